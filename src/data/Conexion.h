@@ -1,0 +1,70 @@
+#pragma once
+// The ADO-like connection object (gCnn): connection string, cursor location,
+// time-out, isolation level, default database, the Errors collection and the
+// engine behind it, chosen by the connection string's provider.
+
+#include <QString>
+#include <functional>
+#include <map>
+#include <memory>
+
+#include "ErrorAdo.h"
+#include "ErrorEjecucion.h"
+#include "Motor.h"
+
+class Conexion {
+public:
+    Conexion();
+    ~Conexion();
+    Conexion(const Conexion&) = delete;
+    Conexion& operator=(const Conexion&) = delete;
+
+    QString ConnectionString;
+    int CursorLocation = 2;
+    int CommandTimeout = 30;
+    int IsolationLevel = 4096;
+    QString DefaultDatabase;
+    ColeccionErrores Errors;
+
+    int State() const { return abierta_ ? 1 : 0; }
+
+    // Opens on `cadena` (ConnectionString when empty). The provider picks the
+    // engine: "SQLITE" the embedded one; SQLOLEDB and OraOLEDB a server engine
+    // (none can be reached on these machines). An engine installed with
+    // UsarMotor is used whatever the provider. Fails with 3705 when open.
+    bool Open(const QString& cadena = {});
+    void Close();
+
+    // Runs a statement or script; false when any statement failed.
+    bool Execute(const QString& sentencia, long* afectados = nullptr);
+    bool BeginTrans();
+    bool CommitTrans();
+    bool RollbackTrans();
+
+    // The run-time error the last failing call raised (Numero 0 after a success).
+    const ErrorEjecucion& UltimoError() const { return ultimoError_; }
+    void LimpiarUltimoError() { ultimoError_ = {}; }
+
+    // Engine in use (null before the first open).
+    Motor* MotorActual() const { return motor_.get(); }
+    // Installs an engine for the next Open (tests, headless runs).
+    void UsarMotor(std::unique_ptr<Motor> motor);
+    QString Dialecto() const;
+
+    // Statements are offered to observers before translation.
+    using Observador = std::function<void(const QString&)>;
+    int AgregarObservador(Observador observador);
+    void QuitarObservador(int id);
+    void Notificar(const QString& sentencia) const;
+
+    // Records the failure in UltimoError from the first new entry of Errors.
+    void RegistrarFalla(int entradasPrevias);
+
+private:
+    std::unique_ptr<Motor> motor_;
+    bool motorInyectado_ = false;
+    bool abierta_ = false;
+    ErrorEjecucion ultimoError_;
+    std::map<int, Observador> observadores_;
+    int proximoObservador_ = 1;
+};

@@ -1,0 +1,108 @@
+#pragma once
+// The data-access class every window goes through: the one connection of the
+// process, statement and script execution, recordsets, the error dialog and
+// log, literal helpers and one-row lookups, synonyms and dialect translation.
+
+#include <QString>
+#include <QVariant>
+#include <memory>
+#include <optional>
+
+#include "Conexion.h"
+#include "Dialogos.h"
+#include "ErrorEjecucion.h"
+#include "Recordset.h"
+
+class DB_Dll {
+public:
+    explicit DB_Dll(Dialogos& dialogos);
+    ~DB_Dll();
+    DB_Dll(const DB_Dll&) = delete;
+    DB_Dll& operator=(const DB_Dll&) = delete;
+
+    // --- connection properties ---------------------------------------------
+    Conexion& gCnn(); // created empty on first touch
+    bool gOpenFlag = false;
+    QString gProveedor;
+    QString gServidor;
+    QString gDBName;
+    QString gUsuario;
+    QString gUserPassWord;
+    QString gConnString;
+    QString gExtended;
+    bool gEsAdmin = false;
+    QVariant gIgnoraPassWord;
+
+    static inline const QString pSQLOLEDB = QStringLiteral("SQLOLEDB");
+    static inline const QString pJETOLEDB40 = QStringLiteral("Microsoft.Jet.OLEDB.4.0");
+    static inline const QString pJETOLEDB35 = QStringLiteral("Microsoft.Jet.OLEDB.3.51");
+    // Our embedded engine: @Server=SQLITE (any case), @DbName = the file.
+    static inline const QString pSQLITE = QStringLiteral("SQLITE");
+
+    // Error log path (gLogErr); empty means TSERR.LOG beside the program.
+    QString ArchivoErrores() const;
+    void SetArchivoErrores(const QVariant& ruta);
+
+    Dialogos& dialogos() const { return dialogos_; }
+
+    // --- connections and execution -----------------------------------------
+    void OpenServerADODB(bool PideParametrosSQL, long lCursor, const QString& ConnString,
+                         bool ValidaAdmin, bool MuestraError);
+    void OpenLocalADODB(const QString& ConnString, const QString& CadenaID,
+                        const QString& CadenaPWD);
+    void EjecutaConsultaSQL(QString& SentenciaSQL, long& RecordsAffected);
+    void EjecutaConsultaSQL(const QString& SentenciaSQL); // convenience, result ignored
+    void AbrirRecordset(QString& SentenciaSQL, Recordset& Lrcs, Conexion* ConexionActiva = nullptr,
+                        int CursorType = 0, int LockType = 1, int options = -1,
+                        bool ConvOracle = true);
+    void AbrirRecordset(const QString& SentenciaSQL, Recordset& Lrcs); // convenience
+    void CierraRecordset(Recordset& LrcsTemp);
+
+    // True when statements must be translated for Oracle.
+    bool EsOracle();
+
+    // --- error dialog and log ----------------------------------------------
+    // `Botones` < 0: none given (18). Returns the answer, 0 when no error.
+    int TratamientoErrores(const ErrorEjecucion& CodErr, int Botones = -1,
+                           const QString& Rutina = {});
+
+    // --- literals and lookups ----------------------------------------------
+    QString SQLValue(const QVariant& Valor, const QString& Tipo);
+    bool ExisteEnTabla(const QString& Tabla, const QString& ValorBuscado, const QString& Campo,
+                       Recordset* Lrcs = nullptr, int Tipodato = 8, const QString& Condicion = {},
+                       bool SoloLectura = true);
+    bool ExisteEnTablaST(const QString& Tabla, const QString& ValorBuscado, const QString& Campo,
+                         Recordset* Lrcs = nullptr, int Tipodato = 8,
+                         const QString& Condicion = {}, bool SoloLectura = true);
+    QString DatosTabla(const QString& Tabla, const QString& ValorBuscado,
+                       const QString& CampoDevuelto, const QString& Campo, int Tipodato = 8,
+                       const QString& Condicion = {}, bool UsaTrim = true);
+    // Empty optional when the query returns no row; 0 when the maximum is NULL.
+    std::optional<double> BuscaUltimoCodigo(const QString& QueTabla, const QString& QueCampo,
+                                            const QVariant& Tipo = {},
+                                            const QString& Condicion = {});
+    std::optional<double> BuscaMaximo(const QString& QueTabla, const QString& QueCampo,
+                                      const QVariant& Tipo = {}, const QString& Condicion = {});
+    std::optional<double> BuscaMinimo(const QString& QueTabla, const QString& QueCampo,
+                                      const QVariant& Tipo = {}, const QString& Condicion = {});
+
+    // --- synonyms, dialect, schema ------------------------------------------
+    QString SS_TSinonimos(const QString& sentencia) const;
+    QString ORACLE_Dicc(const QString& Valor);
+    bool ExisteTablaDB(const QString& tabla);
+    bool ExisteCampoDB(const QString& tabla, const QString& campo);
+    void AddField(const QString& Tabla, const QString& Campo, const QString& Tipo,
+                  bool PermiteNulos, const QString& ValorDefault = {});
+    bool VerCampoDB(const QString& tabla, const QString& campo, const QString& tipo,
+                    bool permiteNulos);
+
+private:
+    void ArmarCadenaConexion();
+    bool PedirDatosAcceso();
+    bool BuscarBaseDatos();
+    void EjecutarScriptOracle(const QString& S, long& RecordsAffected);
+
+    Dialogos& dialogos_;
+    std::unique_ptr<Conexion> cnn_;
+    QString gLogErr;
+};

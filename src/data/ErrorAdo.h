@@ -1,0 +1,46 @@
+#pragma once
+// The provider's error entries of a connection, as the callers inspect them
+// right after a statement: Count, Number, Description, SQLState, NativeError.
+
+#include <QList>
+#include <QString>
+
+struct ErrorAdo {
+    long Number = 0;
+    QString Description;
+    QString Source;
+    QString SQLState;
+    long NativeError = 0;
+};
+
+// Native codes the program relies on, whatever the engine.
+namespace CodigoNativo {
+constexpr long ClaveDuplicada = 2627;
+constexpr long TextoDemasiadoLargo = 8152;
+constexpr long ColumnaInvalida = 207;
+constexpr long ObjetoInvalido = 208;
+constexpr long ErrorSintaxis = 102;
+constexpr long SinTransaccion = 3903;
+} // namespace CodigoNativo
+
+// Provider failure numbers (HRESULTs as signed 32-bit values).
+namespace CodigoError {
+constexpr long NoEspecificado = static_cast<long>(static_cast<int>(0x80004005u));
+constexpr long Integridad = static_cast<long>(static_cast<int>(0x80040E2Fu));
+constexpr long TablaInexistente = static_cast<long>(static_cast<int>(0x80040E37u));
+constexpr long Comando = static_cast<long>(static_cast<int>(0x80040E14u));
+constexpr long DesbordeDatos = static_cast<long>(static_cast<int>(0x80040E57u));
+constexpr long ObjetoAbierto = 3705;
+} // namespace CodigoError
+
+class ColeccionErrores {
+public:
+    int Count() const { return static_cast<int>(errores_.size()); }
+    const ErrorAdo& Item(int i) const { return errores_.at(i); }
+    const ErrorAdo& Primero() const { return errores_.front(); }
+    void Clear() { errores_.clear(); }
+    void Agregar(const ErrorAdo& error) { errores_.append(error); }
+
+private:
+    QList<ErrorAdo> errores_;
+};

@@ -1,0 +1,19 @@
+#pragma once
+// The one place where outside text becomes part of a statement: single quotes
+// are doubled so that a value can never end its literal early.
+
+#include <QString>
+
+namespace LiteralSql {
+
+// The value with every single quote doubled, for use between the quotes that
+// a statement fragment already carries ("CUENTA >='" + Comillas(x) + "'").
+QString Comillas(const QString& valor);
+// The value as a complete text literal: 'O''Brien'.
+QString Texto(const QString& valor);
+// Typed search text as a LIKE pattern body (without the surrounding quotes):
+// quotes doubled and the LIKE wildcards % _ [ escaped with brackets. With
+// `asteriscoComodin` the operator's "*" becomes "%"; otherwise it is literal.
+QString PatronLike(const QString& tecleado, bool asteriscoComodin);
+
+} // namespace LiteralSql
