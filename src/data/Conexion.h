@@ -57,6 +57,8 @@ public:
     void QuitarObservador(int id);
     void Notificar(const QString& sentencia) const;
 
+    // False (with an entry in Errors) when the connection is not open.
+    bool VerificarAbierta();
     // Records the failure in UltimoError from the first new entry of Errors.
     void RegistrarFalla(int entradasPrevias);
 

@@ -31,6 +31,7 @@ constexpr long TablaInexistente = static_cast<long>(static_cast<int>(0x80040E37u
 constexpr long Comando = static_cast<long>(static_cast<int>(0x80040E14u));
 constexpr long DesbordeDatos = static_cast<long>(static_cast<int>(0x80040E57u));
 constexpr long ObjetoAbierto = 3705;
+constexpr long ConexionCerrada = 3709;
 } // namespace CodigoError
 
 class ColeccionErrores {

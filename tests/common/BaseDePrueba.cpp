@@ -1,0 +1,71 @@
+#include "BaseDePrueba.h"
+
+#include <QDebug>
+#include <QRegularExpression>
+
+#include "Corvane2.h"
+#include "LiteralSql.h"
+
+namespace {
+
+QString Literal(const QString& campo) {
+    static const QRegularExpression numero(QStringLiteral(R"(^-?\d+(\.\d+)?$)"));
+    if (campo.compare(QLatin1String("NULL"), Qt::CaseInsensitive) == 0)
+        return QStringLiteral("NULL");
+    if (numero.match(campo).hasMatch())
+        return campo;
+    return LiteralSql::Texto(campo);
+}
+
+} // namespace
+
+BaseDePrueba::BaseDePrueba(const QString& usuario) : db(std::make_unique<DB_Dll>(dialogos)) {
+    ruta_ = carpeta_.filePath(QStringLiteral("prueba.sqlite"));
+    db->gServidor = DB_Dll::pSQLITE;
+    db->gProveedor = DB_Dll::pSQLITE;
+    db->gDBName = ruta_;
+    db->gUsuario = usuario;
+    db->gConnString = QStringLiteral("PROVIDER=SQLITE;Data Source=") + ruta_ + QLatin1Char(';');
+    db->gCnn().CursorLocation = 3;
+    if (!db->gCnn().Open(db->gConnString))
+        qWarning() << "no se pudo abrir la base de prueba:" << db->gCnn().UltimoError().Descripcion;
+    db->gOpenFlag = db->gCnn().State() == 1;
+    db->gEsAdmin = true;
+    db->gCnn().AgregarObservador([this](const QString& s) { Sentencias << s; });
+}
+
+BaseDePrueba::~BaseDePrueba() { db.reset(); }
+
+bool BaseDePrueba::Cargar(const QString& tabla, const QString& filas) {
+    const QStringList lineas = filas.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    if (lineas.isEmpty())
+        return true;
+    QStringList columnas;
+    for (const QString& c : lineas.front().split(QLatin1Char('|')))
+        columnas << c.trimmed();
+    bool todoBien = true;
+    for (qsizetype i = 1; i < lineas.size(); ++i) {
+        if (lineas[i].trimmed().isEmpty())
+            continue;
+        QStringList valores;
+        for (const QString& v : lineas[i].split(QLatin1Char('|')))
+            valores << Literal(v.trimmed());
+        const QString sentencia = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                                      .arg(tabla, columnas.join(QLatin1Char(',')),
+                                           valores.join(QLatin1Char(',')));
+        if (!db->gCnn().Execute(sentencia)) {
+            qWarning() << "fila de prueba rechazada:" << sentencia
+                       << db->gCnn().UltimoError().Descripcion;
+            todoBien = false;
+        }
+    }
+    Sentencias.clear();
+    return todoBien;
+}
+
+QString BaseDePrueba::Valor(const QString& consulta) {
+    Recordset rs;
+    if (!rs.Open(consulta, db->gCnn()) || rs.Eof())
+        return {};
+    return Corvane2::ValorCampo(rs.Valor(0));
+}

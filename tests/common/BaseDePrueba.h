@@ -1,0 +1,40 @@
+#pragma once
+// A fresh SQLite database built from the real schema, with a DB_Dll that talks
+// to a scripted Dialogos, and the statements it sent before translation.
+
+#include <QStringList>
+#include <QTemporaryDir>
+#include <memory>
+
+#include "DB_Dll.h"
+#include "DialogosGuion.h"
+
+class BaseDePrueba {
+public:
+    // Creates <temp>/prueba.sqlite with the schema and opens it for `usuario`
+    // (an administrator: synonyms are not applied unless a test clears gEsAdmin).
+    explicit BaseDePrueba(const QString& usuario = QStringLiteral("PRUEBA"));
+    ~BaseDePrueba();
+
+    // Rows written as compact text: the first line names the columns, each
+    // further line is a row; fields separated by "|", surrounding blanks
+    // ignored; NULL is a null; plain numbers go unquoted, anything else as a
+    // text literal (day-first dates become dates where they meet a date column).
+    // Returns false (and prints the error) when a row could not be inserted.
+    bool Cargar(const QString& tabla, const QString& filas);
+
+    // One value of the first row of a query, as ValorCampo text ("" for none).
+    QString Valor(const QString& consulta);
+
+    QString Ruta() const { return ruta_; }
+    QString Carpeta() const { return carpeta_.path(); }
+
+    DialogosGuion dialogos;
+    std::unique_ptr<DB_Dll> db;
+    // Every statement offered to the connection, as the caller wrote it.
+    QStringList Sentencias;
+
+private:
+    QTemporaryDir carpeta_;
+    QString ruta_;
+};
