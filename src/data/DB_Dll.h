@@ -5,6 +5,7 @@
 
 #include <QString>
 #include <QVariant>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -72,8 +73,8 @@ public:
                        Recordset* Lrcs = nullptr, int Tipodato = 8, const QString& Condicion = {},
                        bool SoloLectura = true);
     bool ExisteEnTablaST(const QString& Tabla, const QString& ValorBuscado, const QString& Campo,
-                         Recordset* Lrcs = nullptr, int Tipodato = 8,
-                         const QString& Condicion = {}, bool SoloLectura = true);
+                         Recordset* Lrcs = nullptr, int Tipodato = 8, const QString& Condicion = {},
+                         bool SoloLectura = true);
     QString DatosTabla(const QString& Tabla, const QString& ValorBuscado,
                        const QString& CampoDevuelto, const QString& Campo, int Tipodato = 8,
                        const QString& Condicion = {}, bool UsaTrim = true);
@@ -100,7 +101,18 @@ private:
     void ArmarCadenaConexion();
     bool PedirDatosAcceso();
     bool BuscarBaseDatos();
-    void EjecutarScriptOracle(const QString& S, long& RecordsAffected);
+    // False when a statement failed; the failure is in gCnn's Errors.
+    bool EjecutarScriptOracle(const QString& S, long& RecordsAffected);
+    void ValidarAdministrador(bool ValidaAdmin);
+    QString TextoFallaConexion();
+    // The text with connection strings and password clauses blanked out, for
+    // anything shown to the operator, logged or traced.
+    QString SinClaves(const QString& texto) const;
+    // The lookups' trap: the description in "Aviso al Operador" with
+    // Abort/Retry/Ignore. True to go on (success or Ignore), false to abandon.
+    bool ConAvisoAlOperador(const std::function<ErrorEjecucion()>& paso);
+    bool ExisteEnTablaCon(const QString& sentencia, Recordset* Lrcs, bool SoloLectura,
+                          bool traducir);
 
     Dialogos& dialogos_;
     std::unique_ptr<Conexion> cnn_;
