@@ -3,7 +3,10 @@
 #include <QRegularExpression>
 
 #include "MotorNoDisponible.h"
+#if __has_include("MotorSqlite.h")
 #include "MotorSqlite.h"
+#define CON_MOTOR_SQLITE 1
+#endif
 
 namespace {
 
@@ -18,8 +21,10 @@ QString Proveedor(const QString& cadena) {
 
 std::unique_ptr<Motor> MotorPara(const QString& cadena) {
     const QString proveedor = Proveedor(cadena);
+#ifdef CON_MOTOR_SQLITE
     if (proveedor.compare(QStringLiteral("SQLITE"), Qt::CaseInsensitive) == 0)
         return std::make_unique<MotorSqlite>();
+#endif
     if (proveedor.startsWith(QStringLiteral("OraOLEDB"), Qt::CaseInsensitive) ||
         cadena.contains(QStringLiteral("ORACLE"), Qt::CaseInsensitive))
         return std::make_unique<MotorNoDisponible>(QStringLiteral("ORACLE"),
@@ -35,7 +40,9 @@ std::unique_ptr<Motor> MotorPara(const QString& cadena) {
 
 Conexion::Conexion() = default;
 
-Conexion::~Conexion() { Close(); }
+Conexion::~Conexion() {
+    Close();
+}
 
 void Conexion::UsarMotor(std::unique_ptr<Motor> motor) {
     Close();
@@ -43,7 +50,9 @@ void Conexion::UsarMotor(std::unique_ptr<Motor> motor) {
     motorInyectado_ = motor_ != nullptr;
 }
 
-QString Conexion::Dialecto() const { return motor_ ? motor_->Dialecto() : QString(); }
+QString Conexion::Dialecto() const {
+    return motor_ ? motor_->Dialecto() : QString();
+}
 
 bool Conexion::Open(const QString& cadena) {
     Errors.Clear();
@@ -134,7 +143,9 @@ int Conexion::AgregarObservador(Observador observador) {
     return id;
 }
 
-void Conexion::QuitarObservador(int id) { observadores_.erase(id); }
+void Conexion::QuitarObservador(int id) {
+    observadores_.erase(id);
+}
 
 void Conexion::Notificar(const QString& sentencia) const {
     for (const auto& [id, observador] : observadores_)

@@ -1,0 +1,52 @@
+// fendral: the register of card movements. The suite's launcher passes one
+// text of items ("@Server=...;@DbName=...;@Usuario=...;@Password=...;").
+
+#include <QApplication>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTimer>
+#include <QTranslator>
+
+#include "DialogosAplicacion.h"
+#include "FrmCupones.h"
+#include "Sesion.h"
+
+namespace {
+
+// Qt's own dialog texts (Sí/No, Reintentar, ...) in Spanish.
+void InstalarTraduccionQt(QApplication& app, QTranslator& traductor) {
+    const QString carpeta = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
+    if (traductor.load(QLocale(QLocale::Spanish), QStringLiteral("qtbase"), QStringLiteral("_"),
+                       carpeta))
+        app.installTranslator(&traductor);
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("fendral"));
+    QApplication::setOrganizationName(QStringLiteral("Fendral"));
+    QTranslator traductor;
+    InstalarTraduccionQt(app, traductor);
+
+    // Our own flags start with "--"; everything else is the launcher's text.
+    bool salirAlAbrir = false;
+    QStringList items;
+    for (const QString& argumento : QApplication::arguments().mid(1)) {
+        if (argumento == QLatin1String("--salir-al-abrir"))
+            salirAlAbrir = true;
+        else
+            items << argumento;
+    }
+
+    DialogosAplicacion dialogos;
+    Sesion sesion(dialogos);
+    FrmCupones ventana(sesion);
+    if (!ventana.Form_Load(items.join(QLatin1Char(' '))))
+        return 1;
+    ventana.show();
+    if (salirAlAbrir)
+        QTimer::singleShot(0, &app, &QApplication::quit);
+    return app.exec();
+}
