@@ -58,7 +58,7 @@ long ContarPalabras(const QString& texto);
 bool EstaEnLista(const QString& texto, const QStringList& lista);
 
 // --- dates ------------------------------------------------------------------
-// A day-first date text: d/m/yyyy or d/m/yy ("/", "-" or "." between the
+// A day-first date text: d/m/yyyy or d/m/yy ("/" or "-" between the
 // parts; two-digit years 00-29 are 20xx, 30-99 are 19xx), or yyyy-mm-dd,
 // optionally followed by a blank and hh:mm or hh:mm:ss. Every part is
 // checked (31/02/2024 and 10:61 are invalid); invalid QDateTime otherwise.

@@ -26,7 +26,7 @@ QTime LeerHora(const QString& texto) {
 
 QDate LeerDia(const QString& texto) {
     static const QRegularExpression diaPrimero(
-        QStringLiteral("^(\\d{1,2})([/.-])(\\d{1,2})\\2(\\d{4}|\\d{2})$"));
+        QStringLiteral("^(\\d{1,2})([/-])(\\d{1,2})\\2(\\d{4}|\\d{2})$"));
     static const QRegularExpression iso(QStringLiteral("^(\\d{4})-(\\d{1,2})-(\\d{1,2})$"));
     const QRegularExpressionMatch dm = diaPrimero.match(texto);
     if (dm.hasMatch()) {

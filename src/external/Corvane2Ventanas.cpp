@@ -3,6 +3,7 @@
 
 #include "Corvane2.h"
 
+#include <QAbstractSpinBox>
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
@@ -21,15 +22,22 @@ bool EsControlDeEntrada(const QWidget* control) {
     return combo != nullptr && combo->isEditable();
 }
 
-// The input controls of the window in tab order. An editable combo box's own
-// line edit is reached through the combo box, not on its own.
+// The line edit inside a combo box or a spin box belongs to that control.
+bool EsParteDeOtroControl(const QWidget* control) {
+    const QWidget* padre = control->parentWidget();
+    return qobject_cast<const QLineEdit*>(control) &&
+           (qobject_cast<const QComboBox*>(padre) || qobject_cast<const QAbstractSpinBox*>(padre));
+}
+
+// The input controls of the window in tab order; an editable combo box is
+// cleared through its own text, not its inner line edit.
 QList<QWidget*> ControlesEnOrden(QWidget* ventana) {
     QList<QWidget*> controles;
     for (QWidget* w = ventana->nextInFocusChain(); w != nullptr && w != ventana;
          w = w->nextInFocusChain()) {
         if (!ventana->isAncestorOf(w) || !EsControlDeEntrada(w))
             continue;
-        if (qobject_cast<QComboBox*>(w->parentWidget()) && qobject_cast<QLineEdit*>(w))
+        if (EsParteDeOtroControl(w))
             continue;
         if (!controles.contains(w))
             controles.append(w);
@@ -53,7 +61,7 @@ void PrepararVentana(QWidget* ventana) {
 }
 
 void AbrirVentana(QWidget* ventana, int opcion) {
-    if (ventana == nullptr || opcion != 0)
+    if (ventana == nullptr || !ventana->isWindow() || opcion != 0)
         return;
     const QWidget* padre = ventana->parentWidget() ? ventana->parentWidget()->window() : nullptr;
     QRect area;

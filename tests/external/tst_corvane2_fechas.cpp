@@ -29,7 +29,7 @@ private slots:
         QTest::newRow("minutos imposibles") << "31/12/2007 10:61" << QDateTime();
         QTest::newRow("hora que no es hora") << "31/12/2007 x" << QDateTime();
         QTest::newRow("guiones") << "31-12-2007" << fh(2007, 12, 31);
-        QTest::newRow("puntos") << "31.12.2007" << fh(2007, 12, 31);
+        QTest::newRow("puntos no separan") << "31.12.2007" << QDateTime();
         QTest::newRow("separadores mezclados") << "31/12-2007" << QDateTime();
         QTest::newRow("iso") << "2007-12-31 08:05" << fh(2007, 12, 31, 8, 5);
         QTest::newRow("blancos alrededor") << "  05/03/2024  " << fh(2024, 3, 5);
