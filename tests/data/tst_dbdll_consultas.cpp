@@ -1,0 +1,231 @@
+// One-row lookups on a real database file, with the statement text each sends.
+
+#include <QtTest>
+
+#include "BaseDePrueba.h"
+#include "Vb.h"
+
+namespace {
+
+void CrearArticulos(BaseDePrueba& base) {
+    base.db->gCnn().Execute(QStringLiteral("CREATE TABLE PRUEBA_ARTICULOS (CODIGO INT, NOMBRE "
+                                           "VARCHAR(30), PRECIO FLOAT, OBS VARCHAR(10))"));
+    base.Cargar(QStringLiteral("PRUEBA_ARTICULOS"),
+                QStringLiteral("CODIGO | NOMBRE | PRECIO | OBS\n"
+                               "1 |  ABC   | 10.5 | x\n"
+                               "2 | O'Brien | 7 | NULL\n"
+                               "12 | DOCE | 3 | y\n"));
+}
+
+} // namespace
+
+class PruebaConsultas : public QObject {
+    Q_OBJECT
+
+private slots:
+    void existeEnTabla_data() {
+        QTest::addColumn<QString>("valor");
+        QTest::addColumn<QString>("campo");
+        QTest::addColumn<int>("tipo");
+        QTest::addColumn<QString>("condicion");
+        QTest::addColumn<QString>("sentencia");
+        QTest::addColumn<bool>("existe");
+        QTest::newRow("texto recortado")
+            << "  ABC "
+            << "NOMBRE" << 8 << ""
+            << "SELECT TOP 1  * FROM PRUEBA_ARTICULOS WHERE LTRIM(RTRIM(NOMBRE)) ='ABC'" << true;
+        QTest::newRow("texto con comilla")
+            << "O'Brien"
+            << "NOMBRE" << 8 << ""
+            << "SELECT TOP 1  * FROM PRUEBA_ARTICULOS WHERE LTRIM(RTRIM(NOMBRE)) ='O''Brien'"
+            << true;
+        QTest::newRow("numero con resto")
+            << "2abc"
+            << "CODIGO" << 3 << ""
+            << "SELECT TOP 1 * FROM PRUEBA_ARTICULOS WHERE CODIGO = 2" << true;
+        QTest::newRow("numero ausente")
+            << "7"
+            << "CODIGO" << 5 << ""
+            << "SELECT TOP 1 * FROM PRUEBA_ARTICULOS WHERE CODIGO = 7" << false;
+        QTest::newRow("crudo") << "12"
+                               << "CODIGO" << 200 << ""
+                               << "SELECT TOP 1 * FROM PRUEBA_ARTICULOS WHERE CODIGO = 12" << true;
+        QTest::newRow("condicion")
+            << "ignorado"
+            << "ignorado" << 8 << "CODIGO > 5"
+            << "SELECT TOP 1 * FROM PRUEBA_ARTICULOS WHERE CODIGO > 5" << true;
+        QTest::newRow("condicion con WHERE")
+            << ""
+            << "" << 8 << "A WHERE A.CODIGO > 50"
+            << "SELECT TOP 1 * FROM PRUEBA_ARTICULOS A WHERE A.CODIGO > 50" << false;
+    }
+
+    void existeEnTabla() {
+        QFETCH(QString, valor);
+        QFETCH(QString, campo);
+        QFETCH(int, tipo);
+        QFETCH(QString, condicion);
+        QFETCH(QString, sentencia);
+        QFETCH(bool, existe);
+        BaseDePrueba base;
+        CrearArticulos(base);
+        QCOMPARE(base.db->ExisteEnTabla(QStringLiteral("PRUEBA_ARTICULOS"), valor, campo, nullptr,
+                                        tipo, condicion),
+                 existe);
+        QCOMPARE(base.Sentencias, QStringList{sentencia});
+        QVERIFY(base.dialogos.Llamadas.isEmpty());
+    }
+
+    void existeEnTablaDejaElRecordsetAbierto() {
+        BaseDePrueba base;
+        CrearArticulos(base);
+        Recordset rs;
+        QVERIFY(base.db->ExisteEnTabla(QStringLiteral("PRUEBA_ARTICULOS"), QStringLiteral("DOCE"),
+                                       QStringLiteral("NOMBRE"), &rs));
+        QCOMPARE(rs.State(), 1);
+        QCOMPARE(rs.Valor(QStringLiteral("CODIGO")).toInt(), 12);
+    }
+
+    void existeEnTablaFallidaPreguntaAlOperador() {
+        BaseDePrueba base;
+        base.db->gEsAdmin = false;
+        base.dialogos.Respuestas << Vb::Reintentar << Vb::Abortar;
+        QVERIFY(!base.db->ExisteEnTabla(QStringLiteral("MA_CUENTAS"), QStringLiteral("1"),
+                                        QStringLiteral("Codigo")));
+        const QString enviada =
+            QStringLiteral("SELECT TOP 1  * FROM SS_MA_CUENTAS WHERE LTRIM(RTRIM(Codigo)) ='1'");
+        QCOMPARE(base.Sentencias, (QStringList{enviada, enviada}));
+        const QList<LlamadaDialogo> mensajes = base.dialogos.Mensajes();
+        QCOMPARE(mensajes.size(), 2);
+        QCOMPARE(mensajes[0].Titulo, QStringLiteral("Aviso al Operador"));
+        QCOMPARE(mensajes[0].Botones, int(Vb::AbortarReintentarIgnorar | Vb::Critico));
+        QVERIFY(!mensajes[0].Texto.isEmpty());
+    }
+
+    void datosTabla_data() {
+        QTest::addColumn<QString>("valor");
+        QTest::addColumn<QString>("devuelto");
+        QTest::addColumn<QString>("campo");
+        QTest::addColumn<int>("tipo");
+        QTest::addColumn<QString>("condicion");
+        QTest::addColumn<bool>("recortar");
+        QTest::addColumn<QString>("sentencia");
+        QTest::addColumn<QString>("resultado");
+        QTest::newRow("texto recortado")
+            << "ABC"
+            << "CODIGO"
+            << "NOMBRE" << 8 << "" << true
+            << "SELECT TOP 1 * FROM PRUEBA_ARTICULOS WHERE LTRIM(RTRIM(NOMBRE)) ='ABC' "
+            << "1";
+        QTest::newRow("texto sin recortar")
+            << "ABC"
+            << "CODIGO"
+            << "NOMBRE" << 8 << "" << false
+            << "SELECT TOP 1 * FROM PRUEBA_ARTICULOS WHERE NOMBRE ='ABC' "
+            << "";
+        QTest::newRow("con condicion") << "ABC"
+                                       << "OBS"
+                                       << "NOMBRE" << 8 << "CODIGO > 0" << true
+                                       << "SELECT TOP 1 * FROM PRUEBA_ARTICULOS WHERE "
+                                          "LTRIM(RTRIM(NOMBRE)) ='ABC'  AND CODIGO > 0"
+                                       << "x";
+        QTest::newRow("numero 12abc busca 12")
+            << "12abc"
+            << "NOMBRE"
+            << "CODIGO" << 3 << "" << true
+            << "SELECT TOP 1 * FROM PRUEBA_ARTICULOS WHERE CODIGO = 12"
+            << "DOCE";
+        QTest::newRow("numero con condicion")
+            << "12"
+            << "NOMBRE"
+            << "CODIGO" << 3 << "PRECIO > 100" << true
+            << "SELECT TOP 1 * FROM PRUEBA_ARTICULOS WHERE CODIGO = 12 AND PRECIO > 100"
+            << "";
+        QTest::newRow("columna nula") << "2"
+                                      << "OBS"
+                                      << "CODIGO" << 4 << "" << true
+                                      << "SELECT TOP 1 * FROM PRUEBA_ARTICULOS WHERE CODIGO = 2"
+                                      << "";
+        QTest::newRow("sin fila")
+            << "NADA"
+            << "CODIGO"
+            << "NOMBRE" << 8 << "" << true
+            << "SELECT TOP 1 * FROM PRUEBA_ARTICULOS WHERE LTRIM(RTRIM(NOMBRE)) ='NADA' "
+            << "";
+    }
+
+    void datosTabla() {
+        QFETCH(QString, valor);
+        QFETCH(QString, devuelto);
+        QFETCH(QString, campo);
+        QFETCH(int, tipo);
+        QFETCH(QString, condicion);
+        QFETCH(bool, recortar);
+        QFETCH(QString, sentencia);
+        QFETCH(QString, resultado);
+        BaseDePrueba base;
+        CrearArticulos(base);
+        QCOMPARE(base.db->DatosTabla(QStringLiteral("PRUEBA_ARTICULOS"), valor, devuelto, campo,
+                                     tipo, condicion, recortar),
+                 resultado);
+        QCOMPARE(base.Sentencias, QStringList{sentencia});
+        QVERIFY(base.dialogos.Llamadas.isEmpty());
+    }
+
+    void datosTablaColumnaInexistente() {
+        BaseDePrueba base;
+        CrearArticulos(base);
+        base.dialogos.Respuestas << Vb::Ignorar;
+        QCOMPARE(base.db->DatosTabla(QStringLiteral("PRUEBA_ARTICULOS"), QStringLiteral("ABC"),
+                                     QStringLiteral("NO_HAY"), QStringLiteral("NOMBRE")),
+                 QString());
+        QCOMPARE(base.dialogos.Mensajes().size(), 1);
+        QCOMPARE(base.dialogos.Mensajes()[0].Titulo, QStringLiteral("Aviso al Operador"));
+    }
+
+    void maximos_data() {
+        QTest::addColumn<QString>("filas");
+        QTest::addColumn<QString>("condicion");
+        QTest::addColumn<QString>("sentencia");
+        QTest::addColumn<double>("maximo");
+        const QString cabecera = QStringLiteral("CODIGO | NOMBRE\n");
+        QTest::newRow("tabla vacia") << cabecera << ""
+                                     << "SELECT MAX(CODIGO) AS MAYOR FROM PRUEBA_NUMEROS" << 0.0;
+        QTest::newRow("con filas") << cabecera + "4 | A\n17 | B\n9 | C"
+                                   << "  "
+                                   << "SELECT MAX(CODIGO) AS MAYOR FROM PRUEBA_NUMEROS" << 17.0;
+        QTest::newRow("con condicion")
+            << cabecera + "4 | A\n17 | B\n9 | C"
+            << "NOMBRE <> 'B'"
+            << "SELECT MAX(CODIGO) AS MAYOR FROM PRUEBA_NUMEROS WHERE NOMBRE <> 'B'" << 9.0;
+    }
+
+    void maximos() {
+        QFETCH(QString, filas);
+        QFETCH(QString, condicion);
+        QFETCH(QString, sentencia);
+        QFETCH(double, maximo);
+        BaseDePrueba base;
+        base.db->gCnn().Execute(
+            QStringLiteral("CREATE TABLE PRUEBA_NUMEROS (CODIGO INT, NOMBRE VARCHAR(5))"));
+        QVERIFY(base.Cargar(QStringLiteral("PRUEBA_NUMEROS"), filas));
+        const std::optional<double> valor = base.db->BuscaUltimoCodigo(
+            QStringLiteral("PRUEBA_NUMEROS"), QStringLiteral("CODIGO"), {}, condicion);
+        QVERIFY(valor.has_value());
+        QCOMPARE(*valor, maximo);
+        QCOMPARE(base.Sentencias, QStringList{sentencia});
+    }
+
+    void minimo() {
+        BaseDePrueba base;
+        base.db->gCnn().Execute(QStringLiteral("CREATE TABLE PRUEBA_NUMEROS (CODIGO INT)"));
+        QVERIFY(base.Cargar(QStringLiteral("PRUEBA_NUMEROS"), QStringLiteral("CODIGO\n4\n-2\n9")));
+        QCOMPARE(base.db->BuscaMinimo(QStringLiteral("PRUEBA_NUMEROS"), QStringLiteral("CODIGO")),
+                 std::optional<double>(-2.0));
+        QCOMPARE(base.Sentencias,
+                 QStringList{QStringLiteral("SELECT MIN(CODIGO) AS MENOR FROM PRUEBA_NUMEROS")});
+    }
+};
+
+QTEST_GUILESS_MAIN(PruebaConsultas)
+#include "tst_dbdll_consultas.moc"

@@ -1,0 +1,178 @@
+// Statement execution: rewriting, which failures reach the operator, and the
+// recordset trap.
+
+#include <QtTest>
+#include <memory>
+
+#include "BaseDePrueba.h"
+#include "MotorGrabador.h"
+#include "Vb.h"
+
+namespace {
+
+// A SQL Server session on the recording engine: statements are seen exactly
+// as sent, failures are chosen by the test.
+struct SesionServidor {
+    QStringList llamadas;
+    DialogosGuion dialogos;
+    DB_Dll db{dialogos};
+    MotorGrabador* motor = nullptr;
+
+    SesionServidor() {
+        auto propio = std::make_unique<MotorGrabador>(llamadas, QStringLiteral("SQLSERVER"));
+        motor = propio.get();
+        db.gCnn().UsarMotor(std::move(propio));
+        db.gConnString = QStringLiteral("PROVIDER=SQLOLEDB;Server=S;Database =D;UId=u;Pwd=p;");
+        db.gCnn().Open(db.gConnString);
+        llamadas.clear();
+    }
+};
+
+} // namespace
+
+class PruebaEjecucion : public QObject {
+    Q_OBJECT
+
+private slots:
+    void reescritura_data() {
+        QTest::addColumn<bool>("esAdmin");
+        QTest::addColumn<QString>("sentencia");
+        QTest::addColumn<QString>("enviada");
+        QTest::newRow("update comun sin sinonimos") << false << "update CLIENTES set X=1"
+                                                    << "update CLIENTES set X=1";
+        QTest::newRow("update con tabla restringida") << false << "UPDATE MA_CUENTAS SET X=1"
+                                                      << "UPDATE MA_CUENTAS SET X=1";
+        QTest::newRow("@Admin_ se quita") << false << "SELECT * FROM @ADMIN_MA_CUENTAS WHERE 1=1"
+                                          << "SELECT * FROM MA_CUENTAS WHERE 1=1";
+        QTest::newRow("DROP y CREATE van por sinonimos")
+            << false << "DROP VIEW V1 CREATE VIEW V1 AS SELECT * FROM MA_CUENTAS "
+            << "DROP VIEW V1 CREATE VIEW V1 AS SELECT * FROM SS_MA_CUENTAS ";
+        QTest::newRow("DROP y CREATE de administrador")
+            << true << "DROP VIEW V1 CREATE VIEW V1 AS SELECT * FROM MA_CUENTAS "
+            << "DROP VIEW V1 CREATE VIEW V1 AS SELECT * FROM MA_CUENTAS ";
+        QTest::newRow("DROP y CREATE con @Admin_")
+            << false
+            << "drop view V1 create view V1 AS SELECT * FROM @Admin_MA_CUENTAS , MV_ASIENTOS "
+            << "drop view V1 create view V1 AS SELECT * FROM MA_CUENTAS , MV_ASIENTOS ";
+        QTest::newRow("DROP CREATE y DELETE sin @Admin_")
+            << false << "DROP TABLE X CREATE TABLE X (A INT) DELETE FROM MA_CUENTAS "
+            << "DROP TABLE X CREATE TABLE X (A INT) DELETE FROM MA_CUENTAS ";
+        QTest::newRow("DROP CREATE y DELETE con @admin_")
+            << false << "DROP TABLE X CREATE TABLE X (A INT) DELETE FROM @admin_MA_CUENTAS "
+            << "DROP TABLE X CREATE TABLE X (A INT) DELETE FROM MA_CUENTAS ";
+    }
+
+    void reescritura() {
+        QFETCH(bool, esAdmin);
+        QFETCH(QString, sentencia);
+        QFETCH(QString, enviada);
+        SesionServidor sesion;
+        sesion.db.gEsAdmin = esAdmin;
+        QString texto = sentencia;
+        long filas = 0;
+        sesion.db.EjecutaConsultaSQL(texto, filas);
+        QCOMPARE(sesion.llamadas, QStringList{QStringLiteral("Execute: ") + enviada});
+        QCOMPARE(texto, enviada);
+        QCOMPARE(filas, 1L);
+    }
+
+    void quienVeLaFalla_data() {
+        QTest::addColumn<long>("numero");
+        QTest::addColumn<QString>("sentencia");
+        QTest::addColumn<bool>("mensaje");
+        const QString simple = QStringLiteral("INSERT INTO T VALUES ('abcdef')");
+        QTest::newRow("no especificado") << CodigoError::NoEspecificado << simple << false;
+        QTest::newRow("integridad") << CodigoError::Integridad << simple << false;
+        QTest::newRow("tabla inexistente") << CodigoError::TablaInexistente << simple << false;
+        QTest::newRow("comando") << CodigoError::Comando << simple << false;
+        QTest::newRow("truncado se ve") << CodigoError::DesbordeDatos << simple << true;
+        QTest::newRow("conexion cerrada") << CodigoError::ConexionCerrada << simple << true;
+        QTest::newRow("guion con TRANS calla")
+            << CodigoError::DesbordeDatos
+            << "BEGIN TRANSACTION\r\nINSERT INTO T VALUES ('abcdef')\r\nCOMMIT TRANSACTION"
+            << false;
+    }
+
+    void quienVeLaFalla() {
+        QFETCH(long, numero);
+        QFETCH(QString, sentencia);
+        QFETCH(bool, mensaje);
+        SesionServidor sesion;
+        sesion.motor->FallaSi = QStringLiteral("INSERT INTO T");
+        sesion.motor->NumeroFalla = numero;
+        sesion.db.EjecutaConsultaSQL(sentencia);
+        QCOMPARE(sesion.dialogos.Mensajes().size(), mensaje ? 1 : 0);
+        if (mensaje) {
+            QCOMPARE(sesion.dialogos.Mensajes()[0].Titulo, QStringLiteral("Aviso al operador!!!"));
+            QCOMPARE(sesion.dialogos.Mensajes()[0].Texto,
+                     QStringLiteral("falla grabada: INSERT INTO T"));
+        }
+        QCOMPARE(sesion.db.gCnn().Errors.Count(), 1);
+        QCOMPARE(sesion.db.gCnn().Errors.Primero().Number, numero);
+    }
+
+    void truncadoEnArchivoReal() {
+        BaseDePrueba base;
+        base.db->gCnn().Execute(QStringLiteral("CREATE TABLE PRUEBA_CORTA (C VARCHAR(3))"));
+        base.db->EjecutaConsultaSQL(
+            QStringLiteral("INSERT INTO PRUEBA_CORTA (C) VALUES ('abcdef')"));
+        QCOMPARE(base.dialogos.Mensajes().size(), 1);
+        QCOMPARE(base.dialogos.Mensajes()[0].Titulo, QStringLiteral("Aviso al operador!!!"));
+        QCOMPARE(base.db->gCnn().Errors.Count(), 1);
+        QCOMPARE(base.db->gCnn().Errors.Primero().NativeError, CodigoNativo::TextoDemasiadoLargo);
+        QCOMPARE(base.Valor(QStringLiteral("SELECT COUNT(*) FROM PRUEBA_CORTA")),
+                 QStringLiteral("0"));
+    }
+
+    void guionConTransEnArchivoReal() {
+        BaseDePrueba base;
+        base.db->gCnn().Execute(QStringLiteral("CREATE TABLE PRUEBA_CORTA (C VARCHAR(3))"));
+        base.db->EjecutaConsultaSQL(
+            QStringLiteral("BEGIN TRANSACTION\r\nINSERT INTO PRUEBA_CORTA (C) VALUES ('a')\r\n"
+                           "INSERT INTO NO_EXISTE (C) VALUES ('b')\r\nCOMMIT TRANSACTION"));
+        QVERIFY(base.dialogos.Llamadas.isEmpty());
+        QVERIFY(base.db->gCnn().Errors.Count() > 0);
+    }
+
+    void recordsetFallidoUsaElDialogoDeError_data() {
+        QTest::addColumn<QList<int>>("respuestas");
+        QTest::addColumn<int>("intentos");
+        QTest::newRow("reintentar y abortar") << QList<int>{Vb::Reintentar, Vb::Abortar} << 2;
+        QTest::newRow("ignorar") << QList<int>{Vb::Ignorar} << 1;
+    }
+
+    void recordsetFallidoUsaElDialogoDeError() {
+        QFETCH(QList<int>, respuestas);
+        QFETCH(int, intentos);
+        SesionServidor sesion;
+        sesion.db.gEsAdmin = true;
+        sesion.motor->FallaSi = QStringLiteral("NO_EXISTE");
+        for (const int r : respuestas)
+            sesion.dialogos.Respuestas << r;
+        Recordset rs;
+        sesion.db.AbrirRecordset(QStringLiteral("SELECT * FROM NO_EXISTE"), rs);
+        QCOMPARE(sesion.llamadas.size(), intentos);
+        QCOMPARE(rs.State(), 0);
+        const QList<LlamadaDialogo> mensajes = sesion.dialogos.Mensajes();
+        QCOMPARE(mensajes.size(), intentos);
+        QCOMPARE(mensajes[0].Titulo,
+                 QStringLiteral("MotorGrabador - AbrirRecordset Aviso al operador!!! "));
+        QCOMPARE(mensajes[0].Texto,
+                 QStringLiteral("Ha ocurrido el Siguiente Error (%1) falla grabada: NO_EXISTE")
+                     .arg(CodigoError::Comando));
+    }
+
+    void cierraRecordset() {
+        SesionServidor sesion;
+        Recordset rs;
+        sesion.db.CierraRecordset(rs);
+        sesion.db.AbrirRecordset(QStringLiteral("SELECT X FROM T"), rs);
+        QCOMPARE(rs.State(), 1);
+        sesion.db.CierraRecordset(rs);
+        QCOMPARE(rs.State(), 0);
+        QVERIFY(sesion.dialogos.Llamadas.isEmpty());
+    }
+};
+
+QTEST_GUILESS_MAIN(PruebaEjecucion)
+#include "tst_dbdll_ejecucion.moc"
