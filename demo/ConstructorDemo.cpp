@@ -19,8 +19,8 @@ void ConstructorDemo::Construir(const QString& destino) {
     QFile::remove(provisorio);
     {
         BaseSqlite base(provisorio);
-        base.Ejecutar(Esquema());
         base.Ejecutar(QStringLiteral("BEGIN"));
+        base.Ejecutar(Esquema());
         MaestrosDemo(base).Escribir();
         MovimientosDemo(base, Semilla).Escribir();
         base.Ejecutar(QStringLiteral("COMMIT"));
