@@ -1,0 +1,134 @@
+#include "FechaSql.h"
+
+#include <array>
+
+namespace {
+
+// Reads 1..maxDigitos digits at `i`; -1 when there is none.
+int LeerNumero(QStringView t, qsizetype& i, int maxDigitos, int* digitos = nullptr) {
+    int valor = 0;
+    int n = 0;
+    while (i < t.size() && n < maxDigitos && t[i].isDigit()) {
+        valor = valor * 10 + t[i].digitValue();
+        ++i;
+        ++n;
+    }
+    if (digitos)
+        *digitos = n;
+    return n == 0 ? -1 : valor;
+}
+
+bool Saltar(QStringView t, qsizetype& i, QChar c) {
+    if (i < t.size() && t[i] == c) {
+        ++i;
+        return true;
+    }
+    return false;
+}
+
+// " HH:MM[:SS[.fff]]" or "THH:MM..." after a date; true with 00:00:00 when
+// the text ends right after the date.
+bool LeerHora(QStringView t, qsizetype i, bool admiteT, QTime& hora) {
+    if (i == t.size()) {
+        hora = QTime(0, 0, 0);
+        return true;
+    }
+    if (admiteT && t[i] == QLatin1Char('T')) {
+        ++i;
+    } else {
+        if (!t[i].isSpace())
+            return false;
+        while (i < t.size() && t[i].isSpace())
+            ++i;
+    }
+    const int h = LeerNumero(t, i, 2);
+    if (h < 0 || !Saltar(t, i, QLatin1Char(':')))
+        return false;
+    int digitos = 0;
+    const int m = LeerNumero(t, i, 2, &digitos);
+    if (m < 0 || digitos != 2)
+        return false;
+    int s = 0;
+    if (Saltar(t, i, QLatin1Char(':'))) {
+        s = LeerNumero(t, i, 2, &digitos);
+        if (s < 0 || digitos != 2)
+            return false;
+        if (Saltar(t, i, QLatin1Char('.'))) {
+            while (i < t.size() && t[i].isDigit())
+                ++i;
+        }
+    }
+    if (i != t.size())
+        return false;
+    hora = QTime(h, m, s);
+    return hora.isValid();
+}
+
+std::optional<QDateTime> DiaPrimero(QStringView t) {
+    qsizetype i = 0;
+    const int d = LeerNumero(t, i, 2);
+    if (d < 0 || i >= t.size())
+        return std::nullopt;
+    const QChar separador = t[i];
+    if (separador != QLatin1Char('/') && separador != QLatin1Char('-') &&
+        separador != QLatin1Char('.'))
+        return std::nullopt;
+    ++i;
+    const int m = LeerNumero(t, i, 2);
+    if (m < 0 || !Saltar(t, i, separador))
+        return std::nullopt;
+    int digitos = 0;
+    int a = LeerNumero(t, i, 4, &digitos);
+    if (a < 0 || (digitos != 2 && digitos != 4))
+        return std::nullopt;
+    if (digitos == 2)
+        a += a < 50 ? 2000 : 1900;
+    const QDate fecha(a, m, d);
+    QTime hora;
+    if (!fecha.isValid() || !LeerHora(t, i, false, hora))
+        return std::nullopt;
+    return QDateTime(fecha, hora);
+}
+
+std::optional<QDateTime> AnioPrimero(QStringView t) {
+    qsizetype i = 0;
+    int digitos = 0;
+    const int a = LeerNumero(t, i, 4, &digitos);
+    if (a < 0 || digitos != 4 || !Saltar(t, i, QLatin1Char('-')))
+        return std::nullopt;
+    const int m = LeerNumero(t, i, 2, &digitos);
+    if (m < 0 || digitos != 2 || !Saltar(t, i, QLatin1Char('-')))
+        return std::nullopt;
+    const int d = LeerNumero(t, i, 2, &digitos);
+    if (d < 0 || digitos != 2)
+        return std::nullopt;
+    const QDate fecha(a, m, d);
+    QTime hora;
+    if (!fecha.isValid() || !LeerHora(t, i, true, hora))
+        return std::nullopt;
+    return QDateTime(fecha, hora);
+}
+
+} // namespace
+
+namespace FechaSql {
+
+std::optional<QString> Iso(QStringView texto) {
+    const QStringView t = texto.trimmed();
+    std::optional<QDateTime> fecha = AnioPrimero(t);
+    if (!fecha)
+        fecha = DiaPrimero(t);
+    if (!fecha)
+        return std::nullopt;
+    return TextoIso(*fecha);
+}
+
+std::optional<QDateTime> LeerIso(QStringView texto) {
+    return AnioPrimero(texto.trimmed());
+}
+
+QString TextoIso(const QDateTime& fecha) {
+    return fecha.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+}
+
+} // namespace FechaSql

@@ -1,0 +1,20 @@
+#pragma once
+// A translated statement with its literals lifted into parameters, so that
+// statements of the same shape (one INSERT per received line, one SELECT per
+// sale coupon) share one prepared statement. Left as written: literals of a
+// select list (they name result columns), of ORDER BY / GROUP BY (numbers
+// there are column positions) and of LIMIT, and every literal of DDL.
+
+#include <QString>
+#include <QVariant>
+#include <QVector>
+
+struct FormaParametrizada {
+    QString Texto;
+    // qint64, double or QString, in the order of the "?" in Texto.
+    QVector<QVariant> Parametros;
+    // False for DDL and PRAGMA: run once, never kept.
+    bool Reutilizable = true;
+
+    static FormaParametrizada Desde(const QString& sqlite);
+};

@@ -1,0 +1,31 @@
+#pragma once
+// Reads the rows of a SQLite statement into a ResultadoConsulta: column types
+// from the declared types (ADO codes), values as the program expects them
+// (Moneda for amounts, QDateTime for dates, invalid QVariant for NULL).
+
+#include <QVector>
+
+#include "Motor.h"
+
+struct sqlite3_stmt;
+
+class LectorResultado {
+public:
+    // With `conClave` the first column is the row key (rowid), kept apart.
+    explicit LectorResultado(bool conClave) : conClave_(conClave) {}
+
+    void Preparar(sqlite3_stmt* sentencia);
+    void Leer(sqlite3_stmt* sentencia);
+    ResultadoConsulta Terminar(const QString& tablaBase);
+
+    // ADO type and size of a declared SQLite type ("DECIMAL(19,4)",
+    // "TEXT COLLATE NOCASE", "VARCHAR(20)"); type 0 when it says nothing.
+    static ColumnaResultado TipoDeclarado(const QString& declarado);
+
+private:
+    QVariant Valor(sqlite3_stmt* sentencia, int columna, int indice);
+
+    bool conClave_;
+    ResultadoConsulta resultado_;
+    QVector<bool> sinTipo_; // columns typed by their first non-null value
+};

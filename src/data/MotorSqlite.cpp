@@ -1,0 +1,581 @@
+#include "MotorSqlite.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <sqlite3.h>
+
+#include "ErroresSqlite.h"
+#include "FechaSql.h"
+#include "LectorResultado.h"
+#include "LexicoSql.h"
+#include "Moneda.h"
+#include "PalabrasSql.h"
+#include "SecuenciaTokens.h"
+
+namespace {
+
+// Waiting for another writer while a statement runs, and while opening.
+constexpr int EsperaOcupado = 5000;
+constexpr int EsperaApertura = 500;
+
+const QString ColumnaClave = QStringLiteral("__clave");
+
+QString Entrecomillado(const QString& nombre) {
+    return QLatin1Char('"') + QString(nombre).replace(QLatin1String("\""), QLatin1String("\"\"")) +
+           QLatin1Char('"');
+}
+
+// fecha_iso(x): x (ISO or day-first text) as 'YYYY-MM-DD HH:MM:SS'; NULL when
+// it is no date.
+void FuncionFechaIso(sqlite3_context* contexto, int, sqlite3_value** argumentos) {
+    if (sqlite3_value_type(argumentos[0]) != SQLITE_TEXT) {
+        sqlite3_result_null(contexto);
+        return;
+    }
+    const auto* texto = reinterpret_cast<const char*>(sqlite3_value_text(argumentos[0]));
+    const auto iso = FechaSql::Iso(QString::fromUtf8(texto, sqlite3_value_bytes(argumentos[0])));
+    if (!iso) {
+        sqlite3_result_null(contexto);
+        return;
+    }
+    const QByteArray utf8 = iso->toUtf8();
+    sqlite3_result_text(contexto, utf8.constData(), static_cast<int>(utf8.size()),
+                        SQLITE_TRANSIENT);
+}
+
+bool TienePermisoDeEscritura(const QFileInfo& info) {
+    // Honour the read-only attribute even for a user (root) whom the system
+    // would let write anyway.
+    const auto escritura = QFileDevice::WriteOwner | QFileDevice::WriteUser |
+                           QFileDevice::WriteGroup | QFileDevice::WriteOther;
+    return info.isWritable() && (info.permissions() & escritura);
+}
+
+void Ligar(sqlite3_stmt* sentencia, int posicion, QVariant valor) {
+    if (!valor.isValid() || valor.isNull()) {
+        sqlite3_bind_null(sentencia, posicion);
+        return;
+    }
+    switch (valor.typeId()) {
+    case QMetaType::LongLong:
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::Long:
+    case QMetaType::Short:
+    case QMetaType::Bool:
+        sqlite3_bind_int64(sentencia, posicion, valor.toLongLong());
+        return;
+    case QMetaType::Double:
+    case QMetaType::Float:
+        sqlite3_bind_double(sentencia, posicion, valor.toDouble());
+        return;
+    case QMetaType::QDateTime:
+        valor.setValue(FechaSql::TextoIso(valor.toDateTime()));
+        break;
+    case QMetaType::QDate:
+        valor.setValue(FechaSql::TextoIso(valor.toDate().startOfDay()));
+        break;
+    case QMetaType::QByteArray: {
+        const QByteArray bytes = valor.toByteArray();
+        sqlite3_bind_blob(sentencia, posicion, bytes.constData(), static_cast<int>(bytes.size()),
+                          SQLITE_TRANSIENT);
+        return;
+    }
+    default:
+        break;
+    }
+    if (valor.metaType() == QMetaType::fromType<Moneda>()) {
+        sqlite3_bind_double(sentencia, posicion, valor.value<Moneda>().ADouble());
+        return;
+    }
+    const QByteArray utf8 = valor.toString().toUtf8();
+    sqlite3_bind_text(sentencia, posicion, utf8.constData(), static_cast<int>(utf8.size()),
+                      SQLITE_TRANSIENT);
+}
+
+QString PrimeraPalabra(const QString& sql) {
+    for (const Token& t : LexicoSql::Dividir(sql)) {
+        if (t.EsSignificativo())
+            return t.Texto.toUpper();
+    }
+    return {};
+}
+
+bool EsEscritura(const QString& primera) {
+    return primera == QLatin1String("INSERT") || primera == QLatin1String("UPDATE") ||
+           primera == QLatin1String("DELETE") || primera == QLatin1String("REPLACE");
+}
+
+bool EsDefinicion(const QString& primera) {
+    return primera == QLatin1String("CREATE") || primera == QLatin1String("DROP") ||
+           primera == QLatin1String("ALTER");
+}
+
+} // namespace
+
+MotorSqlite::MotorSqlite() : MotorSqlite(QString()) {
+    esquemaDelRecurso_ = true;
+}
+
+MotorSqlite::MotorSqlite(QString esquema)
+    : esquema_(std::move(esquema)),
+      traductor_([this](const QString& tabla, const QString& columna) {
+          return ColumnaEsFecha(tabla, columna);
+      }) {}
+
+MotorSqlite::~MotorSqlite() {
+    Cerrar();
+}
+
+QString MotorSqlite::RutaDeCadena(const QString& cadena) {
+    for (const QString& parte : cadena.split(QLatin1Char(';'))) {
+        const qsizetype igual = parte.indexOf(QLatin1Char('='));
+        if (igual < 0)
+            continue;
+        const QString clave = parte.left(igual).simplified();
+        if (clave.compare(QLatin1String("Data Source"), Qt::CaseInsensitive) != 0)
+            continue;
+        QString valor = parte.mid(igual + 1).trimmed();
+        if (valor.size() >= 2 && valor.startsWith(QLatin1Char('"')) &&
+            valor.endsWith(QLatin1Char('"')))
+            valor = valor.mid(1, valor.size() - 2);
+        return valor;
+    }
+    return {};
+}
+
+bool MotorSqlite::AbrirFalla(ColeccionErrores& errores, const QString& descripcion, int codigo) {
+    errores.Agregar(ErroresSqlite::DeApertura(descripcion, codigo));
+    Cerrar();
+    return false;
+}
+
+bool MotorSqlite::Abrir(const QString& cadenaConexion, ColeccionErrores& errores) {
+    Cerrar();
+    const QString ruta = RutaDeCadena(cadenaConexion);
+    if (ruta.isEmpty())
+        return AbrirFalla(errores,
+                          QStringLiteral("La cadena de conexión no indica el archivo de la base de "
+                                         "datos (Data Source)."),
+                          SQLITE_MISUSE);
+    const QFileInfo info(ruta);
+    const bool existe = info.exists();
+    const bool nuevo = !existe || (info.isFile() && info.size() == 0);
+    if (!Verificar(ruta, existe, errores))
+        return false;
+    const int modo = SQLITE_OPEN_READWRITE | (existe ? 0 : SQLITE_OPEN_CREATE);
+    const QByteArray rutaUtf8 = QFile::encodeName(ruta);
+    if (sqlite3_open_v2(rutaUtf8.constData(), &db_, modo, nullptr) != SQLITE_OK) {
+        const QString mensaje = db_ ? QString::fromUtf8(sqlite3_errmsg(db_)) : QString();
+        return AbrirFalla(
+            errores, QStringLiteral("No se puede abrir el archivo '%1'. (%2)").arg(ruta, mensaje),
+            db_ ? sqlite3_extended_errcode(db_) : SQLITE_CANTOPEN);
+    }
+    sqlite3_extended_result_codes(db_, 1);
+    sqlite3_busy_timeout(db_, EsperaApertura);
+    if (!nuevo) {
+        // Read and lock before anything writes: a file that is not ours, or
+        // that another program is writing, is left exactly as it was.
+        int rc = sqlite3_exec(db_, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
+        if (rc == SQLITE_OK)
+            rc = sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+        if (rc == SQLITE_OK)
+            rc = sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+        const int primario = rc & 0xff;
+        if (primario == SQLITE_NOTADB)
+            return AbrirFalla(
+                errores, QStringLiteral("El archivo '%1' no es una base de datos.").arg(ruta), rc);
+        if (primario == SQLITE_BUSY || primario == SQLITE_LOCKED)
+            return AbrirFalla(
+                errores,
+                QStringLiteral("El archivo '%1' está bloqueado por otro programa.").arg(ruta), rc);
+        if (primario == SQLITE_READONLY)
+            return AbrirFalla(
+                errores, QStringLiteral("El archivo '%1' no se puede escribir.").arg(ruta), rc);
+        if (rc != SQLITE_OK)
+            return AbrirFalla(errores,
+                              QStringLiteral("No se puede abrir el archivo '%1'. (%2)")
+                                  .arg(ruta, QString::fromUtf8(sqlite3_errmsg(db_))),
+                              rc);
+    }
+    Configurar();
+    if (nuevo && !CrearEsquema(ruta, errores)) {
+        Cerrar();
+        if (!existe)
+            QFile::remove(ruta);
+        return false;
+    }
+    LeerEsquema();
+    return true;
+}
+
+bool MotorSqlite::Verificar(const QString& ruta, bool existe, ColeccionErrores& errores) {
+    const QFileInfo info(ruta);
+    const QFileInfo carpeta(info.absolutePath());
+    if (existe && info.isDir())
+        return AbrirFalla(errores,
+                          QStringLiteral("El archivo '%1' no es una base de datos.").arg(ruta),
+                          SQLITE_NOTADB);
+    if (existe && !TienePermisoDeEscritura(info))
+        return AbrirFalla(errores,
+                          QStringLiteral("El archivo '%1' no se puede escribir.").arg(ruta),
+                          SQLITE_READONLY);
+    if (!carpeta.isDir())
+        return AbrirFalla(
+            errores, QStringLiteral("La carpeta '%1' no existe.").arg(carpeta.absoluteFilePath()),
+            SQLITE_CANTOPEN);
+    // The journal files live beside the database.
+    if (!TienePermisoDeEscritura(carpeta))
+        return AbrirFalla(errores,
+                          existe
+                              ? QStringLiteral("El archivo '%1' no se puede escribir: su carpeta "
+                                               "es de solo lectura.")
+                                    .arg(ruta)
+                              : QStringLiteral("No se puede crear el archivo '%1': su carpeta es "
+                                               "de solo lectura.")
+                                    .arg(ruta),
+                          SQLITE_READONLY);
+    return true;
+}
+
+void MotorSqlite::Configurar() {
+    // WAL: a committed transaction costs one sync instead of several; FULL
+    // keeps every committed transaction through a power cut.
+    sqlite3_exec(db_, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
+    sqlite3_exec(db_, "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr);
+    sqlite3_exec(db_, "PRAGMA foreign_keys=ON", nullptr, nullptr, nullptr);
+    sqlite3_busy_timeout(db_, EsperaOcupado);
+    sqlite3_create_function_v2(db_, "fecha_iso", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr,
+                               FuncionFechaIso, nullptr, nullptr, nullptr);
+}
+
+bool MotorSqlite::CrearEsquema(const QString& ruta, ColeccionErrores& errores) {
+    QString esquema = esquema_;
+    if (esquemaDelRecurso_) {
+        QFile recurso(QStringLiteral(":/sql/esquema.sql"));
+        if (!recurso.open(QIODevice::ReadOnly)) {
+            errores.Agregar(ErroresSqlite::DeApertura(
+                QStringLiteral("No se encuentra el esquema de la base de datos."),
+                SQLITE_NOTFOUND));
+            return false;
+        }
+        esquema = QString::fromUtf8(recurso.readAll());
+    }
+    const QByteArray script =
+        QByteArrayLiteral("BEGIN;\n") + esquema.toUtf8() + QByteArrayLiteral("\n;COMMIT;");
+    char* mensaje = nullptr;
+    const int rc = sqlite3_exec(db_, script.constData(), nullptr, nullptr, &mensaje);
+    if (rc == SQLITE_OK)
+        return true;
+    const QString texto = QString::fromUtf8(mensaje);
+    sqlite3_free(mensaje);
+    sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    errores.Agregar(ErroresSqlite::DeApertura(
+        QStringLiteral("No se pudo crear el esquema de la base de datos '%1'. (%2)")
+            .arg(ruta, texto),
+        rc));
+    return false;
+}
+
+void MotorSqlite::LeerEsquema() {
+    tablas_.clear();
+    sqlite3_stmt* crudo = nullptr;
+    sqlite3_prepare_v2(db_,
+                       "SELECT name, type FROM sqlite_master WHERE type IN ('table','view') "
+                       "AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\'",
+                       -1, &crudo, nullptr);
+    SentenciaPreparada lista(crudo);
+    while (lista && sqlite3_step(lista.get()) == SQLITE_ROW) {
+        InfoTabla info;
+        info.Nombre =
+            QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(lista.get(), 0)));
+        info.EsVista = qstrcmp(reinterpret_cast<const char*>(sqlite3_column_text(lista.get(), 1)),
+                               "view") == 0;
+        const QByteArray pragma =
+            ("PRAGMA table_info(" + Entrecomillado(info.Nombre) + ")").toUtf8();
+        sqlite3_stmt* columnasCrudo = nullptr;
+        sqlite3_prepare_v2(db_, pragma.constData(), -1, &columnasCrudo, nullptr);
+        SentenciaPreparada columnas(columnasCrudo);
+        while (columnas && sqlite3_step(columnas.get()) == SQLITE_ROW) {
+            const QString nombre = QString::fromUtf8(
+                reinterpret_cast<const char*>(sqlite3_column_text(columnas.get(), 1)));
+            const QString tipo = QString::fromUtf8(reinterpret_cast<const char*>(
+                                                       sqlite3_column_text(columnas.get(), 2)))
+                                     .toUpper();
+            info.EsFecha.insert(nombre.toUpper(), tipo.contains(QLatin1String("DATE")) ||
+                                                      tipo.contains(QLatin1String("TIME")));
+        }
+        tablas_.insert(info.Nombre.toUpper(), info);
+    }
+}
+
+std::optional<bool> MotorSqlite::ColumnaEsFecha(const QString& tabla,
+                                                const QString& columna) const {
+    const auto info = tablas_.constFind(tabla.toUpper());
+    if (info == tablas_.constEnd())
+        return std::nullopt;
+    const auto esFecha = info->EsFecha.constFind(columna.toUpper());
+    if (esFecha == info->EsFecha.constEnd())
+        return std::nullopt;
+    return *esFecha;
+}
+
+void MotorSqlite::Cerrar() {
+    cache_.Vaciar();
+    tablas_.clear();
+    if (db_)
+        sqlite3_close_v2(db_);
+    db_ = nullptr;
+}
+
+void MotorSqlite::RegistrarFalla(ColeccionErrores& errores) const {
+    errores.Agregar(ErroresSqlite::DeSentencia(sqlite3_extended_errcode(db_),
+                                               QString::fromUtf8(sqlite3_errmsg(db_))));
+}
+
+bool MotorSqlite::Correr(const FormaParametrizada& forma, ColeccionErrores& errores,
+                         const Receptor& receptor, long* afectados) {
+    SentenciaPreparada sentencia = forma.Reutilizable ? cache_.Tomar(forma.Texto) : nullptr;
+    if (sentencia) {
+        ++reutilizadas_;
+    } else {
+        const QByteArray utf8 = forma.Texto.toUtf8();
+        const char* cola = nullptr;
+        sqlite3_stmt* crudo = nullptr;
+        if (sqlite3_prepare_v2(db_, utf8.constData(), static_cast<int>(utf8.size()), &crudo,
+                               &cola) != SQLITE_OK) {
+            RegistrarFalla(errores);
+            return false;
+        }
+        sentencia.reset(crudo);
+        const bool masSentencias = !QByteArray(cola).trimmed().isEmpty();
+        if (masSentencias && forma.Parametros.isEmpty())
+            return CorrerSinPreparar(forma.Texto, errores, afectados);
+        if (!sentencia)
+            return true; // only blanks or comments
+    }
+    for (int i = 0; i < forma.Parametros.size(); ++i)
+        Ligar(sentencia.get(), i + 1, forma.Parametros[i]);
+    if (receptor.AlPreparar)
+        receptor.AlPreparar(sentencia.get());
+    int rc = SQLITE_ROW;
+    while ((rc = sqlite3_step(sentencia.get())) == SQLITE_ROW) {
+        if (receptor.Fila)
+            receptor.Fila(sentencia.get());
+    }
+    const bool ok = rc == SQLITE_DONE;
+    if (!ok)
+        RegistrarFalla(errores);
+    if (ok && afectados && EsEscritura(PrimeraPalabra(forma.Texto)))
+        *afectados += static_cast<long>(sqlite3_changes64(db_));
+    sqlite3_reset(sentencia.get());
+    if (forma.Reutilizable)
+        cache_.Devolver(forma.Texto, std::move(sentencia));
+    return ok;
+}
+
+// A text that SQLite sees as several statements: run them one by one.
+bool MotorSqlite::CorrerSinPreparar(const QString& sqlite, ColeccionErrores& errores,
+                                    long* afectados) {
+    const QByteArray utf8 = sqlite.toUtf8();
+    const char* resto = utf8.constData();
+    bool ok = true;
+    while (resto && *resto) {
+        sqlite3_stmt* crudo = nullptr;
+        const char* cola = nullptr;
+        if (sqlite3_prepare_v2(db_, resto, -1, &crudo, &cola) != SQLITE_OK) {
+            RegistrarFalla(errores);
+            return false;
+        }
+        SentenciaPreparada sentencia(crudo);
+        resto = cola;
+        if (!sentencia)
+            continue;
+        int rc = SQLITE_ROW;
+        while ((rc = sqlite3_step(sentencia.get())) == SQLITE_ROW) {
+        }
+        if (rc != SQLITE_DONE) {
+            RegistrarFalla(errores);
+            ok = false;
+        } else if (afectados &&
+                   EsEscritura(PrimeraPalabra(QString::fromUtf8(sqlite3_sql(crudo))))) {
+            *afectados += static_cast<long>(sqlite3_changes64(db_));
+        }
+    }
+    return ok;
+}
+
+bool MotorSqlite::EjecutarTraducida(const QString& sqlite, long& afectados,
+                                    ColeccionErrores& errores) {
+    if (sqlite.trimmed().isEmpty())
+        return true;
+    const bool ok = Correr(FormaParametrizada::Desde(sqlite), errores, {}, &afectados);
+    if (ok && EsDefinicion(PrimeraPalabra(sqlite)))
+        LeerEsquema();
+    return ok;
+}
+
+bool MotorSqlite::Ejecutar(const QString& script, long& afectados, ColeccionErrores& errores) {
+    afectados = 0;
+    if (!db_) {
+        errores.Agregar(ErroresSqlite::DeApertura(QStringLiteral("La conexión no está abierta."),
+                                                  SQLITE_MISUSE));
+        return false;
+    }
+    bool ok = true;
+    for (const QString& sentencia : TraductorSqlite::DividirLote(script)) {
+        if (!EjecutarTraducida(traductor_.Traducir(sentencia), afectados, errores))
+            ok = false;
+    }
+    return ok;
+}
+
+// The one table that a plain SELECT reads (no join, grouping or union), when
+// it is a table with row keys; empty otherwise.
+QString MotorSqlite::TablaActualizable(const QString& sqlite) const {
+    const SecuenciaTokens s(sqlite);
+    const int select = s.Siguiente(-1);
+    if (!s.EsPalabra(select, u"SELECT") || s.EsPalabra(s.Siguiente(select), u"DISTINCT"))
+        return {};
+    int nivel = 0;
+    int desde = -1;
+    for (int i = select; i < s.Tam(); ++i) {
+        if (s.EsSimbolo(i, u"("))
+            ++nivel;
+        else if (s.EsSimbolo(i, u")"))
+            --nivel;
+        else if (nivel == 0 && (s.EsPalabra(i, u"GROUP") || s.EsPalabra(i, u"UNION") ||
+                                s.EsPalabra(i, u"JOIN") || s.EsPalabra(i, u"HAVING") ||
+                                s.EsPalabra(i, u"EXCEPT") || s.EsPalabra(i, u"INTERSECT")))
+            return {};
+        else if (nivel == 0 && desde < 0 && s.EsPalabra(i, u"FROM"))
+            desde = i;
+        else if (nivel == 0 && desde >= 0 && i > desde && s.EsSimbolo(i, u","))
+            return {};
+    }
+    const int tabla = s.Siguiente(desde);
+    if (desde < 0 || !s.Valido(tabla) || !PalabrasSql::EsNombre(s[tabla]))
+        return {};
+    const auto info = tablas_.constFind(s[tabla].Nombre().toUpper());
+    if (info == tablas_.constEnd() || info->EsVista)
+        return {};
+    return info->Nombre;
+}
+
+std::optional<ResultadoConsulta> MotorSqlite::Consultar(const QString& sentencia, bool actualizable,
+                                                        ColeccionErrores& errores) {
+    if (!db_) {
+        errores.Agregar(ErroresSqlite::DeApertura(QStringLiteral("La conexión no está abierta."),
+                                                  SQLITE_MISUSE));
+        return std::nullopt;
+    }
+    QString sqlite = traductor_.Traducir(sentencia);
+    const QString tabla = actualizable ? TablaActualizable(sqlite) : QString();
+    if (!tabla.isEmpty()) {
+        SecuenciaTokens s(sqlite);
+        const int select = s.Siguiente(-1);
+        s[select].Texto += QStringLiteral(" rowid AS %1,").arg(ColumnaClave);
+        sqlite = s.Texto();
+    }
+    LectorResultado lector(!tabla.isEmpty());
+    Receptor receptor;
+    receptor.AlPreparar = [&lector](sqlite3_stmt* st) { lector.Preparar(st); };
+    receptor.Fila = [&lector](sqlite3_stmt* st) { lector.Leer(st); };
+    if (!Correr(FormaParametrizada::Desde(sqlite), errores, receptor, nullptr))
+        return std::nullopt;
+    return lector.Terminar(tabla);
+}
+
+bool MotorSqlite::GrabarFila(const QString& tabla, std::optional<qint64> clave,
+                             const QStringList& campos, const QVector<QVariant>& valores,
+                             ColeccionErrores& errores, qint64* claveNueva) {
+    if (!db_) {
+        errores.Agregar(ErroresSqlite::DeApertura(QStringLiteral("La conexión no está abierta."),
+                                                  SQLITE_MISUSE));
+        return false;
+    }
+    FormaParametrizada forma;
+    QStringList nombres;
+    for (int i = 0; i < campos.size() && i < valores.size(); ++i) {
+        nombres.append(Entrecomillado(campos[i]));
+        QVariant valor = valores[i];
+        // Typed dates reach a date column as stored text, like a literal would.
+        if (valor.typeId() == QMetaType::QString &&
+            ColumnaEsFecha(tabla, campos[i]).value_or(false))
+            valor = FechaSql::Iso(valor.toString()).value_or(valor.toString());
+        forma.Parametros.append(valor);
+    }
+    if (clave) {
+        QStringList asignaciones;
+        for (const QString& nombre : nombres)
+            asignaciones.append(nombre + QStringLiteral(" = ?"));
+        if (asignaciones.isEmpty())
+            return true;
+        forma.Texto = QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?")
+                          .arg(Entrecomillado(tabla), asignaciones.join(QStringLiteral(", ")));
+        forma.Parametros.append(QVariant(static_cast<qlonglong>(*clave)));
+    } else if (nombres.isEmpty()) {
+        forma.Texto = QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(Entrecomillado(tabla));
+    } else {
+        QStringList marcas;
+        for (int i = 0; i < nombres.size(); ++i)
+            marcas.append(QStringLiteral("?"));
+        forma.Texto = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                          .arg(Entrecomillado(tabla), nombres.join(QStringLiteral(", ")),
+                               marcas.join(QStringLiteral(", ")));
+    }
+    if (!Correr(forma, errores, {}, nullptr))
+        return false;
+    if (!clave && claveNueva)
+        *claveNueva = sqlite3_last_insert_rowid(db_);
+    return true;
+}
+
+bool MotorSqlite::IniciarTransaccion(ColeccionErrores& errores) {
+    long afectados = 0;
+    return db_ ? EjecutarTraducida(QStringLiteral("BEGIN"), afectados, errores)
+               : Ejecutar(QString(), afectados, errores);
+}
+
+bool MotorSqlite::ConfirmarTransaccion(ColeccionErrores& errores) {
+    long afectados = 0;
+    return db_ ? EjecutarTraducida(QStringLiteral("COMMIT"), afectados, errores)
+               : Ejecutar(QString(), afectados, errores);
+}
+
+bool MotorSqlite::DeshacerTransaccion(ColeccionErrores& errores) {
+    long afectados = 0;
+    return db_ ? EjecutarTraducida(QStringLiteral("ROLLBACK"), afectados, errores)
+               : Ejecutar(QString(), afectados, errores);
+}
+
+QStringList MotorSqlite::Tablas() {
+    QStringList nombres;
+    if (!db_)
+        return nombres;
+    sqlite3_stmt* crudo = nullptr;
+    sqlite3_prepare_v2(db_,
+                       "SELECT name FROM sqlite_master WHERE type IN ('table','view') "
+                       "AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\' ORDER BY name",
+                       -1, &crudo, nullptr);
+    SentenciaPreparada sentencia(crudo);
+    while (sentencia && sqlite3_step(sentencia.get()) == SQLITE_ROW)
+        nombres.append(QString::fromUtf8(
+            reinterpret_cast<const char*>(sqlite3_column_text(sentencia.get(), 0))));
+    return nombres;
+}
+
+QStringList MotorSqlite::Columnas(const QString& tabla) {
+    QStringList nombres;
+    if (!db_)
+        return nombres;
+    const QByteArray pragma = ("PRAGMA table_info(" + Entrecomillado(tabla) + ")").toUtf8();
+    sqlite3_stmt* crudo = nullptr;
+    sqlite3_prepare_v2(db_, pragma.constData(), -1, &crudo, nullptr);
+    SentenciaPreparada sentencia(crudo);
+    while (sentencia && sqlite3_step(sentencia.get()) == SQLITE_ROW)
+        nombres.append(QString::fromUtf8(
+            reinterpret_cast<const char*>(sqlite3_column_text(sentencia.get(), 1))));
+    return nombres;
+}

@@ -1,0 +1,83 @@
+#pragma once
+// The embedded engine: one SQLite file, reached through SQLite's C API.
+// Statements arrive in SQL Server's dialect and are translated; statements of
+// a shape seen before reuse their prepared form.
+
+#include <QHash>
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+#include "CacheSentencias.h"
+#include "FormaParametrizada.h"
+#include "Motor.h"
+#include "TraductorSqlite.h"
+
+struct sqlite3;
+
+class MotorSqlite : public Motor {
+public:
+    // A new file gets the schema of the resource ":/sql/esquema.sql".
+    MotorSqlite();
+    // A new file gets `esquema` (plain SQLite statements).
+    explicit MotorSqlite(QString esquema);
+    ~MotorSqlite() override;
+    MotorSqlite(const MotorSqlite&) = delete;
+    MotorSqlite& operator=(const MotorSqlite&) = delete;
+
+    QString Dialecto() const override { return QStringLiteral("SQLITE"); }
+    bool Abrir(const QString& cadenaConexion, ColeccionErrores& errores) override;
+    void Cerrar() override;
+    bool Ejecutar(const QString& script, long& afectados, ColeccionErrores& errores) override;
+    std::optional<ResultadoConsulta> Consultar(const QString& sentencia, bool actualizable,
+                                               ColeccionErrores& errores) override;
+    bool GrabarFila(const QString& tabla, std::optional<qint64> clave, const QStringList& campos,
+                    const QVector<QVariant>& valores, ColeccionErrores& errores,
+                    qint64* claveNueva) override;
+    bool IniciarTransaccion(ColeccionErrores& errores) override;
+    bool ConfirmarTransaccion(ColeccionErrores& errores) override;
+    bool DeshacerTransaccion(ColeccionErrores& errores) override;
+    QStringList Tablas() override;
+    QStringList Columnas(const QString& tabla) override;
+
+    // The file named by "Data Source" (any case, blanks around "=") of a
+    // connection string; empty when there is none.
+    static QString RutaDeCadena(const QString& cadena);
+
+    const TraductorSqlite& Traductor() const { return traductor_; }
+    // Statements run on a prepared form kept from an earlier run.
+    long SentenciasReutilizadas() const { return reutilizadas_; }
+
+private:
+    struct InfoTabla {
+        QString Nombre;
+        bool EsVista = false;
+        QHash<QString, bool> EsFecha; // by upper-case column name
+    };
+    // What a run does with the statement once bound, and with each row.
+    struct Receptor {
+        std::function<void(sqlite3_stmt*)> AlPreparar;
+        std::function<void(sqlite3_stmt*)> Fila;
+    };
+
+    bool Verificar(const QString& ruta, bool existe, ColeccionErrores& errores);
+    bool CrearEsquema(const QString& ruta, ColeccionErrores& errores);
+    void Configurar();
+    void LeerEsquema();
+    std::optional<bool> ColumnaEsFecha(const QString& tabla, const QString& columna) const;
+    bool EjecutarTraducida(const QString& sqlite, long& afectados, ColeccionErrores& errores);
+    bool Correr(const FormaParametrizada& forma, ColeccionErrores& errores,
+                const Receptor& receptor, long* afectados);
+    bool CorrerSinPreparar(const QString& sqlite, ColeccionErrores& errores, long* afectados);
+    void RegistrarFalla(ColeccionErrores& errores) const;
+    QString TablaActualizable(const QString& sqlite) const;
+    bool AbrirFalla(ColeccionErrores& errores, const QString& descripcion, int codigo);
+
+    sqlite3* db_ = nullptr;
+    QString esquema_;
+    bool esquemaDelRecurso_ = false;
+    QHash<QString, InfoTabla> tablas_;
+    TraductorSqlite traductor_;
+    CacheSentencias cache_;
+    long reutilizadas_ = 0;
+};

@@ -1,0 +1,22 @@
+#pragma once
+// Word classes shared by the rewriting steps of the SQL Server -> SQLite
+// translation.
+
+#include <QString>
+
+#include "SecuenciaTokens.h"
+
+namespace PalabrasSql {
+
+// Keywords that can never be a column, table or alias name.
+bool EsReservada(const Token& token);
+// A column, table or alias name (a word that is not a keyword, or a quoted name).
+bool EsNombre(const Token& token);
+// SQL Server types by family, for CONVERT and CAST.
+enum class Familia { Ninguna, Texto, Entero, Fecha, Decimal, Real };
+Familia FamiliaDeTipo(const QString& tipo);
+// The type word of CAST(x AS type) between the parentheses at `abre` and
+// `cierra`; -1 when there is no AS at their level.
+int TipoDeCast(const SecuenciaTokens& s, int abre, int cierra);
+
+} // namespace PalabrasSql
