@@ -13,6 +13,12 @@
 #include "PalabrasSql.h"
 #include "SecuenciaTokens.h"
 
+// The schema resource lives in this static library; nothing else refers to
+// it, so it must be registered by name.
+static void RegistrarRecursoEsquema() {
+    Q_INIT_RESOURCE(esquema);
+}
+
 namespace {
 
 // Waiting for another writer while a statement runs, and while opening.
@@ -47,8 +53,9 @@ void FuncionFechaIso(sqlite3_context* contexto, int, sqlite3_value** argumentos)
 bool TienePermisoDeEscritura(const QFileInfo& info) {
     // Honour the read-only attribute even for a user (root) whom the system
     // would let write anyway.
-    const auto escritura = QFileDevice::WriteOwner | QFileDevice::WriteUser |
-                           QFileDevice::WriteGroup | QFileDevice::WriteOther;
+    // (WriteUser is the effective right of this process, so it is left out).
+    const auto escritura =
+        QFileDevice::WriteOwner | QFileDevice::WriteGroup | QFileDevice::WriteOther;
     return info.isWritable() && (info.permissions() & escritura);
 }
 
@@ -253,6 +260,7 @@ void MotorSqlite::Configurar() {
 bool MotorSqlite::CrearEsquema(const QString& ruta, ColeccionErrores& errores) {
     QString esquema = esquema_;
     if (esquemaDelRecurso_) {
+        RegistrarRecursoEsquema();
         QFile recurso(QStringLiteral(":/sql/esquema.sql"));
         if (!recurso.open(QIODevice::ReadOnly)) {
             errores.Agregar(ErroresSqlite::DeApertura(

@@ -1,0 +1,468 @@
+// The embedded engine on real SQLite files: opening, translation at work,
+// scripts, error codes, result types, updatable results and statement reuse.
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+#include <memory>
+#include <sqlite3.h>
+
+#include "Moneda.h"
+#include "MotorSqlite.h"
+
+namespace {
+
+const QString Esquema = QStringLiteral(R"(
+CREATE TABLE V_MV_TARJETAS (
+    ID INTEGER PRIMARY KEY AUTOINCREMENT,
+    CUENTA TEXT COLLATE NOCASE,
+    FECHAHORA DATETIME,
+    NROSOCIO TEXT COLLATE NOCASE,
+    IMPORTE DECIMAL(19,4),
+    OBSERVACIONES VARCHAR(30) COLLATE NOCASE,
+    CONCILIACION INTEGER,
+    CONSTRAINT largo_CUENTA CHECK (length(CUENTA) <= 10));
+CREATE TABLE MV_ASIENTOS (TC TEXT COLLATE NOCASE, NUMERO TEXT, PRIMARY KEY (TC, NUMERO));
+CREATE VIEW VT_TARJETAS AS SELECT ID, CUENTA, FECHAHORA FROM V_MV_TARJETAS;
+)");
+
+QByteArray Bytes(const QString& ruta) {
+    QFile archivo(ruta);
+    return archivo.open(QIODevice::ReadOnly) ? archivo.readAll() : QByteArray();
+}
+
+QString Cadena(const QString& ruta) {
+    return QStringLiteral("PROVIDER=SQLITE;Data Source=%1;").arg(ruta);
+}
+
+QString Descripciones(const ColeccionErrores& errores) {
+    QStringList textos;
+    for (int i = 0; i < errores.Count(); ++i)
+        textos.append(errores.Item(i).Description);
+    return textos.join(QLatin1Char('\n'));
+}
+
+// A value as plain text, for comparing results cell by cell.
+QString Texto(const QVariant& valor) {
+    if (!valor.isValid())
+        return QStringLiteral("<NULL>");
+    if (valor.metaType() == QMetaType::fromType<Moneda>())
+        return valor.value<Moneda>().Texto();
+    if (valor.typeId() == QMetaType::QDateTime)
+        return valor.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    return valor.toString();
+}
+
+} // namespace
+
+class TstMotorSqlite : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void rutaDeCadena_data();
+    void rutaDeCadena();
+    void archivoNuevoRecibeElEsquemaDelRecurso();
+    void archivoQueNoEsBaseNoSeToca();
+    void archivoDeSoloLecturaNoSeToca();
+    void archivoBloqueadoNoSeToca();
+
+    void topDevuelveNFilas();
+    void deleteSinFromBorra();
+    void convert103FiltraPorDia();
+    void fechaSoloDondeHayColumnaDeFecha();
+    void textoSeComparaSinMayusculas();
+    void loteSigueTrasUnaFalla();
+    void loteDeshecho();
+    void codigosNativos_data();
+    void codigosNativos();
+    void tiposDeColumnas();
+    void filaActualizable();
+    void tablasYColumnas();
+    void formaReutilizadaDaLoMismo_data();
+    void formaReutilizadaDaLoMismo();
+
+private:
+    bool Abrir();
+    void Cargar();
+    std::optional<ResultadoConsulta> Consultar(const QString& sentencia);
+
+    std::unique_ptr<QTemporaryDir> carpeta_;
+    QString ruta_;
+    std::unique_ptr<MotorSqlite> motor_;
+    ColeccionErrores errores_;
+};
+
+void TstMotorSqlite::init() {
+    carpeta_ = std::make_unique<QTemporaryDir>();
+    ruta_ = carpeta_->filePath(QStringLiteral("prueba.sqlite"));
+    motor_ = std::make_unique<MotorSqlite>(Esquema);
+    errores_.Clear();
+}
+
+void TstMotorSqlite::cleanup() {
+    motor_.reset();
+    carpeta_.reset();
+}
+
+bool TstMotorSqlite::Abrir() {
+    return motor_->Abrir(Cadena(ruta_), errores_);
+}
+
+void TstMotorSqlite::Cargar() {
+    QVERIFY2(Abrir(), qPrintable(Descripciones(errores_)));
+    long afectados = 0;
+    const bool ok = motor_->Ejecutar(
+        "INSERT INTO V_MV_TARJETAS (CUENTA,FECHAHORA,NROSOCIO,IMPORTE,OBSERVACIONES) VALUES "
+        "('abc','31/12/2007 10:22','4500',12.5,'uno')\r\n"
+        "INSERT INTO V_MV_TARJETAS (CUENTA,FECHAHORA,NROSOCIO,IMPORTE,OBSERVACIONES) VALUES "
+        "('abc','31/12/2007 23:59:59','4501',7,'dos')\r\n"
+        "INSERT INTO V_MV_TARJETAS (CUENTA,FECHAHORA,NROSOCIO,IMPORTE,OBSERVACIONES) VALUES "
+        "('XYZ','01/01/2008','4502',1.2345,'tres')\r\n"
+        "INSERT INTO V_MV_TARJETAS (CUENTA,FECHAHORA,NROSOCIO,IMPORTE,OBSERVACIONES) VALUES "
+        "('xyz','30/12/2007 08:00','4503',100,'O''Brien')\r\n"
+        "INSERT INTO V_MV_TARJETAS (CUENTA,FECHAHORA,NROSOCIO,IMPORTE,OBSERVACIONES) VALUES "
+        "('def','15/01/2008','4504',NULL,'50% off')",
+        afectados, errores_);
+    QVERIFY2(ok, qPrintable(Descripciones(errores_)));
+    QCOMPARE(afectados, 5L);
+}
+
+std::optional<ResultadoConsulta> TstMotorSqlite::Consultar(const QString& sentencia) {
+    auto resultado = motor_->Consultar(sentencia, false, errores_);
+    if (!resultado)
+        qWarning("%s", qPrintable(Descripciones(errores_)));
+    return resultado;
+}
+
+void TstMotorSqlite::rutaDeCadena_data() {
+    QTest::addColumn<QString>("cadena");
+    QTest::addColumn<QString>("ruta");
+    QTest::newRow("simple") << "PROVIDER=SQLITE;Data Source=/tmp/a.sqlite;"
+                            << "/tmp/a.sqlite";
+    QTest::newRow("blancos y mayusculas") << "Provider=SQLITE; DATA SOURCE = /tmp/b c.db ;"
+                                          << "/tmp/b c.db";
+    QTest::newRow("sin data source") << "PROVIDER=SQLITE;"
+                                     << "";
+}
+
+void TstMotorSqlite::rutaDeCadena() {
+    QFETCH(QString, cadena);
+    QFETCH(QString, ruta);
+    QCOMPARE(MotorSqlite::RutaDeCadena(cadena), ruta);
+}
+
+void TstMotorSqlite::archivoNuevoRecibeElEsquemaDelRecurso() {
+    MotorSqlite real;
+    QVERIFY2(real.Abrir(Cadena(ruta_), errores_), qPrintable(Descripciones(errores_)));
+    QVERIFY(real.Tablas().contains(QStringLiteral("V_MV_TARJETAS")));
+    const auto modo = real.Consultar(QStringLiteral("PRAGMA journal_mode"), false, errores_);
+    QVERIFY(modo);
+    QCOMPARE(modo->Filas.at(0).at(0).toString(), QStringLiteral("wal"));
+}
+
+void TstMotorSqlite::archivoQueNoEsBaseNoSeToca() {
+    QFile archivo(ruta_);
+    QVERIFY(archivo.open(QIODevice::WriteOnly));
+    archivo.write(QByteArray("Esto es un texto cualquiera, no una base.\n").repeated(200));
+    archivo.close();
+    const QByteArray antes = Bytes(ruta_);
+
+    QVERIFY(!Abrir());
+    QCOMPARE(errores_.Count(), 1);
+    QCOMPARE(errores_.Primero().Description,
+             QStringLiteral("El archivo '%1' no es una base de datos.").arg(ruta_));
+    QCOMPARE(Bytes(ruta_), antes);
+    QVERIFY(!QFile::exists(ruta_ + QStringLiteral("-wal")));
+}
+
+void TstMotorSqlite::archivoDeSoloLecturaNoSeToca() {
+    QVERIFY(Abrir());
+    motor_->Cerrar();
+    QVERIFY(QFile::setPermissions(ruta_, QFileDevice::ReadOwner | QFileDevice::ReadUser));
+    const QByteArray antes = Bytes(ruta_);
+
+    QVERIFY(!Abrir());
+    QCOMPARE(errores_.Primero().Description,
+             QStringLiteral("El archivo '%1' no se puede escribir.").arg(ruta_));
+    QCOMPARE(Bytes(ruta_), antes);
+}
+
+void TstMotorSqlite::archivoBloqueadoNoSeToca() {
+    QVERIFY(Abrir());
+    motor_->Cerrar();
+    sqlite3* otro = nullptr;
+    QCOMPARE(sqlite3_open(QFile::encodeName(ruta_).constData(), &otro), SQLITE_OK);
+    QCOMPARE(sqlite3_exec(otro, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    const QByteArray antes = Bytes(ruta_);
+
+    const bool abierta = Abrir();
+    sqlite3_exec(otro, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(otro);
+    QVERIFY(!abierta);
+    QCOMPARE(errores_.Primero().Description,
+             QStringLiteral("El archivo '%1' está bloqueado por otro programa.").arg(ruta_));
+    QCOMPARE(Bytes(ruta_), antes);
+}
+
+void TstMotorSqlite::topDevuelveNFilas() {
+    Cargar();
+    const auto r = Consultar("SELECT TOP 2 ID, CUENTA FROM V_MV_TARJETAS ORDER BY ID DESC");
+    QVERIFY(r);
+    QCOMPARE(r->Filas.size(), size_t(2));
+    QCOMPARE(r->Filas[0][0].toLongLong(), 5);
+    QCOMPARE(r->Filas[1][0].toLongLong(), 4);
+    const auto anidada = Consultar(
+        "SELECT TOP 2 ID FROM V_MV_TARJETAS WHERE ID NOT IN (SELECT TOP 1 ID FROM V_MV_TARJETAS "
+        "ORDER BY ID) ORDER BY ID");
+    QVERIFY(anidada);
+    QCOMPARE(anidada->Filas.size(), size_t(2));
+    QCOMPARE(anidada->Filas[0][0].toLongLong(), 2);
+    QCOMPARE(anidada->Filas[1][0].toLongLong(), 3);
+}
+
+void TstMotorSqlite::deleteSinFromBorra() {
+    Cargar();
+    long afectados = 0;
+    QVERIFY(motor_->Ejecutar("DELETE V_MV_TARJETAS WHERE CUENTA = 'ABC'", afectados, errores_));
+    QCOMPARE(afectados, 2L);
+    const auto r = Consultar("SELECT COUNT(*) FROM V_MV_TARJETAS");
+    QCOMPARE(r->Filas[0][0].toLongLong(), 3);
+}
+
+void TstMotorSqlite::convert103FiltraPorDia() {
+    Cargar();
+    const auto r = Consultar(
+        "SELECT NROSOCIO FROM V_MV_TARJETAS WHERE "
+        "CONVERT(DATETIME,CONVERT(NVARCHAR,FECHAHORA,103)) >='31/12/2007' AND "
+        "CONVERT(DATETIME,CONVERT(NVARCHAR,FECHAHORA,103)) <='31/12/2007' ORDER BY FECHAHORA");
+    QVERIFY(r);
+    QCOMPARE(r->Filas.size(), size_t(2));
+    QCOMPARE(r->Filas[0][0].toString(), QStringLiteral("4500"));
+    QCOMPARE(r->Filas[1][0].toString(), QStringLiteral("4501"));
+    const auto texto =
+        Consultar("SELECT CONVERT(NVARCHAR,FECHAHORA,103) AS DIA FROM V_MV_TARJETAS WHERE ID = 2");
+    QCOMPARE(texto->Filas[0][0].toString(), QStringLiteral("31/12/2007"));
+}
+
+void TstMotorSqlite::fechaSoloDondeHayColumnaDeFecha() {
+    QVERIFY(Abrir());
+    long afectados = 0;
+    QVERIFY(motor_->Ejecutar("INSERT INTO V_MV_TARJETAS (FECHAHORA, OBSERVACIONES) VALUES "
+                             "('31/12/07 10:22', '31/12/2007')",
+                             afectados, errores_));
+    QVERIFY(motor_->Ejecutar("UPDATE V_MV_TARJETAS SET OBSERVACIONES = '01/02/2003' WHERE "
+                             "FECHAHORA = '31/12/2007 10:22:00'",
+                             afectados, errores_));
+    QCOMPARE(afectados, 1L);
+    const auto r = Consultar("SELECT FECHAHORA, OBSERVACIONES FROM V_MV_TARJETAS");
+    QCOMPARE(r->Filas[0][0].toDateTime(), QDateTime(QDate(2007, 12, 31), QTime(10, 22)));
+    QCOMPARE(r->Filas[0][1].toString(), QStringLiteral("01/02/2003"));
+    const auto porTexto =
+        Consultar("SELECT COUNT(*) FROM V_MV_TARJETAS WHERE OBSERVACIONES = '01/02/2003'");
+    QCOMPARE(porTexto->Filas[0][0].toLongLong(), 1);
+}
+
+void TstMotorSqlite::textoSeComparaSinMayusculas() {
+    Cargar();
+    const auto r = Consultar("SELECT COUNT(*) FROM V_MV_TARJETAS WHERE CUENTA = 'ABC'");
+    QCOMPARE(r->Filas[0][0].toLongLong(), 2);
+    const auto rango = Consultar("SELECT COUNT(*) FROM V_MV_TARJETAS WHERE CUENTA >= 'XYZ'");
+    QCOMPARE(rango->Filas[0][0].toLongLong(), 2);
+}
+
+void TstMotorSqlite::loteSigueTrasUnaFalla() {
+    QVERIFY(Abrir());
+    long afectados = 0;
+    const bool ok = motor_->Ejecutar(
+        "BEGIN TRANSACTION\r\nINSERT INTO V_MV_TARJETAS (CUENTA) VALUES ('a')\r\n"
+        "DELETE NO_EXISTE WHERE ID = 1\r\nINSERT INTO V_MV_TARJETAS (CUENTA) VALUES ('b')\r\n"
+        "COMMIT TRANSACTION",
+        afectados, errores_);
+    QVERIFY(!ok);
+    QCOMPARE(errores_.Count(), 1);
+    QCOMPARE(errores_.Primero().NativeError, CodigoNativo::ObjetoInvalido);
+    QCOMPARE(afectados, 2L);
+    const auto r = Consultar("SELECT CUENTA FROM V_MV_TARJETAS ORDER BY ID");
+    QCOMPARE(r->Filas.size(), size_t(2));
+}
+
+void TstMotorSqlite::loteDeshecho() {
+    Cargar();
+    long afectados = 0;
+    QVERIFY(motor_->Ejecutar("BEGIN TRANSACTION\r\nDELETE V_MV_TARJETAS WHERE ID = 1\r\n"
+                             "DELETE MV_ASIENTOS WHERE TC='' AND NUMERO=''",
+                             afectados, errores_));
+    QVERIFY(motor_->Ejecutar("ROLLBACK TRANSACTION", afectados, errores_));
+    const auto r = Consultar("SELECT COUNT(*) FROM V_MV_TARJETAS WHERE ID = 1");
+    QCOMPARE(r->Filas[0][0].toLongLong(), 1);
+}
+
+void TstMotorSqlite::codigosNativos_data() {
+    QTest::addColumn<QString>("sentencia");
+    QTest::addColumn<long>("nativo");
+    QTest::addColumn<QString>("estado");
+    QTest::addColumn<long>("numero");
+    QTest::newRow("clave duplicada")
+        << "INSERT INTO V_MV_TARJETAS (ID, CUENTA) VALUES (1, 'x')" << CodigoNativo::ClaveDuplicada
+        << "23000" << CodigoError::Integridad;
+    QTest::newRow("clave compuesta duplicada")
+        << "INSERT INTO MV_ASIENTOS (TC, NUMERO) VALUES ('fc', '1')" << CodigoNativo::ClaveDuplicada
+        << "23000" << CodigoError::Integridad;
+    QTest::newRow("texto largo") << "UPDATE V_MV_TARJETAS SET CUENTA = '12345678901' WHERE ID = 1"
+                                 << CodigoNativo::TextoDemasiadoLargo << "22001"
+                                 << CodigoError::DesbordeDatos;
+    QTest::newRow("columna invalida")
+        << "SELECT NOEXISTE FROM V_MV_TARJETAS" << CodigoNativo::ColumnaInvalida << "42S22"
+        << CodigoError::Comando;
+    QTest::newRow("tabla invalida") << "SELECT * FROM NOEXISTE" << CodigoNativo::ObjetoInvalido
+                                    << "42S02" << CodigoError::TablaInexistente;
+    QTest::newRow("sintaxis") << "SELEC * FROM V_MV_TARJETAS" << CodigoNativo::ErrorSintaxis
+                              << "42000" << CodigoError::Comando;
+    QTest::newRow("rollback sin transaccion")
+        << "ROLLBACK TRANSACTION" << CodigoNativo::SinTransaccion << "25000"
+        << CodigoError::NoEspecificado;
+}
+
+void TstMotorSqlite::codigosNativos() {
+    QFETCH(QString, sentencia);
+    QFETCH(long, nativo);
+    QFETCH(QString, estado);
+    QFETCH(long, numero);
+    Cargar();
+    long afectados = 0;
+    QVERIFY(motor_->Ejecutar("INSERT INTO MV_ASIENTOS (TC, NUMERO) VALUES ('FC', '1')", afectados,
+                             errores_));
+    QVERIFY(!motor_->Ejecutar(sentencia, afectados, errores_));
+    QCOMPARE(errores_.Count(), 1);
+    const ErrorAdo& error = errores_.Primero();
+    QCOMPARE(error.NativeError, nativo);
+    QCOMPARE(error.SQLState, estado);
+    QCOMPARE(error.Number, numero);
+    QCOMPARE(error.Source, QStringLiteral("Fendral SQLite"));
+    QVERIFY2(error.Description.endsWith(QLatin1Char(')')), qPrintable(error.Description));
+}
+
+void TstMotorSqlite::tiposDeColumnas() {
+    Cargar();
+    const auto r = Consultar("SELECT IMPORTE, FECHAHORA, OBSERVACIONES, ID, COUNT(*) AS N, "
+                             "CONVERT(NVARCHAR,FECHAHORA,103) AS DIA FROM V_MV_TARJETAS WHERE "
+                             "ID IN (3, 5) GROUP BY ID ORDER BY ID");
+    QVERIFY(r);
+    const QVector<int> tipos = {TipoAdo::Currency, TipoAdo::DBTimeStamp, TipoAdo::VarWChar,
+                                TipoAdo::Integer,  TipoAdo::Integer,     TipoAdo::VarWChar};
+    for (int c = 0; c < tipos.size(); ++c)
+        QCOMPARE(r->Columnas[c].Tipo, tipos[c]);
+    QCOMPARE(r->Columnas[2].Tamano, 30);
+    QCOMPARE(r->Columnas[4].Nombre, QStringLiteral("N"));
+    QCOMPARE(r->Filas[0][0].value<Moneda>(), Moneda::DesdeDiezmilesimos(12345));
+    QCOMPARE(r->Filas[0][1].toDateTime(), QDateTime(QDate(2008, 1, 1), QTime(0, 0)));
+    QCOMPARE(r->Filas[0][5].toString(), QStringLiteral("01/01/2008"));
+    QVERIFY(!r->Filas[1][0].isValid());
+}
+
+void TstMotorSqlite::filaActualizable() {
+    Cargar();
+    auto r = motor_->Consultar("SELECT TOP 1 * FROM V_MV_TARJETAS WHERE NROSOCIO = '4502'", true,
+                               errores_);
+    QVERIFY(r);
+    QCOMPARE(r->TablaBase, QStringLiteral("V_MV_TARJETAS"));
+    QCOMPARE(r->Claves, std::vector<qint64>{3});
+    QCOMPARE(r->Columnas[0].Nombre, QStringLiteral("ID"));
+
+    QVERIFY(
+        motor_->GrabarFila(r->TablaBase, r->Claves[0], {"CUENTA", "FECHAHORA", "IMPORTE"},
+                           {QStringLiteral("nueva"), QDateTime(QDate(2009, 3, 4), QTime(5, 6, 7)),
+                            QVariant::fromValue(Moneda::DesdeDiezmilesimos(-25))},
+                           errores_, nullptr));
+    qint64 nueva = 0;
+    QVERIFY(motor_->GrabarFila(r->TablaBase, std::nullopt, {"CUENTA", "FECHAHORA"},
+                               {QStringLiteral("otra"), QStringLiteral("02/03/2004")}, errores_,
+                               &nueva));
+    QCOMPARE(nueva, 6);
+    const auto leida = Consultar("SELECT CUENTA, FECHAHORA, IMPORTE FROM V_MV_TARJETAS WHERE ID "
+                                 "IN (3, 6) ORDER BY ID");
+    QCOMPARE(Texto(leida->Filas[0][0]), QStringLiteral("nueva"));
+    QCOMPARE(Texto(leida->Filas[0][1]), QStringLiteral("2009-03-04 05:06:07"));
+    QCOMPARE(Texto(leida->Filas[0][2]), QStringLiteral("-0.0025"));
+    QCOMPARE(Texto(leida->Filas[1][1]), QStringLiteral("2004-03-02 00:00:00"));
+
+    const auto vista = motor_->Consultar("SELECT * FROM VT_TARJETAS", true, errores_);
+    QVERIFY(vista);
+    QVERIFY(vista->TablaBase.isEmpty());
+}
+
+void TstMotorSqlite::tablasYColumnas() {
+    QVERIFY(Abrir());
+    QCOMPARE(motor_->Tablas(), (QStringList{"MV_ASIENTOS", "VT_TARJETAS", "V_MV_TARJETAS"}));
+    QCOMPARE(motor_->Columnas("vt_tarjetas"), (QStringList{"ID", "CUENTA", "FECHAHORA"}));
+}
+
+void TstMotorSqlite::formaReutilizadaDaLoMismo_data() {
+    QTest::addColumn<QStringList>("sentencias");
+    QTest::newRow("texto contra numero")
+        << QStringList{"SELECT ID FROM V_MV_TARJETAS WHERE NROSOCIO = 4501",
+                       "SELECT ID FROM V_MV_TARJETAS WHERE NROSOCIO = '4503'",
+                       "SELECT ID FROM V_MV_TARJETAS WHERE NROSOCIO = 4504"};
+    QTest::newRow("importes") << QStringList{
+        "SELECT TOP 1 * FROM V_MV_TARJETAS WHERE CUENTA = 'abc' AND IMPORTE = 7",
+        "SELECT TOP 1 * FROM V_MV_TARJETAS WHERE CUENTA = 'XYZ' AND IMPORTE = 1.2345",
+        "SELECT TOP 1 * FROM V_MV_TARJETAS WHERE CUENTA = 'xyz' AND IMPORTE = 100.0"};
+    QTest::newRow("literales de la lista y posiciones")
+        << QStringList{"SELECT 'C' AS T, 5, CUENTA FROM V_MV_TARJETAS ORDER BY 3 DESC, 1",
+                       "SELECT 'D' AS T, 6, CUENTA FROM V_MV_TARJETAS ORDER BY 3 DESC, 1"};
+    QTest::newRow("like e in") << QStringList{
+        "SELECT ID FROM V_MV_TARJETAS WHERE OBSERVACIONES LIKE '%50[%]%'",
+        "SELECT ID FROM V_MV_TARJETAS WHERE OBSERVACIONES LIKE 'o''%'",
+        "SELECT ID FROM V_MV_TARJETAS WHERE ID IN (1, 3) AND NROSOCIO LIKE '45%'"};
+    QTest::newRow("fechas") << QStringList{
+        "SELECT ID FROM V_MV_TARJETAS WHERE FECHAHORA > '31/12/2007 10:22'",
+        "SELECT ID FROM V_MV_TARJETAS WHERE FECHAHORA > '30/12/2007'"};
+}
+
+// Each statement runs twice through the engine (the second run on the kept
+// prepared form) and once as plain text on a separate connection.
+void TstMotorSqlite::formaReutilizadaDaLoMismo() {
+    QFETCH(QStringList, sentencias);
+    Cargar();
+    sqlite3* directa = nullptr;
+    QCOMPARE(sqlite3_open(QFile::encodeName(ruta_).constData(), &directa), SQLITE_OK);
+    const long reutilizadasAntes = motor_->SentenciasReutilizadas();
+    for (int vuelta = 0; vuelta < 2; ++vuelta) {
+        for (const QString& sentencia : sentencias) {
+            const auto r = Consultar(sentencia);
+            QVERIFY(r);
+            QStringList obtenido;
+            for (const auto& columna : r->Columnas)
+                obtenido.append(columna.Nombre);
+            for (const auto& fila : r->Filas) {
+                for (const QVariant& valor : fila)
+                    obtenido.append(Texto(valor));
+            }
+            QStringList esperado;
+            const QByteArray texto = motor_->Traductor().Traducir(sentencia).toUtf8();
+            sqlite3_stmt* st = nullptr;
+            QCOMPARE(sqlite3_prepare_v2(directa, texto.constData(), -1, &st, nullptr), SQLITE_OK);
+            for (int c = 0; c < sqlite3_column_count(st); ++c)
+                esperado.append(QString::fromUtf8(sqlite3_column_name(st, c)));
+            while (sqlite3_step(st) == SQLITE_ROW) {
+                for (int c = 0; c < sqlite3_column_count(st); ++c) {
+                    const auto* valor = reinterpret_cast<const char*>(sqlite3_column_text(st, c));
+                    QString celda = valor ? QString::fromUtf8(valor) : QStringLiteral("<NULL>");
+                    if (QByteArray(sqlite3_column_decltype(st, c)) == "DECIMAL(19,4)" && valor)
+                        celda = Moneda::DesdeDouble(sqlite3_column_double(st, c)).Texto();
+                    esperado.append(celda);
+                }
+            }
+            sqlite3_finalize(st);
+            QCOMPARE(obtenido, esperado);
+        }
+    }
+    sqlite3_close(directa);
+    QVERIFY(motor_->SentenciasReutilizadas() - reutilizadasAntes >= sentencias.size());
+}
+
+QTEST_GUILESS_MAIN(TstMotorSqlite)
+#include "tst_motorsqlite.moc"
