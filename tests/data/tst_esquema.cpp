@@ -109,6 +109,7 @@ private slots:
     void esquemaCargaEnArchivoNuevo();
     void columnasUsadas_data();
     void columnasUsadas();
+    void largoDeclaradoIgualAlControlado();
     void largoExcedido_data();
     void largoExcedido();
     void textoSinDistinguirMayusculas_data();
@@ -288,6 +289,34 @@ void TstEsquema::columnasUsadas() {
     for (const QString& columna : columnas)
         QVERIFY2(existentes.contains(columna.toUpper()),
                  qPrintable(tabla + QStringLiteral(" no tiene ") + columna));
+}
+
+void TstEsquema::largoDeclaradoIgualAlControlado() {
+    // A result reports the declared size (NVARCHAR(n)); the check enforces its
+    // own. Both must say the same, column by column, in every table.
+    static const QRegularExpression control(
+        QStringLiteral(R"(CONSTRAINT largo_(\w+) CHECK \(length\((\w+)\) <= (\d+)\))"));
+    static const QRegularExpression declarado(QStringLiteral(R"(^NVARCHAR\((\d+)\)$)"));
+    const auto tablas =
+        base_->Filas(QStringLiteral("SELECT name, sql FROM sqlite_master WHERE type = 'table' "
+                                    "AND name NOT LIKE 'sqlite%'"));
+    QVERIFY(tablas.size() > 30);
+    for (const QStringList& tabla : tablas) {
+        QMap<QString, QString> controlados;
+        for (auto m = control.globalMatch(tabla[1]); m.hasNext();) {
+            const auto c = m.next();
+            QCOMPARE(c.captured(1), c.captured(2));
+            controlados.insert(c.captured(1).toUpper(), c.captured(3));
+        }
+        QMap<QString, QString> declarados;
+        for (const auto& columna :
+             base_->Filas(QStringLiteral("PRAGMA table_info(\"%1\")").arg(tabla[0]))) {
+            const auto d = declarado.match(columna[2]);
+            if (d.hasMatch())
+                declarados.insert(columna[1].toUpper(), d.captured(1));
+        }
+        QVERIFY2(controlados == declarados, qPrintable(tabla[0]));
+    }
 }
 
 void TstEsquema::largoExcedido_data() {
