@@ -308,6 +308,44 @@ void LimitarTop(SecuenciaTokens& s) {
     }
 }
 
+// CREATE TABLE in SQL Server's terms: text columns compare without regard
+// to case, and a declared length is enforced with the named check that the
+// engine reports as "string too long".
+void DefinirTabla(SecuenciaTokens& s) {
+    const int crear = s.Siguiente(-1);
+    const int tabla = s.Siguiente(crear);
+    if (!s.EsPalabra(crear, u"CREATE") || !s.EsPalabra(tabla, u"TABLE"))
+        return;
+    int abre = tabla;
+    while (s.Valido(abre) && !s.EsSimbolo(abre, u"("))
+        abre = s.Siguiente(abre);
+    const int cierra = s.Valido(abre) ? s.Pareja(abre) : -1;
+    if (cierra < 0)
+        return;
+    QString controles;
+    for (const auto& [desde, hasta] : s.Argumentos(abre, cierra)) {
+        const int columna = s.Siguiente(desde - 1);
+        const int tipo = s.Siguiente(columna);
+        if (!PalabrasSql::EsNombre(s[columna]) || tipo >= hasta ||
+            PalabrasSql::FamiliaDeTipo(s[tipo].Texto) != PalabrasSql::Familia::Texto)
+            continue;
+        bool conIntercalacion = false;
+        for (int j = desde; j < hasta; ++j)
+            conIntercalacion = conIntercalacion || s.EsPalabra(j, u"COLLATE");
+        if (!conIntercalacion)
+            s[s.Anterior(hasta)].Anexo += QStringLiteral(" COLLATE NOCASE");
+        const int abreLargo = s.Siguiente(tipo);
+        const int largo = s.Siguiente(abreLargo);
+        if (!s.EsSimbolo(abreLargo, u"(") || !s.Valido(largo) || s[largo].Tipo != TipoToken::Numero)
+            continue;
+        const QString nombre = s[columna].Nombre();
+        controles += QStringLiteral(", CONSTRAINT \"largo_%1\" CHECK (length(\"%1\") <= %2)")
+                         .arg(QString(nombre).replace(QLatin1String("\""), QLatin1String("\"\"")),
+                              s[largo].Texto);
+    }
+    s[s.Anterior(cierra)].Anexo += controles;
+}
+
 } // namespace
 
 QString TraductorSqlite::Traducir(const QString& sentencia) const {
@@ -315,6 +353,7 @@ QString TraductorSqlite::Traducir(const QString& sentencia) const {
     if (const auto control = SentenciaDeControl(s))
         return *control;
     Limpiar(s);
+    DefinirTabla(s);
     FechasSentencia(s, tipoFecha_).Convertir();
     Concatenaciones(s);
     PatronesLike(s);

@@ -186,6 +186,14 @@ void TstTraductorSqlite::traducir_data() {
     QTest::newRow("go") << "GO"
                         << "";
 
+    // Tables created in the server's terms.
+    QTest::newRow("create table")
+        << "CREATE TABLE T (ID INT, NOMBRE VARCHAR(30), [OBS X] NVARCHAR(5) NULL, C TEXT COLLATE "
+           "BINARY)"
+        << "CREATE TABLE T (ID INT, NOMBRE VARCHAR(30) COLLATE NOCASE, \"OBS X\" NVARCHAR(5) NULL "
+           "COLLATE NOCASE, C TEXT COLLATE BINARY, CONSTRAINT \"largo_NOMBRE\" CHECK "
+           "(length(\"NOMBRE\") <= 30), CONSTRAINT \"largo_OBS X\" CHECK (length(\"OBS X\") <= 5))";
+
     // Dates: day-first literals only where they meet a date.
     QTest::newRow("#fecha#") << "SELECT * FROM T WHERE F = #31/12/2007#"
                              << "SELECT * FROM T WHERE F = '2007-12-31 00:00:00'";
