@@ -3,10 +3,7 @@
 #include <QRegularExpression>
 
 #include "MotorNoDisponible.h"
-#if __has_include("MotorSqlite.h")
 #include "MotorSqlite.h"
-#define CON_MOTOR_SQLITE 1
-#endif
 
 namespace {
 
@@ -21,10 +18,8 @@ QString Proveedor(const QString& cadena) {
 
 std::unique_ptr<Motor> MotorPara(const QString& cadena) {
     const QString proveedor = Proveedor(cadena);
-#ifdef CON_MOTOR_SQLITE
     if (proveedor.compare(QStringLiteral("SQLITE"), Qt::CaseInsensitive) == 0)
         return std::make_unique<MotorSqlite>();
-#endif
     if (proveedor.startsWith(QStringLiteral("OraOLEDB"), Qt::CaseInsensitive) ||
         cadena.contains(QStringLiteral("ORACLE"), Qt::CaseInsensitive))
         return std::make_unique<MotorNoDisponible>(QStringLiteral("ORACLE"),
