@@ -1,11 +1,15 @@
 #include "ConstructorDemo.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <stdexcept>
 
+#include "ArchivosLiquidacion.h"
 #include "BaseSqlite.h"
 #include "MaestrosDemo.h"
 #include "MovimientosDemo.h"
+#include "Sentencia.h"
 
 QString ConstructorDemo::Esquema() {
     QFile archivo(QStringLiteral(":/sql/esquema.sql"));
@@ -22,7 +26,14 @@ void ConstructorDemo::Construir(const QString& destino) {
         base.Ejecutar(QStringLiteral("BEGIN"));
         base.Ejecutar(Esquema());
         MaestrosDemo(base).Escribir();
-        MovimientosDemo(base, Semilla).Escribir();
+        MovimientosDemo movimientos(base, Semilla);
+        movimientos.Escribir();
+        const QString carpeta =
+            QFileInfo(destino).absoluteDir().filePath(QStringLiteral("liquidaciones"));
+        Sentencia(base, QStringLiteral("INSERT INTO ta_configuracion (CLAVE,VALOR,ValorAux,Grupo,"
+                                       "PoliticaNegocio) VALUES ('RECEP_CUPON_UN_LIQ_RUTAS','',?,"
+                                       "'DATOS',0)"))
+            .Ejecutar({ArchivosLiquidacion::Escribir(carpeta, movimientos.Pendientes())});
         base.Ejecutar(QStringLiteral("COMMIT"));
     }
     QFile::remove(destino);

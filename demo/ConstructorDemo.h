@@ -1,7 +1,9 @@
 #pragma once
 // Writes a complete demo database: the embedded schema, the masters and the
-// movements. The file is built beside the destination under another name and
-// renamed at the end, so a failure never leaves half a database behind.
+// movements; beside it, in "liquidaciones/", sample settlement files with the
+// credits not yet received, already configured in the settlement window. The file is built beside
+// the destination under another name and renamed at the end, so a failure never leaves half a
+// database behind.
 
 #include <QString>
 

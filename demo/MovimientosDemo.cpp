@@ -214,9 +214,13 @@ void MovimientosDemo::AgregarAcreditacion(int venta) {
     const QDate acreditada = DiaHabil(movimientos_[venta].FechaHora.date().addDays(
         azar_.Entre(tarjeta.DemoraMinima, tarjeta.DemoraMaxima)));
     const int recepcion = RecepcionDeLiquidacion(acreditada);
-    if (recepcion < 0)
-        return;
     Movimiento credito = Acreditacion(movimientos_[venta], acreditada);
+    if (recepcion < 0) {
+        pendientes_.push_back({QString::fromLatin1(tarjeta.Cuenta), credito.FechaHora.date(),
+                               acreditada, credito.Socio, credito.Cupon, credito.Autorizo,
+                               credito.Lote, credito.Cuotas, credito.Centavos});
+        return;
+    }
     // A few issuers round differently: a cent apart from the coupon.
     if (azar_.Porcentaje(2))
         credito.Centavos += azar_.Porcentaje(50) ? 1 : -1;

@@ -13,6 +13,7 @@
 
 #include "Azar.h"
 #include "CatalogoDemo.h"
+#include "CreditoPendiente.h"
 
 class BaseSqlite;
 
@@ -20,6 +21,8 @@ class MovimientosDemo {
 public:
     MovimientosDemo(BaseSqlite& base, quint64 semilla) : base_(base), azar_(semilla) {}
     void Escribir();
+    // Credits settled after the last settlement reception.
+    const std::vector<CreditoPendiente>& Pendientes() const { return pendientes_; }
 
     static constexpr int SinEstado = -1; // CONCILIACION NULL
 
@@ -93,6 +96,7 @@ private:
     std::vector<Recepcion> recepciones_;
     std::vector<Cabecera> cabeceras_;
     std::vector<Detalle> detalles_;
+    std::vector<CreditoPendiente> pendientes_;
     std::vector<QString> sociosUsados_;
     int cuponLocal_[CatalogoDemo::Locales.size()] = {};
 };

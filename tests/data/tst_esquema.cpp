@@ -127,6 +127,7 @@ private slots:
     void demoConciliacionesConsistentes();
     void demoEstadosParaTrabajar();
     void demoRecepcionesRegistradas();
+    void demoLiquidacionesPendientes();
     void demoParametros_data();
     void demoParametros();
     void demoReferenciasDeParametros();
@@ -645,6 +646,47 @@ void TstEsquema::demoRecepcionesRegistradas() {
     QVERIFY(demo.Valor(QStringLiteral("SELECT count(*) FROM MV_AGENDAMEMO WHERE Para IN "
                                       "(SELECT Nombre FROM TA_USUARIOS WHERE Administrador = 1)"))
                 .toInt() > 0);
+}
+
+void TstEsquema::demoLiquidacionesPendientes() {
+    // The settlement window is configured with sample files beside the demo;
+    // they hold credits of open coupons that the database does not have yet.
+    Base& demo = Demo();
+    const QString lista = demo.Valor(QStringLiteral(
+        "SELECT ValorAux FROM ta_configuracion WHERE CLAVE = 'RECEP_CUPON_UN_LIQ_RUTAS'"));
+    QStringList rutas;
+    for (const QString& entrada : lista.split(QLatin1Char('*'), Qt::SkipEmptyParts))
+        rutas << entrada.section(QLatin1Char('|'), 1);
+    QCOMPARE(rutas.size(), 3);
+    for (const QString& ruta : rutas)
+        QVERIFY2(QFileInfo(ruta).isFile(), qPrintable(ruta));
+
+    QFile visa(rutas.filter(QStringLiteral("Visa.txt")).value(0));
+    QVERIFY(visa.open(QIODevice::ReadOnly));
+    const QList<QByteArray> lineas = visa.readAll().split('\n');
+    int leidas = 0;
+    for (const QByteArray& crudo : lineas) {
+        const QString linea = QString::fromLatin1(crudo);
+        if (linea.trimmed().isEmpty())
+            continue;
+        ++leidas;
+        // Card in columns 57-72; amount: whole part 97-102, hundredths 104-105.
+        const QString socio = linea.mid(56, 16).trimmed();
+        const QString importe = linea.mid(96, 6) + QLatin1Char('.') + linea.mid(103, 2);
+        const QString condicion =
+            QStringLiteral("CUENTA = '113001' AND NROSOCIO = '%1' AND IMPORTE = %2")
+                .arg(socio, QString::number(importe.toDouble(), 'f', 2));
+        QCOMPARE(demo.Valor(QStringLiteral("SELECT count(*) FROM V_MV_TARJETAS WHERE TIPO = 'COBR' "
+                                           "AND ") +
+                            condicion),
+                 QStringLiteral("0"));
+        QVERIFY2(demo.Valor(QStringLiteral("SELECT count(*) FROM V_MV_TARJETAS WHERE TIPO = 'RTA' "
+                                           "AND CONCILIACION IS NULL AND ") +
+                            condicion)
+                         .toInt() >= 1,
+                 qPrintable(linea));
+    }
+    QVERIFY(leidas > 0);
 }
 
 void TstEsquema::demoParametros_data() {
