@@ -224,6 +224,19 @@ private slots:
         QCOMPARE(db.gCnn().State(), 1);
     }
 
+    void archivoLocalSinElegir() {
+        DialogosGuion dialogos;
+        DB_Dll db(dialogos);
+        db.gProveedor = DB_Dll::pJETOLEDB40;
+        db.OpenLocalADODB({}, QStringLiteral("User ID"), QStringLiteral("Password"));
+        QCOMPARE(dialogos.Llamadas.size(), 1);
+        QCOMPARE(dialogos.Llamadas[0].Tipo, QStringLiteral("Archivo"));
+        QCOMPARE(dialogos.Llamadas[0].Titulo, QStringLiteral("Buscar Base de Datos"));
+        QCOMPARE(dialogos.Llamadas[0].Texto,
+                 QStringLiteral("Base de Datos de Microsoft Access |*.MDB"));
+        QCOMPARE(db.gCnn().State(), 0);
+    }
+
     void administrador_data() {
         QTest::addColumn<QString>("usuario");
         QTest::addColumn<QString>("filas");

@@ -10,9 +10,11 @@ namespace {
 void CrearArticulos(BaseDePrueba& base) {
     base.db->gCnn().Execute(QStringLiteral("CREATE TABLE PRUEBA_ARTICULOS (CODIGO INT, NOMBRE "
                                            "VARCHAR(30), PRECIO FLOAT, OBS VARCHAR(10))"));
+    // Written directly: the blanks around ABC are part of the stored value.
+    base.db->gCnn().Execute(QStringLiteral("INSERT INTO PRUEBA_ARTICULOS (CODIGO, NOMBRE, PRECIO, "
+                                           "OBS) VALUES (1, '  ABC ', 10.5, 'x')"));
     base.Cargar(QStringLiteral("PRUEBA_ARTICULOS"),
                 QStringLiteral("CODIGO | NOMBRE | PRECIO | OBS\n"
-                               "1 |  ABC   | 10.5 | x\n"
                                "2 | O'Brien | 7 | NULL\n"
                                "12 | DOCE | 3 | y\n"));
 }
@@ -86,14 +88,24 @@ private slots:
         QCOMPARE(rs.Valor(QStringLiteral("CODIGO")).toInt(), 12);
     }
 
-    void existeEnTablaFallidaPreguntaAlOperador() {
+    void existeEnTablaDeNoAdministradorVaPorSinonimo() {
         BaseDePrueba base;
         base.db->gEsAdmin = false;
-        base.dialogos.Respuestas << Vb::Reintentar << Vb::Abortar;
         QVERIFY(!base.db->ExisteEnTabla(QStringLiteral("MA_CUENTAS"), QStringLiteral("1"),
                                         QStringLiteral("Codigo")));
+        QCOMPARE(base.Sentencias,
+                 QStringList{QStringLiteral(
+                     "SELECT TOP 1  * FROM SS_MA_CUENTAS WHERE LTRIM(RTRIM(Codigo)) ='1'")});
+        QVERIFY(base.dialogos.Llamadas.isEmpty());
+    }
+
+    void existeEnTablaFallidaPreguntaAlOperador() {
+        BaseDePrueba base;
+        base.dialogos.Respuestas << Vb::Reintentar << Vb::Abortar;
+        QVERIFY(!base.db->ExisteEnTabla(QStringLiteral("NO_EXISTE"), QStringLiteral("1"),
+                                        QStringLiteral("Codigo")));
         const QString enviada =
-            QStringLiteral("SELECT TOP 1  * FROM SS_MA_CUENTAS WHERE LTRIM(RTRIM(Codigo)) ='1'");
+            QStringLiteral("SELECT TOP 1  * FROM NO_EXISTE WHERE LTRIM(RTRIM(Codigo)) ='1'");
         QCOMPARE(base.Sentencias, (QStringList{enviada, enviada}));
         const QList<LlamadaDialogo> mensajes = base.dialogos.Mensajes();
         QCOMPARE(mensajes.size(), 2);

@@ -162,6 +162,16 @@ private slots:
                      .arg(CodigoError::Comando));
     }
 
+    void trazaPorVariableDeEntorno() {
+        qputenv("FENDRAL_TRAZA", "1");
+        SesionServidor sesion;
+        qunsetenv("FENDRAL_TRAZA");
+        QTest::ignoreMessage(QtDebugMsg, "SQL: UPDATE T SET A = 1");
+        QTest::ignoreMessage(QtDebugMsg, "SQL: UPDATE USUARIOS SET Password=****");
+        sesion.db.EjecutaConsultaSQL(QStringLiteral("UPDATE T SET A = 1"));
+        sesion.db.EjecutaConsultaSQL(QStringLiteral("UPDATE USUARIOS SET Password='x1'"));
+    }
+
     void cierraRecordset() {
         SesionServidor sesion;
         Recordset rs;
