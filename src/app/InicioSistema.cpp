@@ -39,9 +39,9 @@ bool IniciarSistema(Sesion& sesion, const QString& lineaComandos) {
     sesion.gColorFondoFoco = 0xFFFFFF;
 
     sesion.gSeccionEstacion = SeccionEstacion(Corvane2::NombreEquipo(), Corvane2::UsuarioEquipo());
-    sesion.gFlatToolbars = Corvane2::ValorDoble(Corvane2::LeerIni(
-        sesion.ArchivoIni, sesion.gSeccionEstacion, QStringLiteral("FlatToolbars"),
-        QStringLiteral("1")));
+    sesion.gFlatToolbars = Corvane2::ValorDoble(
+        Corvane2::LeerIni(sesion.ArchivoIni, sesion.gSeccionEstacion,
+                          QStringLiteral("FlatToolbars"), QStringLiteral("1")));
 
     ParametrosLinea p = LineaComandos::Extraer(lineaComandos);
     QString servidor = p.Server;

@@ -34,8 +34,8 @@ QString LeerParametro(Sesion& sesion, const QString& clave, QString* aux) {
     if (aux)
         aux->clear();
     QString sentencia = QStringLiteral("SELECT VALOR, valoraux FROM ") + TablaParametros(sesion) +
-                        QStringLiteral(" WHERE CLAVE = '") +
-                        LiteralSql::Comillas(clave.trimmed()) + QLatin1Char('\'');
+                        QStringLiteral(" WHERE CLAVE = '") + LiteralSql::Comillas(clave.trimmed()) +
+                        QLatin1Char('\'');
     Recordset rs;
     sesion.db.AbrirRecordset(sentencia, rs);
     if (rs.State() == 0)
@@ -68,9 +68,8 @@ void GrabarParametro(Sesion& sesion, const QString& clave, const QVariant& valor
     rs.SetValor(QStringLiteral("PoliticaNegocio"), politicaNegocio ? 1 : 0);
     if (!valorAux.trimmed().isEmpty())
         rs.SetValor(QStringLiteral("ValorAux"), valorAux.trimmed());
-    EjecutarPaso(sesion.dialogos, QStringLiteral("GrabaDfg"), [&] {
-        return rs.Update() ? ErrorEjecucion{} : sesion.db.gCnn().UltimoError();
-    });
+    EjecutarPaso(sesion.dialogos, QStringLiteral("GrabaDfg"),
+                 [&] { return rs.Update() ? ErrorEjecucion{} : sesion.db.gCnn().UltimoError(); });
     sesion.db.CierraRecordset(rs);
 }
 
@@ -146,9 +145,8 @@ QString FormatearNumero(const Sesion& sesion, const QString& importe, int decima
 
 int PeriodoDeFecha(Sesion& sesion, const QString& fecha) {
     const QString f = LiteralSql::Comillas(fecha);
-    QString sentencia =
-        QStringLiteral("Select * from MV_EJERCICIOS where [FECHA DESDE] <= '") + f +
-        QStringLiteral("' and [FECHA HASTA] >= '") + f + QLatin1Char('\'');
+    QString sentencia = QStringLiteral("Select * from MV_EJERCICIOS where [FECHA DESDE] <= '") + f +
+                        QStringLiteral("' and [FECHA HASTA] >= '") + f + QLatin1Char('\'');
     Recordset rs;
     sesion.db.AbrirRecordset(sentencia, rs);
     int periodo = 0;

@@ -54,7 +54,9 @@ long Recordset::RecordCount() const {
     return abierto_ ? static_cast<long>(datos_.Filas.size()) : -1;
 }
 
-void Recordset::MoveFirst() { actual_ = 0; }
+void Recordset::MoveFirst() {
+    actual_ = 0;
+}
 
 void Recordset::MoveNext() {
     if (actual_ < static_cast<long>(datos_.Filas.size()))
@@ -70,13 +72,21 @@ void Recordset::MoveLast() {
     actual_ = datos_.Filas.empty() ? 0 : static_cast<long>(datos_.Filas.size()) - 1;
 }
 
-long Recordset::AbsolutePosition() const { return Bof() || Eof() ? 0 : actual_ + 1; }
+long Recordset::AbsolutePosition() const {
+    return Bof() || Eof() ? 0 : actual_ + 1;
+}
 
-void Recordset::SetAbsolutePosition(long posicion) { actual_ = posicion - 1; }
+void Recordset::SetAbsolutePosition(long posicion) {
+    actual_ = posicion - 1;
+}
 
-int Recordset::FieldCount() const { return abierto_ ? datos_.Columnas.size() : 0; }
+int Recordset::FieldCount() const {
+    return abierto_ ? datos_.Columnas.size() : 0;
+}
 
-const ColumnaResultado& Recordset::Field(int indice) const { return datos_.Columnas.at(indice); }
+const ColumnaResultado& Recordset::Field(int indice) const {
+    return datos_.Columnas.at(indice);
+}
 
 int Recordset::IndiceCampo(const QString& nombre) const {
     const QString buscado = nombre.trimmed();
@@ -97,7 +107,9 @@ QVariant Recordset::Valor(int indice) const {
     return datos_.Filas[static_cast<size_t>(actual_)][indice];
 }
 
-QVariant Recordset::Valor(const QString& nombre) const { return Valor(IndiceCampo(nombre)); }
+QVariant Recordset::Valor(const QString& nombre) const {
+    return Valor(IndiceCampo(nombre));
+}
 
 void Recordset::AddNew() {
     agregando_ = true;

@@ -34,8 +34,8 @@ public:
     // Opens on a statement in the server dialect; on failure the entries are
     // in the connection's Errors and its UltimoError, and the recordset stays
     // closed.
-    bool Open(const QString& sentencia, Conexion& conexion, int cursorType = -1,
-              int lockType = -1, int options = -1);
+    bool Open(const QString& sentencia, Conexion& conexion, int cursorType = -1, int lockType = -1,
+              int options = -1);
     void Close();
     int State() const { return abierto_ ? 1 : 0; }
     const QString& Source() const { return fuente_; }

@@ -82,7 +82,9 @@ std::optional<Moneda> Moneda::Leer(QStringView texto) {
     return Moneda(negativo ? -total : total);
 }
 
-Moneda Moneda::LeerOCero(QStringView texto) { return Leer(texto).value_or(Moneda()); }
+Moneda Moneda::LeerOCero(QStringView texto) {
+    return Leer(texto).value_or(Moneda());
+}
 
 Moneda Moneda::Redondeada(int decimales) const {
     if (decimales >= 4)
@@ -112,7 +114,8 @@ QString Moneda::TextoFijo(int decimales, QChar separador) const {
     const std::uint64_t absoluto =
         negativo ? static_cast<std::uint64_t>(-(redondeado + 1)) + 1 : redondeado;
     const std::uint64_t entero = absoluto / 10000;
-    const std::uint64_t fraccion = (absoluto % 10000) / static_cast<std::uint64_t>(Potencia10(4 - decimales));
+    const std::uint64_t fraccion =
+        (absoluto % 10000) / static_cast<std::uint64_t>(Potencia10(4 - decimales));
     QString texto = negativo && absoluto != 0 ? QStringLiteral("-") : QString();
     texto += QString::number(entero);
     if (decimales > 0)

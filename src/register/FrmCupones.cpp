@@ -25,8 +25,8 @@ struct DefinicionCampo {
 };
 
 constexpr DefinicionCampo Campos[] = {
-    {"FechaDesde", "Fecha", 10},        {"FechaHasta", "Fecha", 10},
-    {"CuentaDesde", "MA_CUENTAS", 15},  {"CuentaHasta", "MA_CUENTAS", 15},
+    {"FechaDesde", "Fecha", 10},           {"FechaHasta", "Fecha", 10},
+    {"CuentaDesde", "MA_CUENTAS", 15},     {"CuentaHasta", "MA_CUENTAS", 15},
     {"UNegocio", "V_TA_UNIDADNEGOCIO", 4},
 };
 
@@ -68,7 +68,9 @@ FrmCupones::FrmCupones(Sesion& sesion, QWidget* parent) : QMainWindow(parent), s
     qApp->installEventFilter(this);
 }
 
-FrmCupones::~FrmCupones() { qApp->removeEventFilter(this); }
+FrmCupones::~FrmCupones() {
+    qApp->removeEventFilter(this);
+}
 
 void FrmCupones::CrearFiltros(QWidget* central) {
     Frame1 = new QGroupBox(central);
@@ -139,7 +141,8 @@ void FrmCupones::CrearBotones(QWidget* central) {
                           QStringLiteral("[F7] Conciliación Manual"));
     cmdConcManualMult = Boton("cmdConcManualMult", QStringLiteral("[F8] Conciliación Múltiple"),
                               QStringLiteral("[F8] Conciliación Múltiple"));
-    cmdReporte = Boton("cmdReporte", QStringLiteral("[F9] Reportes"), QStringLiteral("[F9] Reportes"));
+    cmdReporte =
+        Boton("cmdReporte", QStringLiteral("[F9] Reportes"), QStringLiteral("[F9] Reportes"));
     cmdSalir = Boton("cmdSalir", QStringLiteral("[ESC] Salir"), QStringLiteral("[Esc] Salir"));
 
     auto* fila = new QHBoxLayout;
@@ -160,7 +163,9 @@ void FrmCupones::cmdCargar_Click() {
     // The paged grid of movements is hosted here; until it lands the list stays empty.
 }
 
-void FrmCupones::cmdSalir_Click() { close(); }
+void FrmCupones::cmdSalir_Click() {
+    close();
+}
 
 void FrmCupones::closeEvent(QCloseEvent* evento) {
     evento->accept();
@@ -168,8 +173,8 @@ void FrmCupones::closeEvent(QCloseEvent* evento) {
 }
 
 bool FrmCupones::TeclaDeVentana(int tecla) {
-    QPushButton* const porTecla[] = {cmdCargar,    cmdManual,     cmdInterface,
-                                     cmdInterLiq,  cmdConsultar,  CmdConciliar,
+    QPushButton* const porTecla[] = {cmdCargar,     cmdManual,         cmdInterface,
+                                     cmdInterLiq,   cmdConsultar,      CmdConciliar,
                                      cmdConcManual, cmdConcManualMult, cmdReporte};
     if (tecla >= Qt::Key_F1 && tecla <= Qt::Key_F9) {
         QPushButton* boton = porTecla[tecla - Qt::Key_F1];
@@ -191,7 +196,9 @@ void FrmCupones::CampoConFoco(QLineEdit* campo) {
     cmdConsultar->setEnabled(!campo->property("Tag").toString().isEmpty());
 }
 
-void FrmCupones::CampoSinFoco(QLineEdit* campo) { PintarFondo(campo, ColorBlanco); }
+void FrmCupones::CampoSinFoco(QLineEdit* campo) {
+    PintarFondo(campo, ColorBlanco);
+}
 
 bool FrmCupones::eventFilter(QObject* objeto, QEvent* evento) {
     auto* widget = qobject_cast<QWidget*>(objeto);

@@ -36,9 +36,8 @@ void PruebaFrmAcceso::textosYOrden() {
     QCOMPARE(dialogo.CboPlataformaDB->itemText(2), QStringLiteral("SQLite (archivo local)"));
     QVERIFY(dialogo.bcAceptar->isDefault());
 
-    const QList<QWidget*> orden = {dialogo.TxtUserId,       dialogo.TxtUserPassword,
-                                   dialogo.TxtDbName,       dialogo.TxtServidor,
-                                   dialogo.CboPlataformaDB, dialogo.bcAceptar,
+    const QList<QWidget*> orden = {dialogo.TxtUserId,   dialogo.TxtUserPassword, dialogo.TxtDbName,
+                                   dialogo.TxtServidor, dialogo.CboPlataformaDB, dialogo.bcAceptar,
                                    dialogo.bcCancelar};
     dialogo.show();
     QApplication::setActiveWindow(&dialogo);

@@ -57,9 +57,9 @@ void PruebaIniciarSistema::baseLocalNuevaSeCreaYCarga() {
     const QString ruta = carpeta.filePath(QStringLiteral("empresa.sqlite"));
     DialogosGuion dialogos;
     Sesion sesion(dialogos);
-    QVERIFY(InicioSistema::IniciarSistema(
-        sesion, Linea(QStringLiteral(" sqlite "), ruta, QStringLiteral("ADMIN"),
-                      QStringLiteral("Secreto99"))));
+    QVERIFY(InicioSistema::IniciarSistema(sesion, Linea(QStringLiteral(" sqlite "), ruta,
+                                                        QStringLiteral("ADMIN"),
+                                                        QStringLiteral("Secreto99"))));
     QVERIFY(QFile::exists(ruta));
     QCOMPARE(dialogos.Llamadas.size(), 0);
     QCOMPARE(sesion.gUsuarioLogeado, QStringLiteral("ADMIN"));

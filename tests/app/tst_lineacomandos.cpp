@@ -26,19 +26,50 @@ void PruebaLineaComandos::extraer_data() {
     QTest::addColumn<QString>("clave");
 
     QTest::newRow("completa") << "@Server=SRV;@DbName=EMPRESA;@Usuario=juan;@Password=x1;"
-                              << "SRV" << "EMPRESA" << "juan" << "x1";
-    QTest::newRow("vacía") << "" << "" << "" << "" << "";
-    QTest::newRow("mayúsculas y blancos") << "@server= SRV ;" << "SRV" << "" << "" << "";
+                              << "SRV"
+                              << "EMPRESA"
+                              << "juan"
+                              << "x1";
+    QTest::newRow("vacía") << ""
+                           << ""
+                           << ""
+                           << ""
+                           << "";
+    QTest::newRow("mayúsculas y blancos") << "@server= SRV ;"
+                                          << "SRV"
+                                          << ""
+                                          << ""
+                                          << "";
     QTest::newRow("igual dentro del valor") << "@Password=a=b=c;@Usuario=u;"
-                                            << "" << "" << "u" << "abc";
-    QTest::newRow("logeado antes que usuario")
-        << "@UsuarioLogeado=X;@Usuario=juan;" << "" << "" << "LogeadoX" << "";
+                                            << ""
+                                            << ""
+                                            << "u"
+                                            << "abc";
+    QTest::newRow("logeado antes que usuario") << "@UsuarioLogeado=X;@Usuario=juan;"
+                                               << ""
+                                               << ""
+                                               << "LogeadoX"
+                                               << "";
     QTest::newRow("sin punto y coma final") << "@DbName=BASE;@Password=  secreto  "
-                                            << "" << "BASE" << "" << "secreto";
-    QTest::newRow("primera ocurrencia") << "@DbName=UNO;@DbName=DOS;" << "" << "UNO" << "" << "";
-    QTest::newRow("oracle") << "@Server=#ORCL;@DbName=PROD;" << "#ORCL" << "PROD" << "" << "";
+                                            << ""
+                                            << "BASE"
+                                            << ""
+                                            << "secreto";
+    QTest::newRow("primera ocurrencia") << "@DbName=UNO;@DbName=DOS;"
+                                        << ""
+                                        << "UNO"
+                                        << ""
+                                        << "";
+    QTest::newRow("oracle") << "@Server=#ORCL;@DbName=PROD;"
+                            << "#ORCL"
+                            << "PROD"
+                            << ""
+                            << "";
     QTest::newRow("sqlite") << "@Server=sqlite;@DbName=/datos/empresa.sqlite;"
-                            << "sqlite" << "/datos/empresa.sqlite" << "" << "";
+                            << "sqlite"
+                            << "/datos/empresa.sqlite"
+                            << ""
+                            << "";
 }
 
 void PruebaLineaComandos::extraer() {
@@ -58,11 +89,16 @@ void PruebaLineaComandos::cajaPorDefecto() {
 void PruebaLineaComandos::nombreServidor_data() {
     QTest::addColumn<QString>("servidor");
     QTest::addColumn<QString>("esperado");
-    QTest::newRow("protocolo y puerto") << "TCP/SRVDATOS:1433" << "SRVDATOS";
-    QTest::newRow("simple") << "SRVDATOS" << "SRVDATOS";
-    QTest::newRow("solo puerto") << "SRV:1433" << "SRV";
-    QTest::newRow("dos barras") << "a/b/c" << "b/c";
-    QTest::newRow("vacío") << "" << "";
+    QTest::newRow("protocolo y puerto") << "TCP/SRVDATOS:1433"
+                                        << "SRVDATOS";
+    QTest::newRow("simple") << "SRVDATOS"
+                            << "SRVDATOS";
+    QTest::newRow("solo puerto") << "SRV:1433"
+                                 << "SRV";
+    QTest::newRow("dos barras") << "a/b/c"
+                                << "b/c";
+    QTest::newRow("vacío") << ""
+                           << "";
 }
 
 void PruebaLineaComandos::nombreServidor() {
@@ -74,7 +110,9 @@ void PruebaLineaComandos::seccionEstacion_data() {
     QTest::addColumn<QString>("equipo");
     QTest::addColumn<QString>("usuario");
     QTest::addColumn<QString>("esperado");
-    QTest::newRow("mayúsculas") << "PC01" << "operador" << "PC01|OPERADOR";
+    QTest::newRow("mayúsculas") << "PC01"
+                                << "operador"
+                                << "PC01|OPERADOR";
     const QString largo = QString(40, QLatin1Char('e'));
     QTest::newRow("60 caracteres cortados a 50")
         << largo << QString(19, QLatin1Char('u'))

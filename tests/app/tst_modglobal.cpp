@@ -54,10 +54,10 @@ private slots:
 
 void PruebaModGlobal::leerParametro() {
     SesionDePrueba p;
-    QVERIFY(p.base.Cargar(QStringLiteral("ta_configuracion"),
-                          QStringLiteral("CLAVE|VALOR|ValorAux\n"
-                                         "NOMBRE|Fendral S.A.|aux\n"
-                                         "VACIA|NULL|NULL")));
+    QVERIFY(
+        p.base.Cargar(QStringLiteral("ta_configuracion"), QStringLiteral("CLAVE|VALOR|ValorAux\n"
+                                                                         "NOMBRE|Fendral S.A.|aux\n"
+                                                                         "VACIA|NULL|NULL")));
     QString aux = QStringLiteral("previo");
     QCOMPARE(ModGlobal::LeerParametro(p.sesion, QStringLiteral(" nombre "), &aux),
              QStringLiteral("Fendral S.A."));
@@ -106,9 +106,10 @@ void PruebaModGlobal::cargarConfiguracion_data() {
     QTest::addColumn<quint32>("fondo");
     QTest::addColumn<quint32>("letra");
     QTest::newRow("sin claves") << QString() << " " << quint32(0xFFFF00) << quint32(0);
-    QTest::newRow("fondo cero") << "CFondo|0\nCLetra|255\nCantidadDecimales|2" << "2"
-                                << quint32(0xFFFF00) << quint32(255);
-    QTest::newRow("fondo propio") << "CFondo|12632256.4" << " " << quint32(12632256) << quint32(0);
+    QTest::newRow("fondo cero") << "CFondo|0\nCLetra|255\nCantidadDecimales|2"
+                                << "2" << quint32(0xFFFF00) << quint32(255);
+    QTest::newRow("fondo propio") << "CFondo|12632256.4"
+                                  << " " << quint32(12632256) << quint32(0);
 }
 
 void PruebaModGlobal::cargarConfiguracion() {
@@ -159,15 +160,24 @@ void PruebaModGlobal::formatearNumero_data() {
     QTest::addColumn<QString>("importe");
     QTest::addColumn<int>("decimales");
     QTest::addColumn<QString>("esperado");
-    QTest::newRow("coma, dos decimales al par") << "es_AR" << "1234,565" << 2 << "1234,56";
-    QTest::newRow("coma, sube") << "es_AR" << "1234,575" << 2 << "1234,58";
-    QTest::newRow("sin decimales, 12,5") << "es_AR" << "12,5" << -2 << "12";
-    QTest::newRow("sin decimales, 13,5") << "es_AR" << "13,5" << -2 << "14";
-    QTest::newRow("sin cambios") << "es_AR" << "abc 1,2" << -3 << "abc 1,2";
-    QTest::newRow("por defecto de la empresa") << "C" << "7.1" << -1 << "7.100";
-    QTest::newRow("punto, relleno") << "C" << "5" << 2 << "5.00";
-    QTest::newRow("negativo") << "C" << "-0.125" << 2 << "-0.12";
-    QTest::newRow("texto sin número") << "C" << "" << 2 << "0.00";
+    QTest::newRow("coma, dos decimales al par") << "es_AR"
+                                                << "1234,565" << 2 << "1234,56";
+    QTest::newRow("coma, sube") << "es_AR"
+                                << "1234,575" << 2 << "1234,58";
+    QTest::newRow("sin decimales, 12,5") << "es_AR"
+                                         << "12,5" << -2 << "12";
+    QTest::newRow("sin decimales, 13,5") << "es_AR"
+                                         << "13,5" << -2 << "14";
+    QTest::newRow("sin cambios") << "es_AR"
+                                 << "abc 1,2" << -3 << "abc 1,2";
+    QTest::newRow("por defecto de la empresa") << "C"
+                                               << "7.1" << -1 << "7.100";
+    QTest::newRow("punto, relleno") << "C"
+                                    << "5" << 2 << "5.00";
+    QTest::newRow("negativo") << "C"
+                              << "-0.125" << 2 << "-0.12";
+    QTest::newRow("texto sin número") << "C"
+                                      << "" << 2 << "0.00";
 }
 
 void PruebaModGlobal::formatearNumero() {

@@ -34,7 +34,9 @@ BaseDePrueba::BaseDePrueba(const QString& usuario) : db(std::make_unique<DB_Dll>
     db->gCnn().AgregarObservador([this](const QString& s) { Sentencias << s; });
 }
 
-BaseDePrueba::~BaseDePrueba() { db.reset(); }
+BaseDePrueba::~BaseDePrueba() {
+    db.reset();
+}
 
 bool BaseDePrueba::Cargar(const QString& tabla, const QString& filas) {
     const QStringList lineas = filas.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
@@ -50,9 +52,9 @@ bool BaseDePrueba::Cargar(const QString& tabla, const QString& filas) {
         QStringList valores;
         for (const QString& v : lineas[i].split(QLatin1Char('|')))
             valores << Literal(v.trimmed());
-        const QString sentencia = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                                      .arg(tabla, columnas.join(QLatin1Char(',')),
-                                           valores.join(QLatin1Char(',')));
+        const QString sentencia =
+            QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                .arg(tabla, columnas.join(QLatin1Char(',')), valores.join(QLatin1Char(',')));
         if (!db->gCnn().Execute(sentencia)) {
             qWarning() << "fila de prueba rechazada:" << sentencia
                        << db->gCnn().UltimoError().Descripcion;

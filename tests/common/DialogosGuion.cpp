@@ -49,8 +49,8 @@ std::optional<QString> DialogosGuion::Entrada(const QString& indicacion, const Q
 }
 
 bool DialogosGuion::PedirDatosAcceso(DatosAcceso& datos) {
-    Llamadas << LlamadaDialogo{QStringLiteral("Acceso"), QStringLiteral("Control de Acceso"), {},
-                               0};
+    Llamadas << LlamadaDialogo{
+        QStringLiteral("Acceso"), QStringLiteral("Control de Acceso"), {}, 0};
     AccesosMostrados << datos;
     if (Accesos.isEmpty())
         return false;

@@ -27,21 +27,36 @@ void PruebaFrmCupones::botones_data() {
     QTest::addColumn<QString>("nombre");
     QTest::addColumn<QString>("texto");
     QTest::addColumn<QString>("ayuda");
-    QTest::newRow("F1") << "cmdCargar" << "[F1] Cargar" << "Cargar Grilla";
-    QTest::newRow("F2") << "cmdManual" << "[F2] Manual" << "[F2] Carga Manual";
-    QTest::newRow("F3") << "cmdInterface" << "[F3] Recepción de Locales"
+    QTest::newRow("F1") << "cmdCargar"
+                        << "[F1] Cargar"
+                        << "Cargar Grilla";
+    QTest::newRow("F2") << "cmdManual"
+                        << "[F2] Manual"
+                        << "[F2] Carga Manual";
+    QTest::newRow("F3") << "cmdInterface"
+                        << "[F3] Recepción de Locales"
                         << "[F3] Recepción de Locales";
-    QTest::newRow("F4") << "cmdInterLiq" << "[F4] Recpción de Liquidación"
+    QTest::newRow("F4") << "cmdInterLiq"
+                        << "[F4] Recpción de Liquidación"
                         << "[F4] Recepción de Liquidaciones";
-    QTest::newRow("F5") << "cmdConsultar" << "[F5]  Consultar" << "[F5] Consultar";
-    QTest::newRow("F6") << "CmdConciliar" << "[F6] Conciliación Automática"
+    QTest::newRow("F5") << "cmdConsultar"
+                        << "[F5]  Consultar"
+                        << "[F5] Consultar";
+    QTest::newRow("F6") << "CmdConciliar"
+                        << "[F6] Conciliación Automática"
                         << "[F6] Conciliación Automática";
-    QTest::newRow("F7") << "cmdConcManual" << "[F7] Conciliación Manual"
+    QTest::newRow("F7") << "cmdConcManual"
+                        << "[F7] Conciliación Manual"
                         << "[F7] Conciliación Manual";
-    QTest::newRow("F8") << "cmdConcManualMult" << "[F8] Conciliación Múltiple"
+    QTest::newRow("F8") << "cmdConcManualMult"
+                        << "[F8] Conciliación Múltiple"
                         << "[F8] Conciliación Múltiple";
-    QTest::newRow("F9") << "cmdReporte" << "[F9] Reportes" << "[F9] Reportes";
-    QTest::newRow("Esc") << "cmdSalir" << "[ESC] Salir" << "[Esc] Salir";
+    QTest::newRow("F9") << "cmdReporte"
+                        << "[F9] Reportes"
+                        << "[F9] Reportes";
+    QTest::newRow("Esc") << "cmdSalir"
+                         << "[ESC] Salir"
+                         << "[Esc] Salir";
 }
 
 void PruebaFrmCupones::botones() {
@@ -82,8 +97,8 @@ void PruebaFrmCupones::teclasDeFuncionPulsanSuBoton() {
     ventana.show();
     QVERIFY(QTest::qWaitForWindowExposed(&ventana));
     const QList<QPushButton*> botones = {
-        ventana.cmdCargar,    ventana.cmdManual,         ventana.cmdInterface,
-        ventana.cmdInterLiq,  ventana.cmdConsultar,      ventana.CmdConciliar,
+        ventana.cmdCargar,     ventana.cmdManual,         ventana.cmdInterface,
+        ventana.cmdInterLiq,   ventana.cmdConsultar,      ventana.CmdConciliar,
         ventana.cmdConcManual, ventana.cmdConcManualMult, ventana.cmdReporte};
     ventana.txtFields[0]->setFocus();
     for (int i = 0; i < botones.size(); ++i) {
