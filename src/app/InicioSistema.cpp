@@ -69,6 +69,11 @@ bool IniciarSistema(Sesion& sesion, const QString& lineaComandos) {
 
     sesion.gConnReportes = QStringLiteral("DSN=") + db.gDBName + QStringLiteral("; UID=") +
                            db.gUsuario + QStringLiteral("; PWD=") + db.gUserPassWord;
+    if (sesion.Reportes)
+        sesion.Reportes->RutaReportes(sesion.CarpetaPrograma);
+    db.gCnn().DefaultDatabase = db.gDBName;
+    if (sesion.PrepararConsultas)
+        sesion.PrepararConsultas(sesion);
     db.gCnn().DefaultDatabase = db.gDBName;
     ModGlobal::CargarConfiguracion(sesion, sesion.CarpetaPrograma);
     return true;

@@ -4,15 +4,20 @@
 
 #include <QColor>
 #include <QString>
+#include <functional>
+#include <memory>
 
 #include "DB_Dll.h"
 #include "Dialogos.h"
+#include "EjecutorReportes.h"
 
 // Colours are kept as the suite stores them: 0x00BBGGRR.
 inline QColor ColorVb(quint32 valor) {
     return QColor(static_cast<int>(valor & 0xFF), static_cast<int>((valor >> 8) & 0xFF),
                   static_cast<int>((valor >> 16) & 0xFF));
 }
+
+class Lib_ClsCons3;
 
 class Sesion {
 public:
@@ -40,4 +45,14 @@ public:
 
     // Sign-in row of the suite's access log; nothing in this program assigns it.
     long gIdAcceso = 0;
+
+    // The report runner; told the program folder at start-up.
+    std::shared_ptr<EjecutorReportes> Reportes;
+
+    // The shared lookup service (see Consultas() of the lookup library); held
+    // here so that it lives as long as the session.
+    std::shared_ptr<Lib_ClsCons3> ServicioConsultas;
+    // Called by the start-up once the connection is open, to configure the
+    // lookup service and write its default definitions when missing.
+    std::function<void(Sesion&)> PrepararConsultas;
 };

@@ -1,0 +1,83 @@
+#pragma once
+// The lookup service: builds the SELECT for a table (from the lookup
+// definition file or from the table's own columns), shows the list window
+// modally and keeps the operator's choice in its properties.
+//
+// One instance per process, created on first use (Consultas(sesion)). Windows
+// set Checks / CampoDevuelto / UsaCantidades right before each call.
+
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <QVariantList>
+#include <functional>
+#include <optional>
+
+class Sesion;
+
+// What the list window is asked to show.
+struct PedidoConsulta {
+    QString Sql; // the statement to list
+    QString CampoBusqueda;
+    QString FiltroInicial;
+    QString CampoDevuelto;
+    bool CheckBoxes = false;
+    bool UsaCantidades = false;
+    bool OrdenarPorLwv = true;
+    bool CfgUsaConsultaLIKE = false;
+    QString ValoresDefault;
+    QStringList CmpsDevueltos;
+    QString MuestraStock;
+    QVariant StkNivel1, StkNivel2, StkNivel3, StkNivel4;
+};
+
+// What the list window hands back.
+struct EleccionConsulta {
+    bool Aceptada = false;
+    QVariant ValorDevuelto;
+    QVariantList Valores;
+    QVariantList Cantidades;
+};
+
+class Lib_ClsCons3 {
+public:
+    explicit Lib_ClsCons3(Sesion& sesion);
+
+    QString gConnString;
+    bool gUsarMascarasConsultas = false;
+    QString gRutaMascaraConsultas;
+
+    bool Checks = false;
+    QString CampoDevuelto;
+    bool UsaCantidades = false;
+
+    QVariant ValorDevuelto;
+    // Absent after a cancelled window.
+    std::optional<QVariantList> Valores;
+    std::optional<QVariantList> Cantidades;
+
+    QString MuestraStock;
+    QVariant StkNivel1, StkNivel2, StkNivel3, StkNivel4;
+
+    void ConsultaSearch(QString& Sql, QStringList& CmpsDevueltos, QString& Clave,
+                        QString& CampoBusqueda, QString& Where, QString& SentenciaOpcional,
+                        bool TreeView = false, const QString& ValoresDefault = {});
+    // Convenience for callers with nothing to pass by reference.
+    void ConsultaSearch(const QString& Sql, const QString& Where = {});
+
+    // The statement the last call built (also what tests assert).
+    const QString& UltimaSentencia() const { return ultimaSentencia_; }
+
+    // Shows the list window; tests and headless runs install their own.
+    using Presentador = std::function<EleccionConsulta(const PedidoConsulta&)>;
+    void UsarPresentador(Presentador presentador);
+
+private:
+    Sesion& sesion_;
+    bool usaConsultaLike_ = false;
+    QString ultimaSentencia_;
+    Presentador presentador_;
+};
+
+// The one shared lookup service of the session, created on first use.
+Lib_ClsCons3& Consultas(Sesion& sesion);
