@@ -2,33 +2,20 @@
 // text of items ("@Server=...;@DbName=...;@Usuario=...;@Password=...;").
 
 #include <QApplication>
-#include <QLibraryInfo>
-#include <QLocale>
 #include <QTimer>
 #include <QTranslator>
 
 #include "DialogosAplicacion.h"
 #include "FrmCupones.h"
 #include "Sesion.h"
-
-namespace {
-
-// Qt's own dialog texts (Sí/No, Reintentar, ...) in Spanish.
-void InstalarTraduccionQt(QApplication& app, QTranslator& traductor) {
-    const QString carpeta = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
-    if (traductor.load(QLocale(QLocale::Spanish), QStringLiteral("qtbase"), QStringLiteral("_"),
-                       carpeta))
-        app.installTranslator(&traductor);
-}
-
-} // namespace
+#include "TraduccionQt.h"
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("fendral"));
     QApplication::setOrganizationName(QStringLiteral("Fendral"));
     QTranslator traductor;
-    InstalarTraduccionQt(app, traductor);
+    TraduccionQt::Instalar(app, traductor);
 
     // Our own flags start with "--"; everything else is the launcher's text.
     bool salirAlAbrir = false;
