@@ -95,4 +95,5 @@ private:
     int columna_ = 1;
     std::vector<int> anchos_; // twips per column, -1 = default
     bool moviendo_ = false;
+    bool extender_ = false; // Shift held: the move extends the selection
 };

@@ -1,0 +1,70 @@
+#pragma once
+// Pages of the grid on the embedded engine. The server's page statement skips
+// the earlier pages with NOT IN, whose cost grows with the page number; here a
+// page is reached from the sort keys of a neighbouring page already shown
+// (keyset), or counted from the nearer end of the ordered result, so that the
+// last page costs what the first does. Ties in the ordering are broken by the
+// primary key, so every row belongs to exactly one page.
+
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <map>
+#include <vector>
+
+class DB_Dll;
+class Recordset;
+
+struct PedidoPagina {
+    QString Lista;     // select list, aliases already expanded
+    QString Tabla;     // the statement's main table
+    QString Condicion; // WHERE condition without the keyword ("" = none)
+    QString OrderBy;   // " Order by ..." or ""
+    QString PrimaryKey;
+    long PageSize = 1;
+    int Pagina = 1;
+    long Total = 0;
+};
+
+class PaginadorEmbebido {
+public:
+    explicit PaginadorEmbebido(DB_Dll& db) : db_(db) {}
+
+    struct Resultado {
+        bool Usado = false;   // false: the caller runs the server's statement
+        int ColumnasExtra = 0; // sort-key columns after the select list
+        bool Invertida = false; // rows come from the end: show them reversed
+    };
+
+    // Opens the page's rows into `rs`. Not used (Usado false) when the ordering
+    // is not a plain list of the table's columns.
+    Resultado Abrir(const PedidoPagina& pedido, Recordset& rs);
+    void Olvidar() { anclas_.clear(); }
+
+    // The statement last sent (for tests and the benchmark).
+    const QString& UltimaSentencia() const { return ultima_; }
+
+private:
+    struct Clave {
+        QString Expresion;
+        bool Descendente = false;
+    };
+    struct Ancla {
+        std::vector<QVariant> Primera;
+        std::vector<QVariant> Ultima;
+    };
+
+    bool ArmarClaves(const PedidoPagina& pedido, std::vector<Clave>& claves);
+    QString Firma(const PedidoPagina& pedido) const;
+    QString Sentencia(const PedidoPagina& pedido, const std::vector<Clave>& claves,
+                      const QString& limite, long top, long saltar, bool invertir) const;
+    static QString Despues(const std::vector<Clave>& claves, const std::vector<QVariant>& valores,
+                           bool antes);
+    static QString Literal(const QVariant& valor);
+    void Recordar(int pagina, Recordset& rs, int desde, int extra, bool invertida);
+
+    DB_Dll& db_;
+    QString firma_;
+    std::map<int, Ancla> anclas_;
+    QString ultima_;
+};
