@@ -73,6 +73,16 @@ public:
     void UsarPresentador(Presentador presentador);
 
 private:
+    // The statement from the definition file; none when the table has no
+    // definition there. `sinConfigurar` when its field list cannot give the
+    // search field.
+    std::optional<QString> SentenciaDeMascara(const QString& Sql, QString& CampoBusqueda,
+                                              const QString& Where, const QString& limite,
+                                              bool& sinConfigurar);
+    // The statement from the table's own columns.
+    QString SentenciaGenerica(const QString& tabla, QString& CampoBusqueda, const QString& Where,
+                              const QString& SentenciaOpcional, const QString& limite);
+
     Sesion& sesion_;
     bool usaConsultaLike_ = false;
     QString ultimaSentencia_;
