@@ -1,0 +1,113 @@
+#include "ReporteCupones.h"
+
+#include <QVector>
+
+#include "Corvane2.h"
+#include "ModBuilders.h"
+#include "ModGlobal.h"
+#include "Sesion.h"
+
+namespace ReporteCupones {
+
+namespace {
+
+constexpr DisenoReporte Disenos[CantidadDisenos] = {
+    {"Detallado", "RP_CUPONES", ""},
+    {"Detallado (Conciliados)", "RP_CUPONESCon", " AND {V_MV_TARJETAS.CONCILIACION}=1 "},
+    {"Detallado (Pendientes de Conciliar)", "RP_CUPONESCon", " AND ({V_MV_TARJETAS.CONCILIACION}=0)"},
+    {"Resumen Diario ", "RP_CUPONESRES", ""},
+    {"Resumen Diario (Conciliados)", "RP_CUPONESREScon", " AND {V_MV_TARJETAS.CONCILIACION}=1 "},
+    {"Resumen Diario (Pendientes de Conciliar)", "RP_CUPONESREScon",
+     " AND ({V_MV_TARJETAS.CONCILIACION}=0)"},
+    {"Saldos Totales", "RP_CUPONESTOT", ""},
+};
+
+constexpr int TipoTexto = 129;
+
+QString Parametro(Sesion& sesion, const char* clave) {
+    return ModGlobal::LeerParametro(sesion, QLatin1String(clave)).trimmed();
+}
+
+QString Formula(const char* nombre, const QString& valor) {
+    return QLatin1String(nombre) + QStringLiteral(" = '") + valor + QLatin1Char('\'');
+}
+
+QString LiteralFecha(const QDate& dia, bool finDelDia) {
+    QString texto = QStringLiteral("DATETIME(%1,%2,%3").arg(dia.year()).arg(dia.month()).arg(dia.day());
+    // The last day counts whole, as in the main list.
+    if (finDelDia)
+        texto += QStringLiteral(",23,59,59");
+    return texto + QLatin1Char(')');
+}
+
+void AgregarFecha(QString& formula, const QString& condicion) {
+    formula += formula.isEmpty() ? condicion : QStringLiteral(" and ") + condicion;
+}
+
+} // namespace
+
+const DisenoReporte& Diseno(int indice) {
+    return Disenos[qBound(0, indice, CantidadDisenos - 1)];
+}
+
+std::optional<PedidoReporte> Armar(Sesion& sesion, const FiltrosCupones& filtros, int indice,
+                                   bool cupones, QString& mensaje) {
+    const DisenoReporte& diseno = Diseno(indice);
+    const bool saldos = indice == IndiceSaldos;
+    PedidoReporte pedido;
+    pedido.Nombre = QLatin1String(diseno.Nombre);
+    pedido.Formulas.NombreEmpresa = Formula("NombreEmpresa", Parametro(sesion, "NOMBRE"));
+    pedido.Formulas.Direccion =
+        Formula("Direccion", Parametro(sesion, "CALLE") + QLatin1Char(' ') +
+                                 Parametro(sesion, "NUMERO") + QLatin1Char(' ') +
+                                 Parametro(sesion, "PISO"));
+    pedido.Formulas.Localidad = Formula("Localidad", Parametro(sesion, "LOCALIDAD"));
+
+    const QString tabla = saldos ? QStringLiteral("VT_SALDOSCUPONES") : QStringLiteral("V_MV_TARJETAS");
+    QVector<RangoFormula> rangos(3);
+    rangos[0].Desde = filtros.CuentaDesde.trimmed();
+    rangos[0].Hasta = filtros.CuentaHasta.trimmed();
+    rangos[0].CampoReporte = QStringLiteral("{") + tabla + QStringLiteral(".CUENTA}");
+    rangos[0].TipoCampo = TipoTexto;
+    rangos[0].SinTrim = true;
+    // Stored units are right-aligned to four characters, as the list compares them.
+    const QString unidad = Corvane2::AlinearDerecha(filtros.UNegocio, 4);
+    rangos[1].Desde = unidad;
+    rangos[1].Hasta = unidad;
+    rangos[1].CampoReporte = QStringLiteral("{") + tabla + QStringLiteral(".UNEGOCIO}");
+    rangos[1].TipoCampo = TipoTexto;
+    rangos[1].SinTrim = !saldos;
+
+    QString formula;
+    if (!ModBuilders::ArmarFormulaRangos(rangos, formula, &mensaje))
+        return std::nullopt;
+
+    const QString campoFecha = QStringLiteral("{") + tabla + QStringLiteral(".FECHAHORA}");
+    const QDate desde = Corvane2::LeerFecha(filtros.FechaDesde.trimmed());
+    const QDate hasta = Corvane2::LeerFecha(filtros.FechaHasta.trimmed());
+    if (desde.isValid())
+        AgregarFecha(formula, campoFecha + QStringLiteral(" >= ") + LiteralFecha(desde, false));
+    if (hasta.isValid())
+        AgregarFecha(formula, campoFecha + QStringLiteral(" <= ") + LiteralFecha(hasta, true));
+
+    const QString clase = cupones ? QStringLiteral("Cupones") : QStringLiteral("Acreditaciones");
+    if (!saldos) {
+        if (!formula.isEmpty())
+            formula += QStringLiteral(" AND ");
+        formula += cupones ? QStringLiteral(" {V_MV_TARJETAS.TIPO}='RTA' ")
+                           : QStringLiteral(" {V_MV_TARJETAS.TIPO}='COBR' ");
+        pedido.Formulas.Reparto = QStringLiteral("Reparto = 'Reporte de ") + clase +
+                                  QLatin1Char('\'');
+        pedido.Formulas.Parametros = QStringLiteral("Parametros = '") + clase +
+                                     QStringLiteral(" - ") + QLatin1String(diseno.Titulo) +
+                                     QLatin1Char('\'');
+    } else {
+        pedido.Formulas.Parametros =
+            QStringLiteral("Parametros = '") + QLatin1String(diseno.Titulo) + QStringLiteral(" '");
+    }
+    formula += QLatin1String(diseno.Condicion);
+    pedido.Formula = formula;
+    return pedido;
+}
+
+} // namespace ReporteCupones

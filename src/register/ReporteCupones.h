@@ -1,0 +1,47 @@
+#pragma once
+// The coupon reports: the seven layouts of the options window and the
+// report request (name, selection formula, heading texts) built from the
+// main window's filters.
+
+#include <QString>
+#include <optional>
+
+#include "EjecutorReportes.h"
+
+class Sesion;
+
+// The main window's filters, as typed.
+struct FiltrosCupones {
+    QString FechaDesde;
+    QString FechaHasta;
+    QString CuentaDesde;
+    QString CuentaHasta;
+    QString UNegocio;
+};
+
+// One layout of the options window.
+struct DisenoReporte {
+    const char* Titulo;
+    const char* Nombre;
+    const char* Condicion;
+};
+
+namespace ReporteCupones {
+
+constexpr int CantidadDisenos = 7;
+// Index of "Saldos Totales", the layout without type condition.
+constexpr int IndiceSaldos = 6;
+const DisenoReporte& Diseno(int indice);
+
+struct PedidoReporte {
+    QString Nombre;
+    QString Formula;
+    FormulasReporte Formulas;
+};
+
+// The request for layout `indice`, sale coupons (`cupones`) or issuer
+// credits. Empty with `mensaje` set when the account range is wrong.
+std::optional<PedidoReporte> Armar(Sesion& sesion, const FiltrosCupones& filtros, int indice,
+                                   bool cupones, QString& mensaje);
+
+} // namespace ReporteCupones
