@@ -1,0 +1,50 @@
+#pragma once
+// The settlement reception without its window: runs the converter with "/T",
+// reads every configured settlement file with its layout's reader and inserts
+// one collection per line or record under one reception number, then logs
+// the run in MV_TRANSMISIONES. Everything is committed at the end, at once.
+
+#include <QString>
+#include <functional>
+#include <vector>
+
+#include "AvisoRecepcion.h"
+#include "FabricaLectores.h"
+
+class LectorArchivo;
+class Sesion;
+
+// One row of the path grid: a card account and its settlement file.
+struct FilaLiquidacion {
+    QString Cuenta;
+    QString Ruta;
+};
+
+class RecepcionLiquidacion {
+public:
+    using Informar = std::function<void(const QString&)>;
+
+    RecepcionLiquidacion(Sesion& sesion, Informar info);
+
+    // Runs one reception. False when the run could not be committed.
+    bool Recibir(const QString& rutaConversor, const std::vector<FilaLiquidacion>& filas);
+
+    long Recepcion() const { return recepcion_; }
+    long Registros() const { return registros_; }
+
+    AvisoRecepcion Aviso;
+    // Starts the converter; replaceable so that a headless run can skip it.
+    bool EjecutarConversor = true;
+
+private:
+    void Conversor(const QString& ruta);
+    void LeerFila(const FilaLiquidacion& fila);
+    void LeerArchivo(LectorArchivo& lector, const FilaLiquidacion& fila);
+    void Insertar(const RegistroRecibido& registro, const QString& cuenta);
+
+    Sesion& sesion_;
+    Informar info_;
+    long recepcion_ = 0;
+    long registros_ = 0;
+    QString ultimaCarpeta_;
+};

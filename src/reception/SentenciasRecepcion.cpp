@@ -1,0 +1,54 @@
+#include "SentenciasRecepcion.h"
+
+#include "LiteralSql.h"
+
+using LiteralSql::Comillas;
+
+namespace SentenciasRecepcion {
+
+QString InsertarCupon(const RegistroRecibido& r, const QString& cuenta, const QString& importe,
+                      long recepcion) {
+    return QStringLiteral("INSERT INTO V_MV_TARJETAS (CUENTA,FECHAHORA,NROSOCIO,NROCUPON,AUTORIZO,"
+                          "CUOTAS,OBSERVACIONES,UNEGOCIO,NROLOTE,TIPO,IMPORTE,Recepcion) ") +
+           QStringLiteral("VALUES('") + Comillas(cuenta) + QStringLiteral("','") +
+           Comillas(r.FechaHora) + QStringLiteral("','") + Comillas(r.NroSocio) +
+           QStringLiteral("','") + Comillas(r.NroCupon) + QStringLiteral("','") +
+           Comillas(r.Autorizo) + QStringLiteral("',") + r.Cuotas + QStringLiteral(",'") +
+           QStringLiteral("','") + Comillas(r.Unegocio) + QStringLiteral("','") +
+           Comillas(r.CodTarjeta) + QStringLiteral("','") + Comillas(r.Tipo) +
+           QStringLiteral("',") + importe + QLatin1Char(',') + QString::number(recepcion) +
+           QLatin1Char(')');
+}
+
+QString InsertarLiquidacion(const RegistroRecibido& r, const QString& cuenta,
+                            const QString& importe, long recepcion) {
+    return QStringLiteral("INSERT INTO V_MV_TARJETAS (CUENTA,FECHAHORA,NROSOCIO,NROCUPON,AUTORIZO,"
+                          "CUOTAS,OBSERVACIONES,UNEGOCIO,NROLOTE,TIPO,IMPORTE,Recepcion,"
+                          "fhAcreditacion) ") +
+           QStringLiteral("VALUES('") + Comillas(cuenta) + QStringLiteral("','") +
+           Comillas(r.FechaHora) + QStringLiteral("','") + Comillas(r.NroSocio) +
+           QStringLiteral("','") + Comillas(r.NroCupon) + QStringLiteral("','") +
+           Comillas(r.Autorizo) + QStringLiteral("',") + r.Cuotas + QStringLiteral(",'','','") +
+           Comillas(r.NroLote) + QStringLiteral("','COBR',") + importe + QLatin1Char(',') +
+           QString::number(recepcion) + QStringLiteral(",'") + Comillas(r.FhAcreditacion) +
+           QStringLiteral("')");
+}
+
+QString InsertarTransmision(const Transmision& t) {
+    return QStringLiteral("INSERT INTO MV_TRANSMISIONES (TIPO,TRANSMISION,FECHA,HORA,FECHA_DESDE,"
+                          "REGISTROS_RECIBIDOS,UBICACION_ARCHIVO,RESPONSABLE_RECEPCION,ANULADO) "
+                          "VALUES('C',") +
+           QString::number(t.Numero) + QStringLiteral(",'") +
+           t.Momento.date().toString(QStringLiteral("dd/MM/yyyy")) + QStringLiteral("','") +
+           t.Momento.time().toString(QStringLiteral("HH:mm:ss")) + QStringLiteral("','") +
+           Comillas(t.FechaDesde) + QStringLiteral("',") + QString::number(t.Registros) +
+           QStringLiteral(",'") + Comillas(t.Ubicacion) + QStringLiteral("','") +
+           Comillas(t.Responsable) + QStringLiteral("',0)");
+}
+
+QString CuentaDeTarjeta(const QString& codTarjeta) {
+    return QStringLiteral("SELECT  * FROM MA_CUENTAS WHERE CodTarjeta_ConcAuto = '") +
+           Comillas(codTarjeta) + QLatin1Char('\'');
+}
+
+} // namespace SentenciasRecepcion

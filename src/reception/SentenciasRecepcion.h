@@ -1,0 +1,33 @@
+#pragma once
+// The statements the receptions send, as the suite's server expects them.
+// Every text that comes from a file passes through LiteralSql.
+
+#include <QDateTime>
+#include <QString>
+
+#include "RegistroRecibido.h"
+
+namespace SentenciasRecepcion {
+
+// A store coupon of the converter's output, for `cuenta`.
+QString InsertarCupon(const RegistroRecibido& r, const QString& cuenta, const QString& importe,
+                      long recepcion);
+// A settlement line or record, a collection of `cuenta`.
+QString InsertarLiquidacion(const RegistroRecibido& r, const QString& cuenta,
+                            const QString& importe, long recepcion);
+
+struct Transmision {
+    long Numero = 0;
+    QDateTime Momento;
+    QString FechaDesde;
+    long Registros = 0;
+    QString Ubicacion;
+    QString Responsable;
+};
+QString InsertarTransmision(const Transmision& t);
+
+inline const QString UltimaRecepcionLocales =
+    QStringLiteral("SELECT TOP 1 * FROM MV_TRANSMISIONES WHERE TIPO = 'C' ORDER BY FECHA_DESDE DESC");
+QString CuentaDeTarjeta(const QString& codTarjeta);
+
+} // namespace SentenciasRecepcion

@@ -1,0 +1,19 @@
+#include "TransaccionRecepcion.h"
+
+#include "Conexion.h"
+
+TransaccionRecepcion::TransaccionRecepcion(Conexion& conexion) : conexion_(conexion) {
+    abierta_ = conexion_.BeginTrans();
+}
+
+TransaccionRecepcion::~TransaccionRecepcion() {
+    if (abierta_)
+        conexion_.RollbackTrans();
+}
+
+bool TransaccionRecepcion::Confirmar() {
+    if (!abierta_)
+        return true;
+    abierta_ = false;
+    return conexion_.CommitTrans();
+}

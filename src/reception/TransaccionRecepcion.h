@@ -1,0 +1,21 @@
+#pragma once
+// A reception runs in one transaction: rows, notices and the log row are
+// committed together, and a reception cut off leaves nothing behind. A failed
+// statement inside it fails alone. Rolls back unless committed.
+
+class Conexion;
+
+class TransaccionRecepcion {
+public:
+    explicit TransaccionRecepcion(Conexion& conexion);
+    ~TransaccionRecepcion();
+    TransaccionRecepcion(const TransaccionRecepcion&) = delete;
+    TransaccionRecepcion& operator=(const TransaccionRecepcion&) = delete;
+
+    // False when the engine could not commit (the reason is in Errors).
+    bool Confirmar();
+
+private:
+    Conexion& conexion_;
+    bool abierta_ = false;
+};
