@@ -1,0 +1,43 @@
+#pragma once
+// The automatic pass (F6): every open sale coupon is paired with one open
+// collection of the same account, card number and amount; the pairs of one
+// account share one reconciliation number.
+
+#include <QString>
+#include <functional>
+
+class Sesion;
+class Recordset;
+
+class ConciliacionAutomatica {
+public:
+    // `recargar` reloads the main list once the pass has finished.
+    ConciliacionAutomatica(Sesion& sesion, std::function<void()> recargar);
+
+    void Ejecutar();
+
+    // Pairs written by the last run.
+    int Conciliados() const { return conciliados_; }
+
+    // Pairs kept in one transaction before it is committed, so that a crash
+    // loses at most this many and never half a pair.
+    static constexpr int ParesPorTransaccion = 2000;
+
+private:
+    bool Confirmar() const;
+    long NumeroSiguiente() const;
+    bool Cancelado(const QString& cuenta);
+    void BuscarYGrabar(const Recordset& venta, const QString& cuenta);
+    bool GrabarPar(const QString& cuenta, const QString& idVenta, const QString& idCobro);
+    void ConfirmarTramo();
+
+    Sesion& sesion_;
+    std::function<void()> recargar_;
+
+    long numero_ = 0;
+    int secuencia_ = 0;
+    int conciliados_ = 0;
+    QString listaNumeros_;
+    int largoBarra_ = 0;
+    int paresEnTransaccion_ = 0;
+};

@@ -1,0 +1,119 @@
+#pragma once
+// The reconciliation workbench without its widgets: the header fields of one
+// reconciliation with their validation, proposing, opening, saving, holding,
+// finalising, releasing and deleting it, the comparison settings, the two
+// lists with their check marks and totals, applying and undoing pairings and
+// the comparison. FrmConcTarjetas shows this state and forwards its events.
+
+#include <QString>
+#include <QStringList>
+#include <array>
+#include <functional>
+#include <optional>
+
+#include "ComparadorListas.h"
+#include "ListaConciliacion.h"
+
+class Sesion;
+
+class MesaConciliacion {
+public:
+    // Header fields, in the order of the window's txtFields.
+    enum Campo : int { IdConciliacion = 0, Fecha, Cuenta, Obs, FechaD, FechaH, UNegocio };
+    static constexpr int CantidadCampos = 7;
+    // Bound field names (DataField) and lookup tags, by index.
+    static const std::array<QString, CantidadCampos>& NombresCampos();
+    static const std::array<QString, CantidadCampos>& Etiquetas();
+    static const std::array<QString, ComparadorListas::CantidadCampos>& TitulosComparar();
+    // Index of a bound field name (letter case ignored); -1 when none.
+    static int IndiceDe(const QString& nombre);
+
+    explicit MesaConciliacion(Sesion& sesion);
+
+    // --- header state the window shows --------------------------------------
+    std::array<QString, CantidadCampos> Campos;
+    QString DescripcionCuenta = QStringLiteral("...");
+    bool DetalleActivo = false; // a reconciliation is open
+    bool NumeroHabilitado = true;
+    bool CuentaHabilitada = true;
+    bool FechasHabilitadas = true;
+    bool EjecutarHabilitado = true;
+    bool VerConciliados = false; // ChkConciliados
+    // Field the window should focus next (-1: leave the focus alone).
+    int FocoPedido = -1;
+    // Called whenever DetalleOn switches, for the command bar.
+    std::function<void(bool)> AlCambiarDetalle;
+
+    bool HayError = false;
+    bool Grabando = false;
+    bool ConsultaEjecutada = false;
+
+    // --- comparison settings -------------------------------------------------
+    ComparadorListas::Campos CamposComparar{true, true, true, true, true, true};
+    QString TextoTolerancia;
+    double Tolerancia = 0;
+
+    // --- lists ---------------------------------------------------------------
+    ListaConciliacion Izquierda;
+    ListaConciliacion Derecha;
+
+    // --- opening and header --------------------------------------------------
+    // The load event's part: dates, reset, tolerance and settings.
+    void Abrir();
+    void Inicializa();
+    void DetalleOn(bool on);
+    void ProponerNumero();
+    // Validates one field; false (and HayError) when it is invalid.
+    bool CampoValida(int campo);
+    bool DatosValidos();
+    void CargarConciliacion();
+    void LeerCamposComparar();
+    void GrabarConfiguracion();
+    void GrabarCabecera();
+    // The lookup for a field by its tag; the new text, or none when nothing
+    // changes. An Enter on the field (validation) is the caller's.
+    std::optional<QString> Consultar(int campo);
+
+    // --- commands ------------------------------------------------------------
+    void EjecutarConsulta(); // CmdEjecutar, F9
+    void Grabar();           // "GRABAR"
+    void Cancelar();         // "CANCELAR"
+    void Borrar();           // "BORRAR"
+    void Finalizar();        // cmdFinalizar
+    void Reporte();          // "REPORTE"
+    // Exit time in the access log, as the window closes.
+    void RegistrarSalida();
+
+    // --- lists ---------------------------------------------------------------
+    QString WhereAdic(bool izquierda, bool derecha) const;
+    void CargarLista(bool izquierda, bool derecha);
+    void PrepararLista(bool izquierda, bool derecha);
+    void ActualizarTotales();
+    // Check mark of one row set by the operator (the item-check event).
+    void MarcarFila(bool izquierda, int fila, bool marcada);
+    void Aplicar();  // CmdConciliar "Aplicar"
+    void Comparar(); // cmdComparar "Comparar"
+
+    // True when the open reconciliation has been finalised (and says so).
+    bool Finalizada(bool avisar);
+
+private:
+    QString& Texto(int campo) { return Campos[campo]; }
+    void Avisar(const QString& texto);
+    void Informar(const QString& texto, const QString& titulo = QStringLiteral("Aviso al Usuario"));
+    bool ValidarNumero(const QString& texto);
+    bool ValidarFecha(const QString& texto);
+    bool ValidarCuenta(const QString& texto);
+    bool ValidarDesdeHasta(const QString& texto);
+    bool CargarFilas(bool izquierda);
+    bool PreguntarAbortarCarga(const QString& t1, const QString& t2, const QString& t3);
+    ListaConciliacion& Lista(bool izquierda) { return izquierda ? Izquierda : Derecha; }
+    long Numero() const;
+    void GrabarPareja(int secuencia);
+    void Deshacer();
+    void DeshacerGrupo(int grupo, const QString& detalle);
+    void SumarAlComparar(ListaConciliacion& lista, const FilaConciliacion& fila);
+
+    Sesion& sesion_;
+    bool enComparacion_ = false;
+};
