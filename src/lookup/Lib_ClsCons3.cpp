@@ -1,10 +1,14 @@
 #include "Lib_ClsCons3.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QStandardPaths>
 
 #include "Corvane2.h"
 #include "Lib_FrmCons3.h"
 #include "MascarasConsultas.h"
+#include "ModBuilders.h"
 #include "ModGlobal.h"
 #include "Recordset.h"
 #include "Sesion.h"
@@ -216,4 +220,22 @@ Lib_ClsCons3& Consultas(Sesion& sesion) {
     if (!sesion.ServicioConsultas)
         sesion.ServicioConsultas = std::make_shared<Lib_ClsCons3>(sesion);
     return *sesion.ServicioConsultas;
+}
+
+QString RutaArchivoConsultas(const Sesion& sesion, const QString& nombre) {
+    const QFileInfo carpeta(sesion.CarpetaPrograma);
+    if (!sesion.CarpetaPrograma.isEmpty() && carpeta.isDir() && carpeta.isWritable())
+        return QDir(sesion.CarpetaPrograma).filePath(nombre);
+    const QString datos = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+    QDir().mkpath(datos);
+    return QDir(datos).filePath(nombre);
+}
+
+void PrepararConsultas(Sesion& sesion) {
+    Lib_ClsCons3& consultas = Consultas(sesion);
+    consultas.gConnString = sesion.db.gConnString;
+    consultas.gUsarMascarasConsultas = true;
+    consultas.gRutaMascaraConsultas = RutaArchivoConsultas(sesion, QStringLiteral("consultas.tsl"));
+    if (!QFile::exists(consultas.gRutaMascaraConsultas))
+        ModBuilders::CrearMascarasConsultas(consultas.gRutaMascaraConsultas);
 }

@@ -308,7 +308,7 @@ void Lib_FrmCons3::PintarStock(QTreeWidgetItem* item, const Recordset& rs) const
 }
 
 void Lib_FrmCons3::AplicarAnchosGuardados() {
-    QFile archivo(sesion_.CarpetaPrograma + QStringLiteral("CONSULTASLEN.TSL"));
+    QFile archivo(RutaArchivoConsultas(sesion_, QStringLiteral("CONSULTASLEN.TSL")));
     if (!archivo.open(QIODevice::ReadOnly | QIODevice::Text))
         return;
     static const QRegularExpression linea(QStringLiteral("^\"(.*)\"\\s*,\\s*\"(.*)\"\\s*$"));

@@ -70,8 +70,10 @@ std::optional<PedidoReporte> Armar(Sesion& sesion, const FiltrosCupones& filtros
     rangos[0].CampoReporte = QStringLiteral("{") + tabla + QStringLiteral(".CUENTA}");
     rangos[0].TipoCampo = TipoTexto;
     rangos[0].SinTrim = true;
-    // Stored units are right-aligned to four characters, as the list compares them.
-    const QString unidad = Corvane2::AlinearDerecha(filtros.UNegocio, 4);
+    // Stored units are right-aligned to four characters, as the list compares
+    // them; the balances compare the trimmed field, so the trimmed unit.
+    const QString unidad = saldos ? filtros.UNegocio.trimmed()
+                                  : Corvane2::AlinearDerecha(filtros.UNegocio, 4);
     rangos[1].Desde = unidad;
     rangos[1].Hasta = unidad;
     rangos[1].CampoReporte = QStringLiteral("{") + tabla + QStringLiteral(".UNEGOCIO}");
