@@ -42,8 +42,8 @@ QString ConWhere(const QString& condicion) {
 }
 
 bool EsCampoDescriptivo(const QString& nombre) {
-    return Corvane2::EstaEnLista(
-        nombre, {QStringLiteral("DESCRIPCION"), QStringLiteral("NOMBRE"), QStringLiteral("DETALLE")});
+    return Corvane2::EstaEnLista(nombre, {QStringLiteral("DESCRIPCION"), QStringLiteral("NOMBRE"),
+                                          QStringLiteral("DETALLE")});
 }
 
 } // namespace
@@ -96,8 +96,8 @@ void Lib_ClsCons3::ConsultaSearch(QString& Sql, QStringList& CmpsDevueltos, QStr
             return;
         }
         if (!sentencia)
-            sentencia = SentenciaGenerica(Sql.trimmed(), CampoBusqueda, Where, SentenciaOpcional,
-                                          limite);
+            sentencia =
+                SentenciaGenerica(Sql.trimmed(), CampoBusqueda, Where, SentenciaOpcional, limite);
     }
     ultimaSentencia_ = *sentencia;
 
@@ -108,7 +108,8 @@ void Lib_ClsCons3::ConsultaSearch(QString& Sql, QStringList& CmpsDevueltos, QStr
     pedido.StkNivel4 = StkNivel4;
     pedido.MuestraStock = MuestraStock;
     pedido.CfgUsaConsultaLIKE = usaConsultaLike_;
-    pedido.OrdenarPorLwv = !ultimaSentencia_.contains(QLatin1String("ORDER BY"), Qt::CaseInsensitive);
+    pedido.OrdenarPorLwv =
+        !ultimaSentencia_.contains(QLatin1String("ORDER BY"), Qt::CaseInsensitive);
     pedido.FiltroInicial = Clave;
     pedido.CampoBusqueda = CampoBusqueda;
     pedido.Sql = ultimaSentencia_;
@@ -135,10 +136,8 @@ void Lib_ClsCons3::ConsultaSearch(QString& Sql, QStringList& CmpsDevueltos, QStr
     CmpsDevueltos.clear();
 }
 
-std::optional<QString> Lib_ClsCons3::SentenciaDeMascara(const QString& Sql,
-                                                        QString& CampoBusqueda,
-                                                        const QString& Where,
-                                                        const QString& limite,
+std::optional<QString> Lib_ClsCons3::SentenciaDeMascara(const QString& Sql, QString& CampoBusqueda,
+                                                        const QString& Where, const QString& limite,
                                                         bool& sinConfigurar) {
     sinConfigurar = false;
     if (!gUsarMascarasConsultas || !QFile::exists(gRutaMascaraConsultas))
@@ -149,8 +148,8 @@ std::optional<QString> Lib_ClsCons3::SentenciaDeMascara(const QString& Sql,
         return std::nullopt;
 
     QString tabla = mascara->Clave;
-    QString campos = Corvane2::ReemplazarTexto(mascara->Campos, QStringLiteral("|"),
-                                               QStringLiteral(","));
+    QString campos =
+        Corvane2::ReemplazarTexto(mascara->Campos, QStringLiteral("|"), QStringLiteral(","));
     if (campos.startsWith(QLatin1Char(',')))
         campos.remove(0, 1);
     if (campos.endsWith(QLatin1Char(',')))
@@ -169,7 +168,8 @@ std::optional<QString> Lib_ClsCons3::SentenciaDeMascara(const QString& Sql,
     if (condicion.trimmed().isEmpty())
         condicion = Where;
     const bool sinCondicion = condicion.trimmed().isEmpty();
-    if (Corvane2::EstaEnLista(tabla, {QStringLiteral("VT_PROVEEDORES"), QStringLiteral("VT_CLIENTES")}) &&
+    if (Corvane2::EstaEnLista(tabla,
+                              {QStringLiteral("VT_PROVEEDORES"), QStringLiteral("VT_CLIENTES")}) &&
         sinCondicion)
         condicion = QStringLiteral("Dada_De_Baja = 0");
     if (tabla.compare(QLatin1String("V_MA_ARTICULOS"), Qt::CaseInsensitive) == 0) {

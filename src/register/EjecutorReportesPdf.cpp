@@ -111,8 +111,8 @@ ErrorEjecucion EjecutorReportesPdf::EjecutarReporte(const QString& nombre,
     const Clase clase = ClaseDe(nombre);
     if (clase == Clase::Desconocida)
         return Falla(QStringLiteral("No existe el reporte ") + nombre);
-    const QString tabla =
-        clase == Clase::Saldos ? QStringLiteral("VT_SALDOSCUPONES") : QStringLiteral("V_MV_TARJETAS");
+    const QString tabla = clase == Clase::Saldos ? QStringLiteral("VT_SALDOSCUPONES")
+                                                 : QStringLiteral("V_MV_TARJETAS");
     const CondicionReporte condicion = FormulaReporte::Traducir(formulaSeleccion, tabla);
     if (!condicion.Valida)
         return Falla(QStringLiteral("El reporte ") + nombre +
@@ -128,8 +128,8 @@ ErrorEjecucion EjecutorReportesPdf::EjecutarReporte(const QString& nombre,
                                                              : formulaSeleccion.simplified();
     QString error;
     if (!LeerFilas(nombre, condicion.Sql, documento, error))
-        return Falla(QStringLiteral("El reporte ") + nombre + QStringLiteral(" no pudo leer sus datos: ") +
-                     error);
+        return Falla(QStringLiteral("El reporte ") + nombre +
+                     QStringLiteral(" no pudo leer sus datos: ") + error);
 
     const QString carpeta = CarpetaSalida();
     if (!QDir().mkpath(carpeta))
@@ -180,8 +180,8 @@ bool EjecutorReportesPdf::Movimientos(const QString& condicion, DocumentoReporte
                    ConWhere(condicion) + QStringLiteral(" ORDER BY CUENTA,FECHAHORA,ID"),
                rs, error))
         return false;
-    d.Columnas = QStringList{"Fecha",  "Cuenta",       "Tarjeta",  "Cupón", "Cuotas",
-                             "Autorización", "UNegocio", "Lote", "Importe", "Estado"};
+    d.Columnas = QStringList{"Fecha",        "Cuenta",   "Tarjeta", "Cupón",   "Cuotas",
+                             "Autorización", "UNegocio", "Lote",    "Importe", "Estado"};
     d.Anchos = {9, 9, 16, 10, 6, 10, 7, 8, 11, 9};
     d.Derecha = {false, false, false, false, true, false, false, false, true, false};
     QString cuenta;
@@ -212,9 +212,8 @@ bool EjecutorReportesPdf::Movimientos(const QString& condicion, DocumentoReporte
     }
     sesion_.db.CierraRecordset(rs);
     cerrarCuenta();
-    d.Filas << Fila(FilaReporte::Clase::Total,
-                    QStringList{QStringLiteral("Total general")} + Relleno(7) +
-                        QStringList{Importe(total)});
+    d.Filas << Fila(FilaReporte::Clase::Total, QStringList{QStringLiteral("Total general")} +
+                                                   Relleno(7) + QStringList{Importe(total)});
     return true;
 }
 
@@ -272,9 +271,9 @@ bool EjecutorReportesPdf::ResumenDiario(const QString& condicion, DocumentoRepor
     }
     sesion_.db.CierraRecordset(rs);
     cerrarCuenta();
-    d.Filas << Fila(FilaReporte::Clase::Total, {QStringLiteral("Total general"), QString(),
-                                                QString::number(general.cantidad),
-                                                Importe(general.total)});
+    d.Filas << Fila(FilaReporte::Clase::Total,
+                    {QStringLiteral("Total general"), QString(), QString::number(general.cantidad),
+                     Importe(general.total)});
     return true;
 }
 

@@ -16,7 +16,7 @@
 #include "Corvane2.h"
 #include "EjecutorReportesPdf.h"
 #include "FrmCuponesReportes.h"
-#include "GrillaFlex.h"
+#include "GrillaCupones.h"
 #include "InicioSistema.h"
 #include "Lib_ClsCons3.h"
 #include "ListaCupones.h"
@@ -171,8 +171,7 @@ void FrmCupones::CrearBotones(QWidget* central) {
     connect(cmdConsultar, &QPushButton::clicked, this, &FrmCupones::cmdConsultar_Click);
     connect(CmdConciliar, &QPushButton::clicked, this, &FrmCupones::CmdConciliar_Click);
     connect(cmdConcManual, &QPushButton::clicked, this, &FrmCupones::cmdConcManual_Click);
-    connect(cmdConcManualMult, &QPushButton::clicked, this,
-            &FrmCupones::cmdConcManualMult_Click);
+    connect(cmdConcManualMult, &QPushButton::clicked, this, &FrmCupones::cmdConcManualMult_Click);
     connect(cmdReporte, &QPushButton::clicked, this, &FrmCupones::cmdReporte_Click);
     connect(cmdSalir, &QPushButton::clicked, this, &FrmCupones::cmdSalir_Click);
 }
@@ -180,11 +179,11 @@ void FrmCupones::CrearBotones(QWidget* central) {
 void FrmCupones::CrearGrilla(QWidget* central) {
     // The paged grid hosts this flex grid; until it is wired in, the list is
     // loaded here in one page of the grid's size.
-    grilla_ = new GrillaFlex(central);
+    grilla_ = new GrillaCupones(central);
     grilla_->setObjectName(QStringLiteral("TsDbGrid1"));
     grilla_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     TsDbGrid1 = grilla_;
-    connect(grilla_, &GrillaFlex::KeyDown, this, &FrmCupones::TeclaGrilla);
+    connect(grilla_, &GrillaCupones::KeyDown, this, &FrmCupones::TeclaGrilla);
 }
 
 bool FrmCupones::Form_Load(const QString& lineaComandos) {
@@ -223,7 +222,8 @@ void FrmCupones::cmdCargar_Click() {
 bool FrmCupones::CargarGrilla(const QString& sentencia) {
     // The grid lists the statement's columns and last its primary key.
     QString conClave = sentencia;
-    conClave.replace(QStringLiteral(" FROM V_MV_TARJETAS "), QStringLiteral(",ID FROM V_MV_TARJETAS "));
+    conClave.replace(QStringLiteral(" FROM V_MV_TARJETAS "),
+                     QStringLiteral(",ID FROM V_MV_TARJETAS "));
     sesion_.db.gCnn().LimpiarUltimoError();
     Recordset rs;
     sesion_.db.AbrirRecordset(conClave, rs);

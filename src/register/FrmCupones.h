@@ -7,7 +7,7 @@
 
 #include "ReporteCupones.h"
 
-class GrillaFlex;
+class GrillaCupones;
 class QCheckBox;
 class QFrame;
 class QGroupBox;
@@ -30,7 +30,7 @@ public:
     // The list statement of the last load.
     const QString& UltimaSentencia() const { return ultimaSentencia_; }
     // The grid's inner flex grid, through which the rows are read.
-    GrillaFlex* MsFlexGrid() const { return grilla_; }
+    GrillaCupones* MsFlexGrid() const { return grilla_; }
     // IDs of the selected rows (Row to RowSel), for the manual marking.
     QList<qlonglong> IdsSeleccionados() const;
 
@@ -102,6 +102,6 @@ private:
     void cmdSalir_Click();
 
     Sesion& sesion_;
-    GrillaFlex* grilla_ = nullptr;
+    GrillaCupones* grilla_ = nullptr;
     QString ultimaSentencia_;
 };

@@ -77,7 +77,7 @@ FrmCuponesReportes::FrmCuponesReportes(Sesion& sesion, FrmCupones& principal, QW
     connect(cmdReporte, &QPushButton::clicked, this, &FrmCuponesReportes::cmdReporte_Click);
     connect(cmdSalir, &QPushButton::clicked, this, &FrmCuponesReportes::cmdSalir_Click);
 
-    ConfigurarVentana(sesion_, this);
+    InicioSistema::ConfigurarVentana(sesion_, this);
     MostrarFiltros(false);
 }
 

@@ -112,8 +112,8 @@ bool Escribir(const DocumentoReporte& documento, const QString& ruta, QString& e
     }
     QPdfWriter escritor(&archivo);
     escritor.setResolution(72);
-    escritor.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Landscape,
-                                       QMarginsF(0, 0, 0, 0)));
+    escritor.setPageLayout(
+        QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Landscape, QMarginsF(0, 0, 0, 0)));
     escritor.setTitle(documento.Titulo.isEmpty() ? documento.Parametros : documento.Titulo);
     escritor.setCreator(QStringLiteral("Fendral de Tarjetas"));
 
@@ -129,8 +129,8 @@ bool Escribir(const DocumentoReporte& documento, const QString& ruta, QString& e
     const Hoja hoja = Medidas(escritor);
     const QList<int> x = Posiciones(documento, hoja.util.width());
     const qsizetype filas = documento.Filas.size();
-    const int paginas = static_cast<int>(qMax<qsizetype>(1, (filas + hoja.filasPorPagina - 1) /
-                                                                 hoja.filasPorPagina));
+    const int paginas = static_cast<int>(
+        qMax<qsizetype>(1, (filas + hoja.filasPorPagina - 1) / hoja.filasPorPagina));
     for (int pagina = 0; pagina < paginas; ++pagina) {
         if (pagina > 0)
             escritor.newPage();
@@ -143,10 +143,10 @@ bool Escribir(const DocumentoReporte& documento, const QString& ruta, QString& e
         const qsizetype desde = qsizetype(pagina) * hoja.filasPorPagina;
         for (qsizetype i = desde; i < filas && i < desde + hoja.filasPorPagina; ++i)
             Fila(p, documento, documento.Filas[i], hoja.util, x, y);
-        p.drawText(QRect(hoja.util.left(), hoja.util.bottom() - AltoLinea, hoja.util.width(),
-                         AltoLinea),
-                   Qt::AlignRight | Qt::AlignVCenter,
-                   QStringLiteral("Página %1 de %2").arg(pagina + 1).arg(paginas));
+        p.drawText(
+            QRect(hoja.util.left(), hoja.util.bottom() - AltoLinea, hoja.util.width(), AltoLinea),
+            Qt::AlignRight | Qt::AlignVCenter,
+            QStringLiteral("Página %1 de %2").arg(pagina + 1).arg(paginas));
     }
     if (!p.end()) {
         error = QStringLiteral("No se pudo escribir el archivo ") + ruta;

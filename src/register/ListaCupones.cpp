@@ -1,7 +1,6 @@
 #include "ListaCupones.h"
 
 #include "Corvane2.h"
-#include "GrillaFlex.h"
 #include "LiteralSql.h"
 #include "Recordset.h"
 #include "Sesion.h"
@@ -11,27 +10,16 @@ namespace ListaCupones {
 
 namespace {
 
-// Columns counted from the last: ID, RECEPCION, CONCILIACION.
-constexpr int DesdeFinRecepcion = 1;
-constexpr int DesdeFinConciliacion = 2;
-constexpr int ColumnaCuenta = 1;
-constexpr int ColumnaFechaHora = 2;
-constexpr int ColumnaTarjeta = 3;
-constexpr int ColumnaCupon = 4;
-
 const QString CondicionAbiertos =
     QStringLiteral(" (CONCILIACION=0 OR CONCILIACION IS NULL OR CONCILIACION =2)");
 
 void Agregar(QString& condicion, const QString& parte) {
-    condicion += (condicion.isEmpty() ? QStringLiteral(" WHERE ") : QStringLiteral(" AND ")) + parte;
+    condicion +=
+        (condicion.isEmpty() ? QStringLiteral(" WHERE ") : QStringLiteral(" AND ")) + parte;
 }
 
 int Numero(const QString& celda) {
     return static_cast<int>(Corvane2::ValorDoble(celda.trimmed()));
-}
-
-QString Celda(const GrillaFlex& grilla, int fila, int desdeFin) {
-    return grilla.TextMatrix(fila, grilla.Cols() - 1 - desdeFin);
 }
 
 struct Asiento {
@@ -70,7 +58,9 @@ QString Lote(qlonglong id, const Asiento& asiento) {
     return lote;
 }
 
-void EliminarUno(Sesion& sesion, qlonglong id) {
+} // namespace
+
+void EliminarCupon(Sesion& sesion, qlonglong id) {
     Conexion& cnn = sesion.db.gCnn();
     const Asiento asiento = AsientoDe(sesion, id);
     cnn.Errors.Clear();
@@ -84,8 +74,6 @@ void EliminarUno(Sesion& sesion, qlonglong id) {
     sesion.db.EjecutaConsultaSQL(QStringLiteral("COMMIT TRANSACTION"));
 }
 
-} // namespace
-
 QString Condicion(const FiltrosCupones& filtros, bool incluirConciliados) {
     const QString fechaDesde = filtros.FechaDesde.trimmed();
     const QString fechaHasta = filtros.FechaHasta.trimmed();
@@ -96,17 +84,17 @@ QString Condicion(const FiltrosCupones& filtros, bool incluirConciliados) {
 
     QString condicion;
     if (Corvane2::EsFecha(fechaDesde))
-        Agregar(condicion, dia + QStringLiteral(">='") + LiteralSql::Comillas(fechaDesde) +
-                               QLatin1Char('\''));
+        Agregar(condicion,
+                dia + QStringLiteral(">='") + LiteralSql::Comillas(fechaDesde) + QLatin1Char('\''));
     if (Corvane2::EsFecha(fechaHasta))
-        Agregar(condicion, dia + QStringLiteral("<='") + LiteralSql::Comillas(fechaHasta) +
-                               QLatin1Char('\''));
+        Agregar(condicion,
+                dia + QStringLiteral("<='") + LiteralSql::Comillas(fechaHasta) + QLatin1Char('\''));
     if (!cuentaDesde.isEmpty())
-        Agregar(condicion,
-                QStringLiteral("CUENTA >='") + LiteralSql::Comillas(cuentaDesde) + QLatin1Char('\''));
+        Agregar(condicion, QStringLiteral("CUENTA >='") + LiteralSql::Comillas(cuentaDesde) +
+                               QLatin1Char('\''));
     if (!cuentaHasta.isEmpty())
-        Agregar(condicion,
-                QStringLiteral("CUENTA <='") + LiteralSql::Comillas(cuentaHasta) + QLatin1Char('\''));
+        Agregar(condicion, QStringLiteral("CUENTA <='") + LiteralSql::Comillas(cuentaHasta) +
+                               QLatin1Char('\''));
     if (!unidad.isEmpty())
         Agregar(condicion,
                 QStringLiteral("UNEGOCIO ='") + LiteralSql::Comillas(unidad) + QLatin1Char('\''));
@@ -123,81 +111,18 @@ QString Sentencia(const FiltrosCupones& filtros, bool incluirConciliados) {
            Condicion(filtros, incluirConciliados) + QStringLiteral(" ORDER BY FECHAHORA");
 }
 
-bool EsEditable(const GrillaFlex& grilla, int fila) {
-    if (fila < 1 || fila >= grilla.Rows() || grilla.Cols() < 4)
-        return false;
-    return Numero(Celda(grilla, fila, DesdeFinRecepcion)) == 0 &&
-           Numero(Celda(grilla, fila, DesdeFinConciliacion)) == 0;
+bool EsEditable(const QString& recepcion, const QString& conciliacion) {
+    return Numero(recepcion) == 0 && Numero(conciliacion) == 0;
 }
 
-qlonglong IdDeFila(const GrillaFlex& grilla, int fila) {
+bool SinConciliar(const QString& conciliacion) {
+    return Numero(conciliacion) == 0;
+}
+
+qlonglong Id(const QString& celda) {
     bool ok = false;
-    const qlonglong id = grilla.TextMatrix(fila, grilla.Cols() - 1).trimmed().toLongLong(&ok);
+    const qlonglong id = celda.trimmed().toLongLong(&ok);
     return ok ? id : 0;
-}
-
-QList<int> FilasElegidas(const GrillaFlex& grilla) {
-    const int desde = grilla.Row();
-    const int hasta = grilla.RowSel();
-    const int paso = hasta < desde ? -1 : 1;
-    QList<int> filas;
-    for (int fila = desde; fila >= 1 && fila < grilla.Rows(); fila += paso) {
-        filas << fila;
-        if (fila == hasta)
-            break;
-    }
-    return filas;
-}
-
-QList<qlonglong> IdsElegidos(const GrillaFlex& grilla) {
-    QList<qlonglong> ids;
-    for (int fila : FilasElegidas(grilla)) {
-        if (const qlonglong id = IdDeFila(grilla, fila))
-            ids << id;
-    }
-    return ids;
-}
-
-void PintarGrilla(Sesion& sesion, GrillaFlex& grilla) {
-    const QColor resaltado = ColorVb(ColorResaltado);
-    for (int fila = 1; fila < grilla.Rows(); ++fila) {
-        if (IdDeFila(grilla, fila) == 0)
-            continue;
-        if (EsEditable(grilla, fila))
-            grilla.SetCellBackColor(fila, ColumnaCuenta, resaltado);
-        if (Numero(Celda(grilla, fila, DesdeFinConciliacion)) == 0)
-            grilla.SetCellBackColor(fila, ColumnaFechaHora, resaltado);
-        sesion.dialogos.ProcesarEventos();
-    }
-    if (grilla.Rows() > 1 && grilla.Cols() > 1) {
-        grilla.SetRow(1);
-        grilla.SetCol(1);
-    }
-}
-
-void EliminarCupones(Sesion& sesion, const GrillaFlex& grilla) {
-    // The cells are read before the first delete: the list is reloaded only at the end.
-    struct Elegida {
-        qlonglong id;
-        QString texto;
-    };
-    QList<Elegida> elegidas;
-    for (int fila : FilasElegidas(grilla)) {
-        const qlonglong id = IdDeFila(grilla, fila);
-        if (id == 0 || !EsEditable(grilla, fila))
-            continue;
-        elegidas.append({id, grilla.TextMatrix(fila, ColumnaTarjeta) + QStringLiteral(" - ") +
-                                 grilla.TextMatrix(fila, ColumnaCupon)});
-    }
-    sesion.dialogos.MostrarProgreso(QStringLiteral("Eliminando Cupones"), false);
-    for (const Elegida& e : elegidas) {
-        sesion.dialogos.ProcesarEventos();
-        bool cancelar = false;
-        sesion.dialogos.AvanzarProgreso(cancelar, QStringLiteral("Eliminando Cupones"),
-                                        QStringLiteral("Espere Por Favor"), e.texto);
-        EliminarUno(sesion, e.id);
-    }
-    sesion.dialogos.CerrarProgreso();
 }
 
 } // namespace ListaCupones

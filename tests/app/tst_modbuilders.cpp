@@ -144,8 +144,8 @@ void PruebaModBuilders::armarFormulaErrores_data() {
                                        QStringLiteral("{T.FECHAHORA}"), 7)}
         << QStringLiteral("Fecha Desde Incorrecta , Campo : {T.FECHAHORA}");
     QTest::newRow("solo desde incorrecta")
-        << QVector<RangoFormula>{Rango(QStringLiteral("ayer"), {},
-                                       QStringLiteral("{T.FECHAHORA}"), 7)}
+        << QVector<RangoFormula>{Rango(QStringLiteral("ayer"), {}, QStringLiteral("{T.FECHAHORA}"),
+                                       7)}
         << QStringLiteral("Fecha Desde Incorrecta , Campo : {T.FECHAHORA}");
 }
 
@@ -160,8 +160,8 @@ void PruebaModBuilders::armarFormulaErrores() {
 
 void PruebaModBuilders::armarFormulaSinMensaje() {
     QString formula = QStringLiteral("anterior");
-    const QVector<RangoFormula> rangos{Rango(QStringLiteral("B"), QStringLiteral("A"), Cuenta,
-                                             Texto)};
+    const QVector<RangoFormula> rangos{
+        Rango(QStringLiteral("B"), QStringLiteral("A"), Cuenta, Texto)};
     QVERIFY(!ModBuilders::ArmarFormulaRangos(rangos, formula));
     QCOMPARE(formula, QStringLiteral("anterior"));
 }
@@ -176,16 +176,16 @@ void PruebaModBuilders::mascarasEscritasYLeidas() {
     const QByteArray bytes = archivo.readAll();
     QCOMPARE(bytes.size(), 7 * 1202);
     // The fourth record, byte for byte.
-    QByteArray esperado = QByteArray("CONTACTOS").leftJustified(100, ' ') +
-                          QByteArray("MA_CONTACTOS").leftJustified(100, ' ') +
-                          QByteArray("|Nombre_y_Apellido|Domicilio|Localidad|Telefono|")
-                              .leftJustified(500, ' ') +
-                          QByteArray(500, ' ') + QByteArray("\r\n");
+    QByteArray esperado =
+        QByteArray("CONTACTOS").leftJustified(100, ' ') +
+        QByteArray("MA_CONTACTOS").leftJustified(100, ' ') +
+        QByteArray("|Nombre_y_Apellido|Domicilio|Localidad|Telefono|").leftJustified(500, ' ') +
+        QByteArray(500, ' ') + QByteArray("\r\n");
     QCOMPARE(bytes.mid(3 * 1202, 1202), esperado);
 
     const QList<MascaraConsulta> leidas = MascarasConsultas::Leer(ruta);
-    const QStringList claves = {"V_MA_ARTICULOS", "VT_CLIENTES",  "VT_PROVEEDORES",
-                                "MA_CONTACTOS",   "V_TA_VENDEDORES", "V_TA_TECNICOS",
+    const QStringList claves = {"V_MA_ARTICULOS",     "VT_CLIENTES",     "VT_PROVEEDORES",
+                                "MA_CONTACTOS",       "V_TA_VENDEDORES", "V_TA_TECNICOS",
                                 "V_MA_MANTENIMIENTOS"};
     QCOMPARE(leidas.size(), claves.size());
     for (int i = 0; i < claves.size(); ++i)
@@ -203,10 +203,9 @@ void PruebaModBuilders::mascarasSeAgreganAlFinal() {
     {
         QFile archivo(ruta);
         QVERIFY(archivo.open(QIODevice::WriteOnly));
-        archivo.write(ModBuilders::RegistroMascara(QStringLiteral("PROPIA"),
-                                                   QStringLiteral("MA_CUENTAS"),
-                                                   QStringLiteral("|Descripcion|Codigo|"),
-                                                   QStringLiteral("MedioDePago='TJ'")));
+        archivo.write(ModBuilders::RegistroMascara(
+            QStringLiteral("PROPIA"), QStringLiteral("MA_CUENTAS"),
+            QStringLiteral("|Descripcion|Codigo|"), QStringLiteral("MedioDePago='TJ'")));
     }
     QCOMPARE(ModBuilders::CrearMascarasConsultas(ruta), QString());
     const QList<MascaraConsulta> leidas = MascarasConsultas::Leer(ruta);
@@ -228,7 +227,8 @@ void PruebaModBuilders::registrarSalida() {
     ModBuilders::RegistrarSalida(sesion);
     QCOMPARE(base.Valor(QStringLiteral("SELECT EGRESO FROM CONTROL_ACCESO WHERE ID = 1")),
              QString());
-    QVERIFY(!base.Valor(QStringLiteral("SELECT EGRESO FROM CONTROL_ACCESO WHERE ID = 2")).isEmpty());
+    QVERIFY(
+        !base.Valor(QStringLiteral("SELECT EGRESO FROM CONTROL_ACCESO WHERE ID = 2")).isEmpty());
     QVERIFY(base.dialogos.Mensajes().isEmpty());
 }
 

@@ -3,6 +3,7 @@
 // leaves it (administrator, connection open).
 
 #include <QString>
+#include <QStringList>
 
 #include "BaseDePrueba.h"
 #include "Sesion.h"
@@ -10,6 +11,8 @@
 struct SesionDePrueba {
     BaseDePrueba base;
     Sesion sesion{base.dialogos};
+    // Every statement the session's connection was given, as the caller wrote it.
+    QStringList Sentencias;
 
     SesionDePrueba() {
         sesion.db.gServidor = base.db->gServidor;
@@ -17,6 +20,7 @@ struct SesionDePrueba {
         sesion.db.gUsuario = base.db->gUsuario;
         sesion.db.gConnString = base.db->gConnString;
         sesion.db.gCnn().Open(base.db->gConnString);
+        sesion.db.gCnn().AgregarObservador([this](const QString& s) { Sentencias << s; });
         sesion.db.gOpenFlag = true;
         sesion.db.gEsAdmin = true;
         sesion.CarpetaPrograma = base.Carpeta() + QLatin1Char('/');

@@ -52,6 +52,7 @@ private slots:
     void definicionSinCampoDeBusqueda();
     void aceptarYCancelar();
     void pedidoAlaVentana();
+    void prepararEscribeLasDefinicionesFaltantes();
 };
 
 void PruebaLibClsCons3::sentencia_data() {
@@ -67,34 +68,42 @@ void PruebaLibClsCons3::sentencia_data() {
            "CodTarjeta_ConcAuto,TipoVista FROM MA_CUENTAS WHERE  (MEDIODEPAGO='TJ')  ORDER BY "
            "Descripcion";
     QTest::newRow("genérica sin condición")
-        << false << "V_TA_UNIDADNEGOCIO" << ""
+        << false << "V_TA_UNIDADNEGOCIO"
+        << ""
         << "SELECT TOP 1000 Codigo,Descripcion FROM V_TA_UNIDADNEGOCIO ORDER BY Descripcion";
     QTest::newRow("genérica: condición ya entre paréntesis")
-        << false << "V_TA_UNIDADNEGOCIO" << "(Codigo='  1')"
+        << false << "V_TA_UNIDADNEGOCIO"
+        << "(Codigo='  1')"
         << "SELECT TOP 1000 Codigo,Descripcion FROM V_TA_UNIDADNEGOCIO WHERE (Codigo='  1') "
            "ORDER BY Descripcion";
     QTest::newRow("depósitos")
-        << false << "V_TA_DEPOSITO" << ""
+        << false << "V_TA_DEPOSITO"
+        << ""
         << "SELECT TOP 1000 Descripcion,IdDeposito,UnidadNegocio FROM V_TA_DEPOSITO ORDER BY "
            "IDDEPOSITO";
     QTest::newRow("artículos por la definición")
-        << true << "V_MA_ARTICULOS" << ""
+        << true << "V_MA_ARTICULOS"
+        << ""
         << "SELECT TOP 1000 DESCRIPCION,IDARTICULO FROM VT_MA_ARTICULOS WHERE SUSPENDIDO = 0 "
            "ORDER BY DESCRIPCION";
     QTest::newRow("clientes dados de baja fuera")
-        << true << "vt_clientes" << ""
+        << true << "vt_clientes"
+        << ""
         << "SELECT TOP 1000 RAZON_SOCIAL,CODIGO,CONTACTO FROM VT_CLIENTES WHERE Dada_De_Baja = 0 "
            "ORDER BY RAZON_SOCIAL";
     QTest::newRow("definición sin condición usa la del llamador")
-        << true << "V_TA_VENDEDORES" << "NOMBRE LIKE 'A%'"
+        << true << "V_TA_VENDEDORES"
+        << "NOMBRE LIKE 'A%'"
         << "SELECT TOP 1000 NOMBRE,IDVENDEDOR FROM V_TA_VENDEDORES WHERE  (NOMBRE LIKE 'A%')  "
            "ORDER BY NOMBRE";
     QTest::newRow("definición con su condición")
-        << true << "MA_CUENTAS" << "Titulo = 1"
+        << true << "MA_CUENTAS"
+        << "Titulo = 1"
         << "SELECT TOP 1000 Descripcion,Codigo FROM MA_CUENTAS WHERE MedioDePago='TJ' ORDER BY "
            "Descripcion";
     QTest::newRow("sentencia completa")
-        << true << "select Codigo from V_MA_ARTICULOS order by Codigo" << ""
+        << true << "select Codigo from V_MA_ARTICULOS order by Codigo"
+        << ""
         << "select Codigo from VT_MA_ARTICULOS order by Codigo";
 }
 
@@ -108,10 +117,9 @@ void PruebaLibClsCons3::sentencia() {
     QVERIFY(s.p.base.Cargar(QStringLiteral("V_TA_UNIDADNEGOCIO"),
                             QStringLiteral("Codigo|Descripcion\n   1|Central")));
     if (mascaras)
-        s.ConMascaras(ModBuilders::RegistroMascara(QStringLiteral("CUENTAS"),
-                                                   QStringLiteral("MA_CUENTAS"),
-                                                   QStringLiteral("|Descripcion|Codigo|"),
-                                                   QStringLiteral("MedioDePago='TJ'")));
+        s.ConMascaras(ModBuilders::RegistroMascara(
+            QStringLiteral("CUENTAS"), QStringLiteral("MA_CUENTAS"),
+            QStringLiteral("|Descripcion|Codigo|"), QStringLiteral("MedioDePago='TJ'")));
     QTEST(s.Buscar(tabla, where), "esperada");
 }
 
@@ -184,8 +192,8 @@ void PruebaLibClsCons3::pedidoAlaVentana() {
     });
     consultas.Checks = true;
     consultas.CampoDevuelto = QStringLiteral("ID");
-    QString sql = QStringLiteral("V_TA_UNIDADNEGOCIO"), clave = QStringLiteral("Cen"), campo,
-            where, opcional;
+    QString sql = QStringLiteral("V_TA_UNIDADNEGOCIO"), clave = QStringLiteral("Cen"), campo, where,
+            opcional;
     QStringList cmps{QStringLiteral("Codigo")};
     consultas.ConsultaSearch(sql, cmps, clave, campo, where, opcional, false,
                              QStringLiteral("3|5"));
@@ -203,6 +211,18 @@ void PruebaLibClsCons3::pedidoAlaVentana() {
     // The chosen search field is written back; the caller's list is emptied.
     QCOMPARE(campo, QStringLiteral("Descripcion"));
     QVERIFY(cmps.isEmpty());
+}
+
+void PruebaLibClsCons3::prepararEscribeLasDefinicionesFaltantes() {
+    SesionDePrueba p;
+    PrepararConsultas(p.sesion);
+    PrepararConsultas(p.sesion);
+    const Lib_ClsCons3& consultas = Consultas(p.sesion);
+    QVERIFY(consultas.gUsarMascarasConsultas);
+    QCOMPARE(consultas.gConnString, p.sesion.db.gConnString);
+    QCOMPARE(consultas.gRutaMascaraConsultas, p.base.Carpeta() + QStringLiteral("/consultas.tsl"));
+    // Written once, when missing: the second start-up leaves it alone.
+    QCOMPARE(QFileInfo(consultas.gRutaMascaraConsultas).size(), 7 * 1202);
 }
 
 QTEST_MAIN(PruebaLibClsCons3)

@@ -85,9 +85,8 @@ void PruebaLibFrmCons3::cargaColumnasYFilas() {
     QCOMPARE(ventana->ListView1->headerItem()->text(1), QStringLiteral("Codigo"));
     QCOMPARE(ventana->CmbSearch.size(), 2);
     QCOMPARE(ventana->CmbSearch[1]->toolTip(), QStringLiteral("F5 realiza nueva busqueda"));
-    QCOMPARE(Columna(ventana->ListView1, 0),
-             QStringList({"Mastercard", "Nar_anja", "Narxanja", "O'Higgins", "Visa",
-                          "Visa Debito"}));
+    QCOMPARE(Columna(ventana->ListView1, 0), QStringList({"Mastercard", "Nar_anja", "Narxanja",
+                                                          "O'Higgins", "Visa", "Visa Debito"}));
     QCOMPARE(ventana->CmdNueva->text(), QStringLiteral("&Nueva Busqueda"));
 }
 
@@ -168,10 +167,10 @@ void PruebaLibFrmCons3::busquedaEnLista() {
     QTest::keyClicks(ventana->CmbSearch[0], QStringLiteral("zz"));
     QCOMPARE(lista->currentItem()->text(0), QStringLiteral("Visa Debito"));
     // In the second column; the database is not asked again.
-    const int sentencias = v.p.base.Sentencias.size();
+    const int sentencias = v.p.Sentencias.size();
     QTest::keyClicks(ventana->CmbSearch[1], QStringLiteral("103"));
     QCOMPARE(lista->currentItem()->text(0), QStringLiteral("Visa Debito"));
-    QCOMPARE(v.p.base.Sentencias.size(), sentencias);
+    QCOMPARE(v.p.Sentencias.size(), sentencias);
     // A printable key in the list goes to the search box of its column.
     ventana->CmbSearch[0]->clear();
     lista->setCurrentItem(lista->topLevelItem(0), 0);
@@ -211,10 +210,10 @@ void PruebaLibFrmCons3::busquedaEnBase_data() {
     QTest::newRow("contiene con comodines literales")
         << true << "r_a"
         << "r_a" << base + "Descripcion like '%r[_]a%' " << QStringList{"Nar_anja"};
-    QTest::newRow("contiene, vacía") << true << ""
-                                     << "" << base + "Descripcion like '%%' "
-                                     << QStringList{"Mastercard", "Nar_anja", "Narxanja",
-                                                    "O'Higgins", "Visa", "Visa Debito"};
+    QTest::newRow("contiene, vacía")
+        << true << ""
+        << "" << base + "Descripcion like '%%' "
+        << QStringList{"Mastercard", "Nar_anja", "Narxanja", "O'Higgins", "Visa", "Visa Debito"};
 }
 
 void PruebaLibFrmCons3::busquedaEnBase() {
