@@ -212,6 +212,7 @@ bool EjecutorReportesPdf::Movimientos(const QString& condicion, DocumentoReporte
     }
     sesion_.db.CierraRecordset(rs);
     cerrarCuenta();
+    d.SinDatos = cuenta.isNull();
     d.Filas << Fila(FilaReporte::Clase::Total, QStringList{QStringLiteral("Total general")} +
                                                    Relleno(7) + QStringList{Importe(total)});
     return true;
@@ -271,6 +272,7 @@ bool EjecutorReportesPdf::ResumenDiario(const QString& condicion, DocumentoRepor
     }
     sesion_.db.CierraRecordset(rs);
     cerrarCuenta();
+    d.SinDatos = !hayFilas;
     d.Filas << Fila(FilaReporte::Clase::Total,
                     {QStringLiteral("Total general"), QString(), QString::number(general.cantidad),
                      Importe(general.total)});
@@ -331,6 +333,7 @@ bool EjecutorReportesPdf::Saldos(const QString& condicion, DocumentoReporte& d, 
     }
     sesion_.db.CierraRecordset(rs);
     cerrarCuenta();
+    d.SinDatos = !hayFilas;
     d.Filas << Fila(FilaReporte::Clase::Total,
                     QStringList{QStringLiteral("Total general"), QString()} + general.Celdas());
     return true;

@@ -94,9 +94,18 @@ void Fila(QPainter& p, const DocumentoReporte& d, const FilaReporte& fila, const
     if (fila.clase == FilaReporte::Clase::Grupo) {
         Celda(p, QRect(util.left(), y, util.width(), AltoLinea), fila.celdas.value(0), false);
     } else {
-        for (int c = 0; c < fila.celdas.size() && c < d.Columnas.size(); ++c)
-            Celda(p, QRect(util.left() + x[c], y, x[c + 1] - x[c], AltoLinea), fila.celdas[c],
+        const int columnas = static_cast<int>(qMin(fila.celdas.size(), d.Columnas.size()));
+        for (int c = 0; c < columnas; ++c) {
+            if (fila.celdas[c].isEmpty())
+                continue;
+            // A total's label runs over the empty cells after it.
+            int fin = c + 1;
+            while (fila.clase != FilaReporte::Clase::Detalle && fin < columnas &&
+                   fila.celdas[fin].isEmpty())
+                ++fin;
+            Celda(p, QRect(util.left() + x[c], y, x[fin] - x[c], AltoLinea), fila.celdas[c],
                   d.Derecha.value(c));
+        }
     }
     p.restore();
     y += AltoLinea;
@@ -137,9 +146,11 @@ bool Escribir(const DocumentoReporte& documento, const QString& ruta, QString& e
         int y = hoja.util.top();
         Encabezado(p, documento, hoja.util, y);
         Columnas(p, documento, hoja.util, x, y);
-        if (filas == 0)
+        if (documento.SinDatos) {
             Celda(p, QRect(hoja.util.left(), y, hoja.util.width(), AltoLinea),
                   QStringLiteral("No hay movimientos para los filtros aplicados."), false);
+            y += AltoLinea;
+        }
         const qsizetype desde = qsizetype(pagina) * hoja.filasPorPagina;
         for (qsizetype i = desde; i < filas && i < desde + hoja.filasPorPagina; ++i)
             Fila(p, documento, documento.Filas[i], hoja.util, x, y);

@@ -25,6 +25,8 @@ struct DocumentoReporte {
     QList<int> Anchos;
     QList<bool> Derecha;
     QList<FilaReporte> Filas;
+    // No row met the filters: the first page says so above the totals.
+    bool SinDatos = false;
 };
 
 namespace ImpresionPdf {

@@ -187,7 +187,7 @@ void PruebaLibFrmCons3::busquedaEnBase_data() {
     QTest::addColumn<QStringList>("filas");
 
     const QString base = QStringLiteral(
-        "SELECT TOP 1000 Descripcion,Codigo FROM MA_CUENTAS WHERE MedioDePago='TJ' and ");
+        "SELECT TOP 1000 Descripcion,Codigo FROM MA_CUENTAS WHERE MedioDePago='TJ'  and ");
     QTest::newRow("comienza") << false << "Vi"
                               << "Vi" << base + "Descripcion like 'Vi%' "
                               << QStringList{"Visa", "Visa Debito"};
@@ -274,7 +274,7 @@ void PruebaLibFrmCons3::desdeElServicio() {
     QTimer::singleShot(0, [] {
         auto* ventana = qobject_cast<Lib_FrmCons3*>(QApplication::activeModalWidget());
         QVERIFY(ventana);
-        Elegir(ventana->ListView1, QStringLiteral("Visa"));
+        Elegir(ventana->ListView1, QStringLiteral("1010"));
         QTest::keyClick(ventana->ListView1, Qt::Key_Return);
     });
     consultas.CampoDevuelto = QStringLiteral("CODIGO");

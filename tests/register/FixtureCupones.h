@@ -21,17 +21,17 @@ struct RegistroDePrueba : SesionDePrueba {
                                "5|1010|05/03/2024 23:30|4504|15|1|50|1|RTA|NULL|NULL|0|7\n"
                                "6|1030|06/03/2024 08:00|4505|16|1|60.25|1|COBR|FAC|0001000000"
                                "99B|0|0")) &&
-            base.Cargar(QStringLiteral("MV_ASIENTOS"),
-                        QStringLiteral("TC|SUCURSAL|NUMERO|LETRA|DETALLE\n"
-                                       "FAC|0001|00000012|A|del cupon 2\n"
-                                       "FAC|0001|00000099|B|del cupon 6\n"
-                                       "NULL|NULL|NULL|NULL|sin referencia")) &&
             base.Cargar(QStringLiteral("MA_CUENTAS"),
                         QStringLiteral("Codigo|CodigoOpcional|Descripcion|MedioDePago\n"
                                        "1010|V|Visa|TJ\n1020|M|Master|TJ\n1030|N|Naranja|TJ"));
         Q_ASSERT(cargado);
         // Units are stored right-aligned to four characters.
         Sql("UPDATE V_MV_TARJETAS SET UNEGOCIO = '   ' || UNEGOCIO");
+        // Voucher references are texts of digits: written as such.
+        Sql("INSERT INTO MV_ASIENTOS (TC, SUCURSAL, NUMERO, LETRA, DETALLE) VALUES "
+            "('FAC', '0001', '00000012', 'A', 'del cupon 2'), "
+            "('FAC', '0001', '00000099', 'B', 'del cupon 6'), "
+            "(NULL, NULL, NULL, NULL, 'sin referencia'), ('', '', '', '', 'referencia vacia')");
     }
     // Straight to the file, past the program's translation: test set-up only.
     void Sql(const char* sentencia) {

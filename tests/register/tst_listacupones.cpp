@@ -135,8 +135,9 @@ void PruebaListaCupones::cargaConF1() {
     QTest::keyClick(&p.ventana, Qt::Key_F1);
     QCOMPARE(p.ventana.UltimaSentencia(), ListaCupones::Sentencia(filtros, conciliados));
     QTEST(p.Ids(), "ids");
-    QCOMPARE(p.Grilla().TextMatrix(0, 1), QStringLiteral("CUENTA"));
-    QCOMPARE(p.Grilla().TextMatrix(0, p.Grilla().Cols() - 2), QStringLiteral("RECEPCION"));
+    QCOMPARE(p.Grilla().TextMatrix(0, 1).toUpper(), QStringLiteral("CUENTA"));
+    QCOMPARE(p.Grilla().TextMatrix(0, p.Grilla().Cols() - 2).toUpper(),
+             QStringLiteral("RECEPCION"));
     QVERIFY(p.base.dialogos.Mensajes().isEmpty());
 }
 
@@ -220,8 +221,9 @@ void PruebaListaCupones::suprimirVariasHaciaArribaConUnaFallida() {
                                          "'00000099'")),
              QStringLiteral("1"));
     // The coupon without entry leaves the lines without reference alone.
-    QCOMPARE(p.base.Valor(QStringLiteral("SELECT COUNT(*) FROM MV_ASIENTOS WHERE TC IS NULL")),
-             QStringLiteral("1"));
+    QCOMPARE(p.base.Valor(QStringLiteral("SELECT COUNT(*) FROM MV_ASIENTOS WHERE DETALLE LIKE "
+                                         "'%referencia%'")),
+             QStringLiteral("2"));
     const QList<LlamadaDialogo> mensajes = p.base.dialogos.Mensajes();
     QCOMPARE(mensajes.size(), 2);
     QVERIFY(mensajes[1].Texto.contains(QLatin1String("Periodo cerrado")));

@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QLabel>
+#include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
@@ -58,7 +59,9 @@ QString TextoPdf(const QString& ruta) {
                     {QStringLiteral("-layout"), ruta, QStringLiteral("-")});
     if (!pdftotext.waitForFinished(60000) || pdftotext.exitCode() != 0)
         return QStringLiteral("<pdftotext falló>");
-    return QString::fromUtf8(pdftotext.readAllStandardOutput());
+    // Ligatures ("fi") come out as one character: compatibility form.
+    return QString::fromUtf8(pdftotext.readAllStandardOutput())
+        .normalized(QString::NormalizationForm_KC);
 }
 
 // The line of the text that contains `marca`, blanks collapsed.
