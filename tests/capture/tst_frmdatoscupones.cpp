@@ -100,6 +100,7 @@ private slots:
     void comillaTecleadaYColoresDeFoco();
     void consultaDeCuenta();
     void escOcultaYCuponInexistente();
+    void comaDecimalNoParteLaSentencia();
 };
 
 void PruebaFrmDatosCupones::ventanaNueva() {
@@ -133,6 +134,14 @@ void PruebaFrmDatosCupones::ventanaNueva() {
     QCOMPARE(v.cboUNegocio->currentIndex(), 0);
     QVERIFY(v.cboUNegocio->isEnabled());
     QVERIFY(p.base.dialogos.Mensajes().isEmpty());
+
+    // Another unit proposes the number of its own series.
+    QVERIFY(p.Filas(QStringLiteral("V_TA_CPTE"),
+                    QStringLiteral("CODIGO|UNEGOCIO|TALONARIO|Letras|A_SUC_DEFAULT|A_ULTIMO_NRO|"
+                                   "A_NRO_HASTA\n"
+                                   "CUPT|A001|1|A|2|30|999")));
+    v.cboUNegocio->setCurrentIndex(1);
+    QCOMPARE(Texto(v, "SUCURSAL") + Texto(v, "NUMERO"), QStringLiteral("000200000030"));
 }
 
 void PruebaFrmDatosCupones::cuponNuevoTecleadoYGrabado() {
@@ -598,7 +607,7 @@ void PruebaFrmDatosCupones::faltanValoresPorDefecto() {
     FrmDatosCupones v(p.sesion, QString());
     QVERIFY(Mostrar(v));
     Completar(v);
-    QTest::keyClick(v.Campo(QStringLiteral("Cuenta")), Qt::Key_F2);
+    v.Toolbar1->findChild<QAction*>(QStringLiteral("Grabar"))->trigger();
     QTEST(p.base.dialogos.UnicoMensaje(), "mensaje");
     QVERIFY(p.Enviadas(QStringLiteral("BEGIN")).isEmpty());
     QCOMPARE(p.Valor(QStringLiteral("SELECT COUNT(*) FROM V_MV_TARJETAS")), QStringLiteral("0"));
@@ -755,6 +764,25 @@ void PruebaFrmDatosCupones::escOcultaYCuponInexistente() {
             QVERIFY2(!s.contains(QStringLiteral("OR 1=1")), qPrintable(s));
     }
     QVERIFY(p.base.dialogos.Mensajes().isEmpty());
+}
+
+void PruebaFrmDatosCupones::comaDecimalNoParteLaSentencia() {
+    QLocale::setDefault(QLocale(QLocale::Spanish, QLocale::Argentina));
+    SesionPrueba p;
+    CargarBase(p);
+    FrmDatosCupones v(p.sesion, QString());
+    QVERIFY(Mostrar(v));
+    Completar(v);
+    FrmDatosCupones::PonerTexto(v.Campo(QStringLiteral("Cuotas")), QStringLiteral("1,5"));
+    FrmDatosCupones::PonerTexto(v.Campo(QStringLiteral("Importe")), QStringLiteral("1234,567"));
+    QTest::keyClick(v.Campo(QStringLiteral("Cuenta")), Qt::Key_F2);
+    QVERIFY(p.base.dialogos.Mensajes().isEmpty());
+    const QStringList lotes = p.Enviadas(QStringLiteral("BEGIN"));
+    QCOMPARE(lotes.size(), 1);
+    QVERIFY2(lotes[0].contains(QStringLiteral("'A9',1.5,''")), qPrintable(lotes[0]));
+    QVERIFY2(lotes[0].contains(QStringLiteral("'RTA',1234.57,")), qPrintable(lotes[0]));
+    QCOMPARE(p.Valor(QStringLiteral("SELECT CUOTAS||'|'||IMPORTE FROM V_MV_TARJETAS")),
+             QStringLiteral("1.5|1234.57"));
 }
 
 QTEST_MAIN(PruebaFrmDatosCupones)
