@@ -226,6 +226,7 @@ void PruebaGrillaRutas::liquidacionIdaYVuelta() {
                                QStringLiteral("113001|/liq/VISA.DBF*999|/liq/vieja.txt*"));
     FrmRecepcionCuponLiq ventana(v.sesion);
     ventana.show();
+    ventana.SSTab1->setCurrentIndex(1);
     QTableWidget* grilla = ventana.FrmConfig->MSFlexGrid1;
     QCOMPARE(Columna(grilla, 0), (QStringList{QStringLiteral("113003"), QStringLiteral("113001")}));
     QCOMPARE(Columna(grilla, 1),
@@ -250,6 +251,7 @@ void PruebaGrillaRutas::liquidacionFilasConGuionYPunto() {
     Ventanas v;
     FrmRecepcionCuponLiq ventana(v.sesion);
     ventana.show();
+    ventana.SSTab1->setCurrentIndex(1);
     QTableWidget* grilla = ventana.FrmConfig->MSFlexGrid1;
     Elegir(grilla, 0, 2);
     QTest::keyClick(grilla, Qt::Key_Minus);
@@ -282,6 +284,7 @@ void PruebaGrillaRutas::liquidacionRutasEnBlancoNoBorranLaLista() {
                                QStringLiteral("113001|/liq/VISA.DBF*"));
     FrmRecepcionCuponLiq ventana(v.sesion);
     ventana.show();
+    ventana.SSTab1->setCurrentIndex(1);
     QTableWidget* grilla = ventana.FrmConfig->MSFlexGrid1;
     Elegir(grilla, 1, 2);
     QTest::keyClick(grilla, Qt::Key_Return);
