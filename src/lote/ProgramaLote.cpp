@@ -3,11 +3,15 @@
 #include <QFileInfo>
 #include <stdexcept>
 
+#include "ConciliacionAutomatica.h"
+#include "ConciliacionManual.h"
 #include "ConstructorDemo.h"
+#include "Corvane2.h"
 #include "DialogosConsola.h"
 #include "InicioSistema.h"
 #include "LineaComandos.h"
 #include "ModGlobal.h"
+#include "Recordset.h"
 #include "Sesion.h"
 #include "Vb.h"
 
@@ -22,23 +26,23 @@ ProgramaLote::ProgramaLote(DialogosConsola& dialogos,
 ProgramaLote::~ProgramaLote() = default;
 
 const std::vector<ProgramaLote::Orden>& ProgramaLote::Ordenes() {
+    const auto L = [](const char* texto) { return QString::fromUtf8(texto); };
+    // clang-format off
     static const std::vector<Orden> ordenes{
-        {QStringLiteral("crear-base"),
-         QStringLiteral("crear-base [--demo]"),
-         QStringLiteral("crea el archivo de la base embebida con el esquema (y los datos de "
-                        "demostración)"),
-         {QStringLiteral("--demo")},
-         0,
-         0,
-         &ProgramaLote::CrearBase},
-        {QStringLiteral("parametro"),
-         QStringLiteral("parametro CLAVE [VALOR]"),
-         QStringLiteral("muestra o graba un parámetro (grupo DATOS)"),
-         {},
-         1,
-         2,
-         &ProgramaLote::Parametro},
+        {L("crear-base"), L("crear-base [--demo]"),
+         L("crea el archivo de la base embebida con el esquema (y los datos de demostración)"),
+         {L("--demo")}, 0, 0, &ProgramaLote::CrearBase},
+        {L("parametro"), L("parametro CLAVE [VALOR]"),
+         L("muestra o graba un parámetro (grupo DATOS)"),
+         {}, 1, 2, &ProgramaLote::Parametro},
+        {L("conciliar-automatico"), L("conciliar-automatico"),
+         L("la conciliación automática (F6)"),
+         {}, 0, 0, &ProgramaLote::ConciliarAutomatico},
+        {L("marcar-manual"), L("marcar-manual ID [ID ...]"),
+         L("concilia a mano los cupones de venta indicados (F7)"),
+         {}, 1, 1000000, &ProgramaLote::MarcarManual},
     };
+    // clang-format on
     return ordenes;
 }
 
@@ -153,5 +157,47 @@ int ProgramaLote::Parametro(const ArgumentosLote& a) {
         return Resultado();
     }
     escribirSalida_(ModGlobal::LeerParametro(*sesion_, clave) + QLatin1Char('\n'));
+    return Resultado();
+}
+
+int ProgramaLote::ConciliarAutomatico(const ArgumentosLote& a) {
+    if (!Conectar(a))
+        return Fallo;
+    ConciliacionAutomatica(*sesion_, {}).Ejecutar();
+    return Resultado();
+}
+
+QStringList ProgramaLote::CuponesNoPendientes(const QStringList& ids) {
+    QStringList ajenos;
+    for (const QString& id : ids) {
+        bool entero = false;
+        const qlonglong numero = id.trimmed().toLongLong(&entero);
+        Recordset rs;
+        if (entero)
+            sesion_->db.AbrirRecordset(
+                QStringLiteral("SELECT ID FROM V_MV_TARJETAS WHERE ID = %1 AND TIPO ='RTA' AND "
+                               "(CONCILIACION=0 OR CONCILIACION IS NULL)")
+                    .arg(numero),
+                rs);
+        if (!entero || rs.Eof())
+            ajenos << id;
+    }
+    return ajenos;
+}
+
+int ProgramaLote::MarcarManual(const ArgumentosLote& a) {
+    if (!Conectar(a))
+        return Fallo;
+    // The window only lists open sale coupons: nothing else can be checked.
+    const QStringList ajenos = CuponesNoPendientes(a.Posicionales);
+    if (!ajenos.isEmpty())
+        return Mostrar(QStringLiteral("No son cupones de venta pendientes de conciliar: %1. "
+                                      "No se marcó ninguno.")
+                           .arg(ajenos.join(QStringLiteral(", "))),
+                       QStringLiteral("TS - ATENCION"));
+    QVariantList elegidos;
+    for (const QString& id : a.Posicionales)
+        elegidos << id.trimmed();
+    ConciliacionManual(*sesion_, {}).Marcar(elegidos);
     return Resultado();
 }

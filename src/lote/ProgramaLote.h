@@ -48,6 +48,11 @@ private:
 
     int CrearBase(const ArgumentosLote& a);
     int Parametro(const ArgumentosLote& a);
+    int ConciliarAutomatico(const ArgumentosLote& a);
+    int MarcarManual(const ArgumentosLote& a);
+
+    // The ids that are not open sale coupons (so not in the manual list).
+    QStringList CuponesNoPendientes(const QStringList& ids);
 
     DialogosConsola& dialogos_;
     std::function<void(const QString&)> escribirSalida_;

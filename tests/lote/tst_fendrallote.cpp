@@ -4,6 +4,7 @@
 #include <QtTest>
 
 #include "ArgumentosLote.h"
+#include "BaseDePrueba.h"
 #include "DialogosConsola.h"
 #include "ProgramaLote.h"
 #include "Vb.h"
@@ -25,7 +26,15 @@ Corrida Correr(const QStringList& palabras) {
     return c;
 }
 
-QString Conexion(const QString& archivo) {
+const QString Movimientos = QStringLiteral(R"(
+    ID | CUENTA | NROSOCIO | IMPORTE | TIPO | CONCILIACION
+    1  | A1     | 111      | 100.5   | RTA  | NULL
+    2  | A1     | 222      | 50      | RTA  | 2
+    3  | A1     | 333      | 70      | RTA  | NULL
+    10 | A1     | 111      | 100.5   | COBR | NULL
+)");
+
+QString LineaConexion(const QString& archivo) {
     return QStringLiteral("@Server=SQLITE;@DbName=%1;@Usuario=SUPERVISOR;@Password=x;")
         .arg(archivo);
 }
@@ -123,7 +132,7 @@ private slots:
     void crearBaseYParametros() {
         QTemporaryDir carpeta;
         const QString archivo = carpeta.filePath(QStringLiteral("nueva.sqlite"));
-        const QString conexion = Conexion(archivo);
+        const QString conexion = LineaConexion(archivo);
         Corrida c = Correr({QStringLiteral("--conexion"), conexion, QStringLiteral("crear-base")});
         QCOMPARE(c.codigo, 0);
         QVERIFY2(c.errores.isEmpty(), qPrintable(c.errores));
@@ -155,13 +164,13 @@ private slots:
     void crearBaseDeDemostracion() {
         QTemporaryDir carpeta;
         const QString archivo = carpeta.filePath(QStringLiteral("demo.sqlite"));
-        const Corrida c = Correr({QStringLiteral("--conexion"), Conexion(archivo),
+        const Corrida c = Correr({QStringLiteral("--conexion"), LineaConexion(archivo),
                                   QStringLiteral("crear-base"), QStringLiteral("--demo")});
         QCOMPARE(c.codigo, 0);
         QVERIFY2(c.errores.isEmpty(), qPrintable(c.errores));
         const Corrida p =
-            Correr({QStringLiteral("--conexion"), Conexion(archivo), QStringLiteral("parametro"),
-                    QStringLiteral("RECEP_CUPON_UN_LIQ_RUTAS")});
+            Correr({QStringLiteral("--conexion"), LineaConexion(archivo),
+                    QStringLiteral("parametro"), QStringLiteral("RECEP_CUPON_UN_LIQ_RUTAS")});
         QCOMPARE(p.codigo, 0);
     }
 
@@ -175,6 +184,55 @@ private slots:
         QVERIFY(!c.errores.contains(QStringLiteral("@Password=B")));
     }
 
+    void conciliarAutomatico_data() {
+        QTest::addColumn<bool>("responderNo");
+        QTest::addColumn<QString>("estados");
+        QTest::newRow("si") << false << "1,2,NULL,1";
+        QTest::newRow("--no") << true << "NULL,2,NULL,NULL";
+    }
+    void conciliarAutomatico() {
+        QFETCH(bool, responderNo);
+        QFETCH(QString, estados);
+        BaseDePrueba base;
+        QVERIFY(base.Cargar(QStringLiteral("V_MV_TARJETAS"), Movimientos));
+        QStringList palabras{QStringLiteral("--conexion"), LineaConexion(base.Ruta()),
+                             QStringLiteral("conciliar-automatico")};
+        if (responderNo)
+            palabras << QStringLiteral("--no");
+        const Corrida c = Correr(palabras);
+        QCOMPARE(c.codigo, 0);
+        QVERIFY(c.errores.startsWith(QStringLiteral("TS - ATENCION | Se realizará la conciliación "
+                                                    "automática. / ")));
+        QCOMPARE(base.Valor(QStringLiteral("SELECT GROUP_CONCAT(IFNULL(CONCILIACION,'NULL')) "
+                                           "FROM (SELECT CONCILIACION FROM V_MV_TARJETAS "
+                                           "ORDER BY ID)")),
+                 estados);
+    }
+
+    void marcarManual() {
+        BaseDePrueba base;
+        QVERIFY(base.Cargar(QStringLiteral("V_MV_TARJETAS"), Movimientos));
+        const QString conexion = LineaConexion(base.Ruta());
+        // A collection, an already marked coupon or a non-number is not in the
+        // window's list: nothing at all is marked.
+        Corrida c = Correr({QStringLiteral("--conexion"), conexion, QStringLiteral("marcar-manual"),
+                            QStringLiteral("1"), QStringLiteral("10"), QStringLiteral("2"),
+                            QStringLiteral("1;DROP")});
+        QCOMPARE(c.codigo, 1);
+        QVERIFY2(c.errores.contains(QStringLiteral("10, 2, 1;DROP")), qPrintable(c.errores));
+        QCOMPARE(base.Valor(QStringLiteral("SELECT COUNT(*) FROM V_MV_TARJETAS WHERE "
+                                           "CONCILIACION = 2")),
+                 QStringLiteral("1"));
+
+        c = Correr({QStringLiteral("--conexion"), conexion, QStringLiteral("marcar-manual"),
+                    QStringLiteral("1"), QStringLiteral("3")});
+        QCOMPARE(c.codigo, 0);
+        QVERIFY(c.errores.contains(QStringLiteral("Conciliación finalizada con éxito")));
+        QCOMPARE(base.Valor(QStringLiteral("SELECT GROUP_CONCAT(ID) FROM V_MV_TARJETAS WHERE "
+                                           "CONCILIACION = 2 AND FhConciliacion IS NOT NULL")),
+                 QStringLiteral("1,3"));
+    }
+
     void baseIlegibleEsUnFallo() {
         QTemporaryDir carpeta;
         const QString archivo = carpeta.filePath(QStringLiteral("basura.sqlite"));
@@ -182,7 +240,7 @@ private slots:
         QVERIFY(f.open(QIODevice::WriteOnly));
         f.write(QByteArray(4096, 'x'));
         f.close();
-        const Corrida c = Correr({QStringLiteral("--conexion"), Conexion(archivo),
+        const Corrida c = Correr({QStringLiteral("--conexion"), LineaConexion(archivo),
                                   QStringLiteral("parametro"), QStringLiteral("A")});
         QCOMPARE(c.codigo, 1);
         QVERIFY(!c.errores.isEmpty());
