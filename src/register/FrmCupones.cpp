@@ -16,13 +16,14 @@
 #include "Corvane2.h"
 #include "EjecutorReportesPdf.h"
 #include "FrmCuponesReportes.h"
-#include "GrillaCupones.h"
+#include "GrillaFlex.h"
 #include "InicioSistema.h"
 #include "Lib_ClsCons3.h"
 #include "ListaCupones.h"
 #include "ModGlobal.h"
 #include "Recordset.h"
 #include "Sesion.h"
+#include "TsDbGrid.h"
 #include "Vb.h"
 
 namespace {
@@ -177,13 +178,13 @@ void FrmCupones::CrearBotones(QWidget* central) {
 }
 
 void FrmCupones::CrearGrilla(QWidget* central) {
-    // The paged grid hosts this flex grid; until it is wired in, the list is
-    // loaded here in one page of the grid's size.
-    grilla_ = new GrillaCupones(central);
-    grilla_->setObjectName(QStringLiteral("TsDbGrid1"));
-    grilla_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
-    TsDbGrid1 = grilla_;
-    connect(grilla_, &GrillaCupones::KeyDown, this, &FrmCupones::TeclaGrilla);
+    TsDbGrid1 = new TsDbGrid(sesion_, central);
+    TsDbGrid1->setObjectName(QStringLiteral("TsDbGrid1"));
+    TsDbGrid1->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    connect(TsDbGrid1, &TsDbGrid::CargarPagina, this,
+            [this](int&) { ListaCupones::PintarGrilla(sesion_, *MsFlexGrid()); });
+    connect(TsDbGrid1, &TsDbGrid::MSFlexGridKeyDown, this, &FrmCupones::TeclaGrilla,
+            Qt::DirectConnection);
 }
 
 bool FrmCupones::Form_Load(const QString& lineaComandos) {
@@ -204,57 +205,30 @@ QLineEdit* FrmCupones::Campo(const char* dataField) const {
     return txtFields.value(Corvane2::IndiceCampo(QLatin1String(dataField), txtFields));
 }
 
+GrillaFlex* FrmCupones::MsFlexGrid() const {
+    return TsDbGrid1->MsFlexGrid();
+}
+
 QList<qlonglong> FrmCupones::IdsSeleccionados() const {
-    return ListaCupones::IdsElegidos(*grilla_);
+    return ListaCupones::IdsElegidos(*MsFlexGrid());
 }
 
 void FrmCupones::cmdCargar_Click() {
-    const QString sentencia = ListaCupones::Sentencia(Filtros(), ChkConciliados->isChecked());
-    ultimaSentencia_ = sentencia;
-    EjecutarPaso(sesion_.dialogos, QString(), [&] {
-        ErrorEjecucion error;
-        if (!CargarGrilla(sentencia))
-            error = sesion_.db.gCnn().UltimoError();
-        return error;
-    });
-}
-
-bool FrmCupones::CargarGrilla(const QString& sentencia) {
-    // The grid lists the statement's columns and last its primary key.
-    QString conClave = sentencia;
-    conClave.replace(QStringLiteral(" FROM V_MV_TARJETAS "),
-                     QStringLiteral(",ID FROM V_MV_TARJETAS "));
-    sesion_.db.gCnn().LimpiarUltimoError();
-    Recordset rs;
-    sesion_.db.AbrirRecordset(conClave, rs);
-    if (rs.State() == 0) {
-        grilla_->Clear();
-        return !sesion_.db.gCnn().UltimoError().HayError();
-    }
-    QStringList encabezado{QString()};
-    for (int c = 0; c < rs.FieldCount(); ++c)
-        encabezado << rs.Field(c).Nombre;
-    std::vector<QStringList> filas;
-    for (; !rs.Eof() && static_cast<long>(filas.size()) < ListaCupones::TamanoPagina;
-         rs.MoveNext()) {
-        QStringList fila{QString::number(filas.size() + 1)};
-        for (int c = 0; c < rs.FieldCount(); ++c)
-            fila << Corvane2::ValorCampo(rs.Valor(c));
-        filas.push_back(fila);
-        sesion_.dialogos.ProcesarEventos();
-    }
-    sesion_.db.CierraRecordset(rs);
-    grilla_->CargarFilas(encabezado, std::move(filas));
-    ListaCupones::PintarGrilla(sesion_, *grilla_);
-    return true;
+    // The grid reports its own failures through the data-access class.
+    ultimaSentencia_ = ListaCupones::Sentencia(Filtros(), ChkConciliados->isChecked());
+    TsDbGrid1->SetPrimaryKey(QStringLiteral("ID"));
+    TsDbGrid1->SetSql(ultimaSentencia_);
+    TsDbGrid1->SetPageSize(ListaCupones::TamanoPagina);
+    TsDbGrid1->LoadTsDBGrid();
 }
 
 void FrmCupones::TeclaGrilla(int& codigo, int& shift) {
     Q_UNUSED(shift);
+    GrillaFlex& grilla = *MsFlexGrid();
     if (Corvane2::EsTeclaEnter(codigo)) {
-        const int fila = grilla_->Row();
-        if (ListaCupones::EsEditable(*grilla_, fila))
-            EditarCupon(ListaCupones::IdDeFila(*grilla_, fila));
+        const int fila = grilla.Row();
+        if (ListaCupones::EsEditable(grilla, fila))
+            EditarCupon(ListaCupones::IdDeFila(grilla, fila));
         return;
     }
     if (codigo != Qt::Key_Delete)
@@ -264,8 +238,9 @@ void FrmCupones::TeclaGrilla(int& codigo, int& shift) {
         Vb::Pregunta | Vb::SiNo, QStringLiteral("TS - ATENCION"));
     if (respuesta != Vb::Si)
         return;
-    ListaCupones::EliminarCupones(sesion_, *grilla_);
+    ListaCupones::EliminarCupones(sesion_, grilla);
     cmdCargar_Click();
+    codigo = 0;
 }
 
 void FrmCupones::cmdConsultar_Click() {

@@ -7,7 +7,8 @@
 
 #include "ReporteCupones.h"
 
-class GrillaCupones;
+class GrillaFlex;
+class TsDbGrid;
 class QCheckBox;
 class QFrame;
 class QGroupBox;
@@ -30,7 +31,7 @@ public:
     // The list statement of the last load.
     const QString& UltimaSentencia() const { return ultimaSentencia_; }
     // The grid's inner flex grid, through which the rows are read.
-    GrillaCupones* MsFlexGrid() const { return grilla_; }
+    GrillaFlex* MsFlexGrid() const;
     // IDs of the selected rows (Row to RowSel), for the manual marking.
     QList<qlonglong> IdsSeleccionados() const;
 
@@ -43,7 +44,7 @@ public:
     QCheckBox* ChkConciliados;
     QLabel* ImgHelp;
     QFrame* frmHelp;
-    QWidget* TsDbGrid1;
+    TsDbGrid* TsDbGrid1;
 
     QPushButton* cmdCargar;
     QPushButton* cmdManual;
@@ -97,11 +98,9 @@ private:
     void ValidarFiltro(QLineEdit* campo);
     void EnterEnCampo(QLineEdit* campo);
     void TeclaGrilla(int& codigo, int& shift);
-    bool CargarGrilla(const QString& sentencia);
     QLineEdit* Campo(const char* dataField) const;
     void cmdSalir_Click();
 
     Sesion& sesion_;
-    GrillaCupones* grilla_ = nullptr;
     QString ultimaSentencia_;
 };

@@ -9,9 +9,10 @@
 
 #include "FixtureCupones.h"
 #include "FrmCupones.h"
-#include "GrillaCupones.h"
+#include "GrillaFlex.h"
 #include "Lib_ClsCons3.h"
 #include "ListaCupones.h"
+#include "TsDbGrid.h"
 #include "Vb.h"
 
 Q_DECLARE_METATYPE(FiltrosCupones)
@@ -39,10 +40,10 @@ struct Principal : RegistroDePrueba {
         const bool activa = QTest::qWaitForWindowActive(&ventana);
         Q_ASSERT(activa);
     }
-    GrillaCupones& Grilla() { return *ventana.MsFlexGrid(); }
+    GrillaFlex& Grilla() { return *ventana.MsFlexGrid(); }
     QStringList Ids() {
         QStringList ids;
-        GrillaCupones& g = Grilla();
+        GrillaFlex& g = Grilla();
         for (int fila = 1; fila < g.Rows(); ++fila)
             ids << g.TextMatrix(fila, g.Cols() - 1);
         return ids;
@@ -134,6 +135,9 @@ void PruebaListaCupones::cargaConF1() {
     p.ventana.ChkConciliados->setChecked(conciliados);
     QTest::keyClick(&p.ventana, Qt::Key_F1);
     QCOMPARE(p.ventana.UltimaSentencia(), ListaCupones::Sentencia(filtros, conciliados));
+    QCOMPARE(p.ventana.TsDbGrid1->Sql(), p.ventana.UltimaSentencia() + QLatin1Char(' '));
+    QCOMPARE(p.ventana.TsDbGrid1->PageSize(), 2000);
+    QCOMPARE(p.ventana.TsDbGrid1->PrimaryKey(), QStringLiteral("ID"));
     QTEST(p.Ids(), "ids");
     QCOMPARE(p.Grilla().TextMatrix(0, 1).toUpper(), QStringLiteral("CUENTA"));
     QCOMPARE(p.Grilla().TextMatrix(0, p.Grilla().Cols() - 2).toUpper(),
