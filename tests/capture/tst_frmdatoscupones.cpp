@@ -102,6 +102,8 @@ private slots:
     void escOcultaYCuponInexistente();
     void comaDecimalNoParteLaSentencia();
     void fechaYHoraComoSeValidaron();
+    void enterConErrorNoAvanza();
+    void unidadPropiaPrimeroAunqueNoEmpieceConA();
 };
 
 void PruebaFrmDatosCupones::ventanaNueva() {
@@ -806,6 +808,39 @@ void PruebaFrmDatosCupones::fechaYHoraComoSeValidaron() {
              qPrintable(lotes[0]));
     QCOMPARE(p.Valor(QStringLiteral("SELECT FECHAHORA || '' FROM V_MV_TARJETAS")),
              QStringLiteral("2007-03-01 09:05:00"));
+}
+
+void PruebaFrmDatosCupones::enterConErrorNoAvanza() {
+    SesionPrueba p;
+    CargarBase(p);
+    FrmDatosCupones v(p.sesion, QString());
+    QVERIFY(Mostrar(v));
+    QLineEdit* cuotas = Linea(v, "Cuotas");
+    cuotas->setFocus();
+    QTest::keyClicks(cuotas, QStringLiteral("0"));
+    QTest::keyClick(cuotas, Qt::Key_Return);
+    QCOMPARE(p.base.dialogos.UnicoMensaje(),
+             QStringLiteral("El valor informado para las cuotas debe ser mayor a 0 (cero)"));
+    QCOMPARE(QApplication::focusWidget(), cuotas);
+    QCOMPARE(cuotas->text(), QStringLiteral("0"));
+    // Enter in the remarks checks them but neither moves on nor breaks the line.
+    auto* observaciones = qobject_cast<QPlainTextEdit*>(v.Campo(QStringLiteral("Observaciones")));
+    observaciones->setFocus();
+    QTest::keyClicks(observaciones, QStringLiteral("sin novedad"));
+    QTest::keyClick(observaciones, Qt::Key_Return);
+    QCOMPARE(QApplication::focusWidget(), observaciones);
+    QCOMPARE(observaciones->toPlainText(), QStringLiteral("sin novedad"));
+}
+
+void PruebaFrmDatosCupones::unidadPropiaPrimeroAunqueNoEmpieceConA() {
+    SesionPrueba p;
+    CargarBase(p);
+    QVERIFY(p.Ejecutar(QStringLiteral("UPDATE TA_USUARIOS SET Unegocio = 'B001'")));
+    FrmDatosCupones v(p.sesion, QString());
+    QStringList unidades;
+    for (int i = 0; i < v.cboUNegocio->count(); ++i)
+        unidades << v.cboUNegocio->itemText(i);
+    QCOMPARE(unidades, (QStringList{"B001 Deposito", "A001 Local Centro", "A002 Local Norte"}));
 }
 
 QTEST_MAIN(PruebaFrmDatosCupones)
