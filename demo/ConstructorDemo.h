@@ -18,6 +18,6 @@ public:
     // With `conversor`, both reception windows are set to run that converter.
     static void Construir(const QString& destino, const QString& conversor = {});
 
-private:
+    // The embedded schema's script (the resource must be registered).
     static QString Esquema();
 };

@@ -35,8 +35,9 @@ template <typename Viva> int Saltar(std::vector<int>& siguiente, int desde, Viva
 
 int ComparadorListas::CeldaDelCampo(int campo) {
     static const std::array<int, CantidadCampos> celdas = {
-        ListaConciliacion::ColSocio, ListaConciliacion::ColCupon, ListaConciliacion::ColAutorizacion,
-        ListaConciliacion::ColImporte, ListaConciliacion::ColLote, ListaConciliacion::ColFecha};
+        ListaConciliacion::ColSocio,        ListaConciliacion::ColCupon,
+        ListaConciliacion::ColAutorizacion, ListaConciliacion::ColImporte,
+        ListaConciliacion::ColLote,         ListaConciliacion::ColFecha};
     return celdas.at(campo);
 }
 
