@@ -107,9 +107,12 @@ bool RecepcionCupones::Recibir(const QString& fechaTexto, const QString& rutaCon
     log.Ubicacion = CarpetaDe(rutaConversor) + QStringLiteral("pagedbf.dbf");
     log.Responsable = sesion_.gUsuarioLogeado;
     sesion_.db.EjecutaConsultaSQL(SentenciasRecepcion::InsertarTransmision(log));
-    sesion_.db.gCnn().Errors.Clear();
-    if (!transaccion.Confirmar()) {
-        Avisar(QStringLiteral("No se pudo confirmar la recepción; no se grabó ningún cupón."),
+    // Coupons without their log row could not be told from another run's:
+    // the whole reception is kept only when both are written.
+    const QString fallo = TransaccionRecepcion::Fallo(sesion_.db.gCnn());
+    if (!fallo.isEmpty() || !transaccion.Confirmar()) {
+        Avisar(QStringLiteral("No se pudo grabar la recepción; no se grabó ningún cupón.\n") +
+                   (fallo.isEmpty() ? TransaccionRecepcion::Fallo(sesion_.db.gCnn()) : fallo),
                Atencion);
         return false;
     }

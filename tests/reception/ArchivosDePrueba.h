@@ -88,8 +88,11 @@ struct CampoDbf {
 inline bool EscribirDbf(const QString& ruta, const std::vector<CampoDbf>& campos,
                         const std::vector<QStringList>& registros,
                         const std::vector<int>& borrados = {}) {
+    // shapelib names the file itself (lower-case ".dbf" added): it is written
+    // aside and renamed to the exact name asked for.
     QDir().mkpath(QFileInfo(ruta).absolutePath());
-    DBFHandle dbf = DBFCreate(QFile::encodeName(ruta).constData());
+    const QString provisorio = QFileInfo(ruta).absolutePath() + QStringLiteral("/provisorio.dbf");
+    DBFHandle dbf = DBFCreate(QFile::encodeName(provisorio).constData());
     if (!dbf)
         return false;
     for (const CampoDbf& campo : campos)
@@ -111,5 +114,6 @@ inline bool EscribirDbf(const QString& ruta, const std::vector<CampoDbf>& campos
     for (const int r : borrados)
         DBFMarkRecordDeleted(dbf, r, 1);
     DBFClose(dbf);
-    return true;
+    QFile::remove(ruta);
+    return QFile::rename(provisorio, ruta);
 }

@@ -6,6 +6,7 @@
 #include <QtTest>
 
 #include "ArchivosDePrueba.h"
+#include "Conexion.h"
 #include "RecepcionLiquidacion.h"
 
 namespace {
@@ -136,6 +137,8 @@ private slots:
     void conversorFallidoSoloSeInforma();
     void conversorCorreEnSuCarpeta();
     void dbfDesconocidoNoSeLee();
+    void baseCaidaNoDejaNadaAMedias();
+    void corteNoDejaNadaAMedias();
 };
 
 void PruebaRecepcionLiquidacion::cadaFormato_data() {
@@ -351,6 +354,52 @@ void PruebaRecepcionLiquidacion::dbfDesconocidoNoSeLee() {
     QCOMPARE(c.prueba.Valor(QStringLiteral("SELECT COUNT(*) FROM V_MV_TARJETAS")),
              QStringLiteral("0"));
     QCOMPARE(c.info.filter(QStringLiteral("no es ARGENCAR.DBF ni VISA.DBF")).size(), 1);
+}
+
+void PruebaRecepcionLiquidacion::baseCaidaNoDejaNadaAMedias() {
+    SesionDePrueba prueba;
+    const QString visa = prueba.base.Carpeta() + QStringLiteral("/Visa.txt");
+    const QString naranja = prueba.base.Carpeta() + QStringLiteral("/Naranja.txt");
+    QVERIFY(EscribirMuestra(visa));
+    QVERIFY(EscribirMuestra(naranja));
+    QStringList info;
+    Conexion& conexion = prueba.sesion.db.gCnn();
+    // The database is lost right after the first row went in.
+    RecepcionLiquidacion recepcion(prueba.sesion, [&](const QString& m) {
+        info << m;
+        if (m.startsWith(QLatin1String("Reg:1 ")))
+            conexion.Close();
+    });
+    QVERIFY(!recepcion.Recibir({}, Filas({{"101", visa}, {"102", naranja}})));
+    QCOMPARE(info.filter(QStringLiteral(" ERROR: ")).size(), 2);
+    const auto mensajes = prueba.base.dialogos.Mensajes();
+    QCOMPARE(mensajes.last().Titulo, QStringLiteral("Atención"));
+    QVERIFY(mensajes.last().Texto.startsWith(QStringLiteral("No se pudo grabar la recepción")));
+    QVERIFY(conexion.Open(prueba.sesion.db.gConnString));
+    QCOMPARE(prueba.Valor(QStringLiteral("SELECT COUNT(*) FROM V_MV_TARJETAS")),
+             QStringLiteral("0"));
+    QCOMPARE(prueba.Valor(QStringLiteral("SELECT COUNT(*) FROM MV_TRANSMISIONES")),
+             QStringLiteral("0"));
+}
+
+void PruebaRecepcionLiquidacion::corteNoDejaNadaAMedias() {
+    SesionDePrueba prueba;
+    const QString visa = prueba.base.Carpeta() + QStringLiteral("/Visa.txt");
+    QVERIFY(EscribirMuestra(visa));
+    struct Corte {};
+    bool cortar = true;
+    RecepcionLiquidacion recepcion(prueba.sesion, [&](const QString& m) {
+        if (cortar && m.startsWith(QLatin1String("Reg:1 ")))
+            throw Corte{};
+    });
+    QVERIFY_THROWS_EXCEPTION(Corte, recepcion.Recibir({}, Filas({{"101", visa}})));
+    QCOMPARE(prueba.Valor(QStringLiteral("SELECT COUNT(*) FROM V_MV_TARJETAS")),
+             QStringLiteral("0"));
+    // Run again, it is received once, under the first reception number.
+    cortar = false;
+    QVERIFY(recepcion.Recibir({}, Filas({{"101", visa}})));
+    QCOMPARE(prueba.Filas(QStringLiteral("SELECT Recepcion FROM V_MV_TARJETAS")),
+             QStringList{QStringLiteral("1")});
 }
 
 QTEST_GUILESS_MAIN(PruebaRecepcionLiquidacion)
