@@ -61,13 +61,13 @@ QString ComparadorListas::Clave(int campo, const QString& celda) const {
     return celda.toCaseFolded();
 }
 
-QString ComparadorListas::ClaveCompuesta(const FilaConciliacion& fila) const {
-    QString clave;
+void ComparadorListas::LeerClaves(const FilaConciliacion& fila, Claves& claves) const {
+    claves.Compuesta.clear();
     for (const int campo : elegidos_) {
-        clave += Clave(campo, fila.Celdas[CeldaDelCampo(campo)]);
-        clave += SeparadorClave;
+        claves.PorCampo[campo] = Clave(campo, fila.Celdas[CeldaDelCampo(campo)]);
+        claves.Compuesta += claves.PorCampo[campo];
+        claves.Compuesta += SeparadorClave;
     }
-    return clave;
 }
 
 int ComparadorListas::PrimeraViva(Cubeta& cubeta, int desde) const {
@@ -90,12 +90,16 @@ bool ComparadorListas::Ejecutar(const std::function<bool(int)>& cancelado,
         cubeta.filas.push_back(j);
     };
     QHash<QString, Cubeta> completas;
+    completas.reserve(nDerecha);
     std::vector<QHash<QString, Cubeta>> porCampo(CantidadCampos);
+    for (const int campo : elegidos_)
+        porCampo[campo].reserve(nDerecha);
+    Claves claves;
     for (int j = 0; j < nDerecha; ++j) {
-        const FilaConciliacion& fila = derecha_.Filas[j];
-        nueva(completas, ClaveCompuesta(fila), j);
+        LeerClaves(derecha_.Filas[j], claves);
+        nueva(completas, claves.Compuesta, j);
         for (const int campo : elegidos_)
-            nueva(porCampo[campo], Clave(campo, fila.Celdas[CeldaDelCampo(campo)]), j);
+            nueva(porCampo[campo], claves.PorCampo[campo], j);
     }
     const auto preparar = [](QHash<QString, Cubeta>& cubetas) {
         for (Cubeta& cubeta : cubetas) {
@@ -116,9 +120,9 @@ bool ComparadorListas::Ejecutar(const std::function<bool(int)>& cancelado,
             return false;
         if (izquierda_.Filas[i].Marcada)
             continue;
-        const FilaConciliacion& fila = izquierda_.Filas[i];
+        LeerClaves(izquierda_.Filas[i], claves);
         int encontrada = -1;
-        auto completa = completas.find(ClaveCompuesta(fila));
+        auto completa = completas.find(claves.Compuesta);
         if (completa != completas.end()) {
             const int p = PrimeraViva(*completa, 0);
             if (p < static_cast<int>(completa->filas.size()))
@@ -127,7 +131,7 @@ bool ComparadorListas::Ejecutar(const std::function<bool(int)>& cancelado,
         const int limite = encontrada < 0 ? nDerecha : encontrada;
         bool roja = false;
         for (const int campo : elegidos_) {
-            auto cubeta = porCampo[campo].find(Clave(campo, fila.Celdas[CeldaDelCampo(campo)]));
+            auto cubeta = porCampo[campo].find(claves.PorCampo[campo]);
             if (cubeta == porCampo[campo].end())
                 continue;
             const int n = static_cast<int>(cubeta->filas.size());

@@ -41,8 +41,13 @@ private:
         std::vector<int> sigVivas;
         std::vector<int> sigSinPintar;
     };
+    // The keys of one row: per chosen field, and all of them joined.
+    struct Claves {
+        std::array<QString, CantidadCampos> PorCampo;
+        QString Compuesta;
+    };
     QString Clave(int campo, const QString& celda) const;
-    QString ClaveCompuesta(const FilaConciliacion& fila) const;
+    void LeerClaves(const FilaConciliacion& fila, Claves& claves) const;
     int PrimeraViva(Cubeta& cubeta, int desde) const;
     int PrimeraSinPintar(Cubeta& cubeta, int desde) const;
     bool PintarParciales(int i, int limite);
@@ -51,5 +56,4 @@ private:
     ListaConciliacion& derecha_;
     Campos campos_;
     std::vector<int> elegidos_;
-    std::vector<std::vector<QString>> clavesIzquierda_; // [campo][fila]
 };
