@@ -69,6 +69,8 @@ private slots:
     void desmarcarEnPantallaArrastraElGrupo();
     void ordenPorColumnaYAyuda();
     void escCierraYRegistraLaSalida();
+    void cancelarLiberaYVuelveAlInicio();
+    void botonDerechoEligeLaFecha();
 };
 
 void PruebaFrmConcTarjetas::controles() {
@@ -234,6 +236,35 @@ void PruebaFrmConcTarjetas::escCierraYRegistraLaSalida() {
     QVERIFY(!s.Valor("SELECT EGRESO FROM CONTROL_ACCESO WHERE ID = 5").isEmpty());
     // Closing keeps the hold on the reconciliation.
     QCOMPARE(s.Valor("SELECT USUARIO FROM V_MV_TARJETAS_CONC WHERE ID = 1"), QStringLiteral("ANA"));
+}
+
+void PruebaFrmConcTarjetas::cancelarLiberaYVuelveAlInicio() {
+    SesionConciliacion s;
+    CargarDatos(s);
+    QPointer<FrmConcTarjetas> v = new FrmConcTarjetas(s.sesion);
+    v->show();
+    AbrirCuenta(*v);
+    QTest::keyClick(v->txtFields[MesaConciliacion::Obs], Qt::Key_F8);
+    QCOMPARE(s.Valor("SELECT USUARIO FROM V_MV_TARJETAS_CONC WHERE ID = 1"), QString());
+    QCOMPARE(v->txtFields[MesaConciliacion::IdConciliacion]->text(), QStringLiteral("2"));
+    QVERIFY(v->txtFields[MesaConciliacion::IdConciliacion]->isEnabled());
+    QCOMPARE(v->txtFields[MesaConciliacion::Cuenta]->text(), QString());
+    QCOMPARE(v->Lvw->topLevelItemCount(), 0);
+    QVERIFY(!v->UtilKiv1->BotonHabilitado(QStringLiteral("CANCELAR")));
+    delete v;
+}
+
+void PruebaFrmConcTarjetas::botonDerechoEligeLaFecha() {
+    SesionConciliacion s;
+    CargarDatos(s);
+    QPointer<FrmConcTarjetas> v = new FrmConcTarjetas(s.sesion);
+    v->show();
+    s.base.dialogos.Fechas << QDate(2026, 11, 3);
+    QLineEdit* fecha = v->txtFields[MesaConciliacion::Fecha];
+    QTest::mouseClick(fecha, Qt::RightButton);
+    QCOMPARE(fecha->text(), QStringLiteral("03/11/2026"));
+    QVERIFY(s.base.dialogos.Mensajes().isEmpty());
+    delete v;
 }
 
 QTEST_MAIN(PruebaFrmConcTarjetas)
