@@ -15,6 +15,6 @@ public:
     // Throws std::runtime_error with the reason when the file cannot be built.
     static void Construir(const QString& destino);
 
-private:
+    // The embedded schema's script (the resource must be registered).
     static QString Esquema();
 };

@@ -25,7 +25,8 @@ public:
         return Dato(indice.row() + 1, indice.column() + 1, rol);
     }
     QVariant headerData(int seccion, Qt::Orientation orientacion, int rol) const override {
-        return orientacion == Qt::Horizontal ? Dato(0, seccion + 1, rol) : Dato(seccion + 1, 0, rol);
+        return orientacion == Qt::Horizontal ? Dato(0, seccion + 1, rol)
+                                             : Dato(seccion + 1, 0, rol);
     }
 
     int Filas() const { return filas_; }
@@ -122,8 +123,12 @@ GrillaFlex::GrillaFlex(QWidget* parent) : QTableView(parent), modelo_(new Modelo
 
 GrillaFlex::~GrillaFlex() = default;
 
-int GrillaFlex::Rows() const { return modelo_->Filas(); }
-int GrillaFlex::Cols() const { return modelo_->Columnas(); }
+int GrillaFlex::Rows() const {
+    return modelo_->Filas();
+}
+int GrillaFlex::Cols() const {
+    return modelo_->Columnas();
+}
 
 void GrillaFlex::SetRows(int filas) {
     modelo_->Dimensionar(filas, Cols());
@@ -136,10 +141,18 @@ void GrillaFlex::SetCols(int columnas) {
     AplicarAnchos();
 }
 
-int GrillaFlex::Row() const { return ancla_; }
-int GrillaFlex::Col() const { return columna_; }
-int GrillaFlex::RowSel() const { return extremo_; }
-int GrillaFlex::ColSel() const { return columna_; }
+int GrillaFlex::Row() const {
+    return ancla_;
+}
+int GrillaFlex::Col() const {
+    return columna_;
+}
+int GrillaFlex::RowSel() const {
+    return extremo_;
+}
+int GrillaFlex::ColSel() const {
+    return columna_;
+}
 
 void GrillaFlex::SetRow(int fila) {
     if (fila < 1 || fila >= Rows())
@@ -167,9 +180,9 @@ void GrillaFlex::SetRowSel(int fila) {
     extremo_ = fila;
     const int desde = std::min(ancla_, extremo_) - 1;
     const int hasta = std::max(ancla_, extremo_) - 1;
-    selectionModel()->select(QItemSelection(modelo_->index(desde, 0),
-                                            modelo_->index(hasta, std::max(0, Cols() - 2))),
-                             QItemSelectionModel::ClearAndSelect);
+    selectionModel()->select(
+        QItemSelection(modelo_->index(desde, 0), modelo_->index(hasta, std::max(0, Cols() - 2))),
+        QItemSelectionModel::ClearAndSelect);
 }
 
 QString GrillaFlex::TextMatrix(int fila, int columna) const {
@@ -178,7 +191,9 @@ QString GrillaFlex::TextMatrix(int fila, int columna) const {
 void GrillaFlex::SetTextMatrix(int fila, int columna, const QString& texto) {
     modelo_->SetTexto(fila, columna, texto);
 }
-QString GrillaFlex::Text() const { return TextMatrix(Row(), Col()); }
+QString GrillaFlex::Text() const {
+    return TextMatrix(Row(), Col());
+}
 
 QColor GrillaFlex::CellBackColor(int fila, int columna) const {
     return modelo_->Color(fila, columna);
@@ -186,8 +201,12 @@ QColor GrillaFlex::CellBackColor(int fila, int columna) const {
 void GrillaFlex::SetCellBackColor(int fila, int columna, const QColor& color) {
     modelo_->SetColor(fila, columna, color);
 }
-QColor GrillaFlex::CellBackColor() const { return CellBackColor(Row(), Col()); }
-void GrillaFlex::SetCellBackColor(const QColor& color) { SetCellBackColor(Row(), Col(), color); }
+QColor GrillaFlex::CellBackColor() const {
+    return CellBackColor(Row(), Col());
+}
+void GrillaFlex::SetCellBackColor(const QColor& color) {
+    SetCellBackColor(Row(), Col(), color);
+}
 
 int GrillaFlex::ColWidth(int columna) const {
     if (columna < 0 || columna >= static_cast<int>(anchos_.size()))
@@ -201,6 +220,15 @@ void GrillaFlex::SetColWidth(int columna, int twips) {
     anchos_.resize(static_cast<size_t>(Cols()), -1);
     anchos_[static_cast<size_t>(columna)] = twips;
     AplicarAnchos();
+}
+
+int GrillaFlex::AnchoVisible(int columna) const {
+    const int twips = ColWidth(columna);
+    if (twips >= 0)
+        return twips;
+    if (columna == 0)
+        return verticalHeader()->width() * TwipsPorPixel;
+    return columnWidth(columna - 1) * TwipsPorPixel;
 }
 
 int GrillaFlex::TextWidth(const QString& texto) const {

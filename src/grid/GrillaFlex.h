@@ -54,6 +54,8 @@ public:
     // Column width in twips; 0 hides the column.
     int ColWidth(int columna) const;
     void SetColWidth(int columna, int twips);
+    // Width in twips the column takes on screen (its default width for -1).
+    int AnchoVisible(int columna) const;
     // Width in twips of a text in the grid's font.
     int TextWidth(const QString& texto) const;
 
@@ -90,7 +92,7 @@ private:
     void AplicarAnchos();
 
     ModeloFlex* modelo_;
-    int ancla_ = 1;  // Row: where the selection started
+    int ancla_ = 1;   // Row: where the selection started
     int extremo_ = 1; // RowSel
     int columna_ = 1;
     std::vector<int> anchos_; // twips per column, -1 = default

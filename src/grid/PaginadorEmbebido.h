@@ -7,7 +7,6 @@
 // primary key, so every row belongs to exactly one page.
 
 #include <QString>
-#include <QStringList>
 #include <QVariant>
 #include <map>
 #include <vector>
@@ -31,33 +30,36 @@ public:
     explicit PaginadorEmbebido(DB_Dll& db) : db_(db) {}
 
     struct Resultado {
-        bool Usado = false;   // false: the caller runs the server's statement
-        int ColumnasExtra = 0; // sort-key columns after the select list
+        bool Usado = false;     // false: the caller runs the server's statement
+        int ColumnasExtra = 0;  // sort-key columns after the select list
         bool Invertida = false; // rows come from the end: show them reversed
     };
 
     // Opens the page's rows into `rs`. Not used (Usado false) when the ordering
     // is not a plain list of the table's columns.
     Resultado Abrir(const PedidoPagina& pedido, Recordset& rs);
+    // Forgets the pages seen (the rows may have changed).
     void Olvidar() { anclas_.clear(); }
 
     // The statement last sent (for tests and the benchmark).
     const QString& UltimaSentencia() const { return ultima_; }
 
-private:
     struct Clave {
         QString Expresion;
         bool Descendente = false;
     };
+    // The keys of an ORDER BY clause, the primary key last; false when an item
+    // is not a plain column name.
+    static bool ArmarClaves(const QString& orderBy, const QString& primaryKey,
+                            std::vector<Clave>& claves);
+
+private:
     struct Ancla {
         std::vector<QVariant> Primera;
         std::vector<QVariant> Ultima;
     };
 
-    bool ArmarClaves(const PedidoPagina& pedido, std::vector<Clave>& claves);
     QString Firma(const PedidoPagina& pedido) const;
-    QString Sentencia(const PedidoPagina& pedido, const std::vector<Clave>& claves,
-                      const QString& limite, long top, long saltar, bool invertir) const;
     static QString Despues(const std::vector<Clave>& claves, const std::vector<QVariant>& valores,
                            bool antes);
     static QString Literal(const QVariant& valor);

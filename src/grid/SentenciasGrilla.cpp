@@ -187,8 +187,8 @@ QString ArmarOrden(const QString& sql, int ordenSent, int order, const QString& 
               QLatin1Char(' ') + f + QLatin1Char(' ') + d})
             nuevo.remove(quitar, Qt::CaseInsensitive);
     }
-    const bool soloClausula = nuevo.trimmed().compare(QStringLiteral("Order by"),
-                                                      Qt::CaseInsensitive) == 0;
+    const bool soloClausula =
+        nuevo.trimmed().compare(QStringLiteral("Order by"), Qt::CaseInsensitive) == 0;
     return nuevo + (soloClausula ? QStringLiteral(" ") : QStringLiteral(", ")) + f + sentido;
 }
 

@@ -120,6 +120,11 @@ public:
     QString SentenciaPagina() const { return sentenciaPagina_; }
     // Whole path of the last spreadsheet written by "Exportar a Excel".
     QString UltimaPlanilla() const { return ultimaPlanilla_; }
+    // Folder where "Exportar a Excel" writes; empty = the user's documents
+    // folder, or the temporary folder when that cannot be written.
+    void SetCarpetaPlanillas(const QString& carpeta) { carpetaPlanillas_ = carpeta; }
+    // The counting statement last sent (for tests and the benchmark).
+    QString SentenciaConteo() const { return sentenciaConteo_; }
 
     // Toolbar actions by key, as the buttons run them: "BUSCAR", "ACTUALIZAR",
     // "AJUSTACOL", "Excel" (letter case ignored).
@@ -179,11 +184,16 @@ private:
     void CboRegistros_Elegir(int indice);
     void CboRegistros_Enter();
     void AvanzarBarra(int valor);
-    void MostrarVacio(const Recordset& rs);
-    void LlenarGrilla(Recordset& rs, int columnasExtra);
-    bool AbrirPagina(Recordset& rs, int& columnasExtra);
+    void MostrarVacio(const QStringList& nombres);
+    void LlenarGrilla(Recordset& rs, int columnasExtra, bool invertida);
+    void AbrirPagina(Recordset& rs, int& columnasExtra, bool& invertida);
+    bool EsEmbebido();
+    bool FallaColumnaInvalida();
     void ExportarExcel();
     void Cambio(const QString& propiedad);
+    void BuscarEnPagina(const QString& texto);
+    bool BuscarEnTodas(const QString& texto);
+    void AplicarSeleccion(const QString& seleccion);
 
     Sesion& sesion_;
 
@@ -220,8 +230,11 @@ private:
     bool cancelarCarga_ = false;
     std::vector<Equivalencia> equivalencias_;
     QString sentenciaPagina_;
+    QString sentenciaConteo_;
     QString ultimaPlanilla_;
-    int teclaRepetida_ = 0; // Down on the last row / Up on the first, once already
+    QString carpetaPlanillas_;
+    QStringList nombresResultado_; // every field name of the statement's result
+    int teclaRepetida_ = 0;        // Down on the last row / Up on the first, once already
     std::unique_ptr<PaginadorEmbebido> paginador_;
 
     // controls

@@ -43,7 +43,8 @@ QString RecepcionCupones::ProximaFecha(Sesion& sesion) {
     sesion.db.AbrirRecordset(SentenciasRecepcion::UltimaRecepcionLocales, rs);
     QString proxima;
     if (rs.State() == 1 && !rs.Eof()) {
-        const QDate desde = Corvane2::LeerFecha(Corvane2::ValorCampo(rs.Valor(QStringLiteral("Fecha_Desde"))));
+        const QDate desde =
+            Corvane2::LeerFecha(Corvane2::ValorCampo(rs.Valor(QStringLiteral("Fecha_Desde"))));
         if (desde.isValid())
             proxima = desde.addDays(1).toString(QStringLiteral("dd/MM/yyyy"));
     }
@@ -172,10 +173,9 @@ bool RecepcionCupones::Convertir(const QString& rutaConversor) {
     if (resultado.Correcto())
         return true;
     const QString causa =
-        resultado.Iniciado
-            ? QStringLiteral("El conversor ") + rutaConversor +
-                  QStringLiteral(" terminó con el código %1").arg(resultado.Codigo)
-            : QStringLiteral("No se pudo ejecutar el conversor ") + rutaConversor;
+        resultado.Iniciado ? QStringLiteral("El conversor ") + rutaConversor +
+                                 QStringLiteral(" terminó con el código %1").arg(resultado.Codigo)
+                           : QStringLiteral("No se pudo ejecutar el conversor ") + rutaConversor;
     const QString detalle =
         resultado.Detalle.isEmpty() ? QString() : QStringLiteral(":\n") + resultado.Detalle;
     Avisar(causa + detalle + QStringLiteral("\nNo se recibió ningún cupón."), Atencion);

@@ -7,8 +7,8 @@
 #include "EjecutorConversor.h"
 #include "EsquemaMovimientos.h"
 #include "LectorArchivo.h"
-#include "Sesion.h"
 #include "SentenciasRecepcion.h"
+#include "Sesion.h"
 #include "TransaccionRecepcion.h"
 
 RecepcionLiquidacion::RecepcionLiquidacion(Sesion& sesion, Informar info)
@@ -41,7 +41,8 @@ bool RecepcionLiquidacion::Recibir(const QString& rutaConversor,
     sesion_.db.EjecutaConsultaSQL(SentenciasRecepcion::InsertarTransmision(log));
     sesion_.db.gCnn().Errors.Clear();
     if (!transaccion.Confirmar()) {
-        info_(QStringLiteral("ERROR: no se pudo confirmar la recepción; no se grabó ningún registro"));
+        info_(QStringLiteral(
+            "ERROR: no se pudo confirmar la recepción; no se grabó ningún registro"));
         return false;
     }
     info_(QStringLiteral("Proceso Finalizado..."));
@@ -104,14 +105,15 @@ void RecepcionLiquidacion::LeerArchivo(LectorArchivo& lector, const FilaLiquidac
             Insertar(registro, fila.Cuenta);
         else if (resultado == ResultadoLectura::Malformado)
             info_(lector.NombrePosicion() + QStringLiteral(" %1 de ").arg(lector.Posicion()) +
-                  fila.Ruta + QStringLiteral(": ") + lector.Motivo() + QStringLiteral(" - no se graba"));
+                  fila.Ruta + QStringLiteral(": ") + lector.Motivo() +
+                  QStringLiteral(" - no se graba"));
         sesion_.dialogos.ProcesarEventos();
     }
 }
 
 void RecepcionLiquidacion::Insertar(const RegistroRecibido& registro, const QString& cuenta) {
-    const QString importe = sesion_.db.SQLValue(QVariant::fromValue(registro.Importe),
-                                                QStringLiteral("@"));
+    const QString importe =
+        sesion_.db.SQLValue(QVariant::fromValue(registro.Importe), QStringLiteral("@"));
     sesion_.db.EjecutaConsultaSQL(
         SentenciasRecepcion::InsertarLiquidacion(registro, cuenta, importe, recepcion_));
     ColeccionErrores& errores = sesion_.db.gCnn().Errors;

@@ -1,0 +1,207 @@
+#include "PaginadorEmbebido.h"
+
+#include <QDateTime>
+#include <QRegularExpression>
+#include <QStringList>
+
+#include "DB_Dll.h"
+#include "LiteralSql.h"
+#include "Moneda.h"
+
+namespace {
+
+const QString AliasClave = QStringLiteral("[CLAVE_ORDEN_%1]");
+
+QString Corchetes(QString nombre) {
+    nombre = nombre.trimmed();
+    if (!nombre.startsWith(QLatin1Char('[')))
+        nombre = QLatin1Char('[') + nombre + QLatin1Char(']');
+    return nombre;
+}
+
+// The condition that a row sorts strictly after (or before) the anchor on one
+// key; NULL sorts first ascending and last descending, as on the server.
+QString Pasa(const QString& e, const QVariant& v, const QString& literal, bool descendente,
+             bool antes) {
+    const bool nulo = !v.isValid() || v.isNull();
+    const bool haciaMayores = descendente == antes; // the rows wanted hold greater values
+    if (haciaMayores)
+        return nulo ? e + QStringLiteral(" IS NOT NULL") : e + QStringLiteral(" > ") + literal;
+    return nulo ? QStringLiteral("1=0")
+                : QStringLiteral("(") + e + QStringLiteral(" < ") + literal +
+                      QStringLiteral(" OR ") + e + QStringLiteral(" IS NULL)");
+}
+
+QString Igual(const QString& e, const QVariant& v, const QString& literal) {
+    const bool nulo = !v.isValid() || v.isNull();
+    return nulo ? e + QStringLiteral(" IS NULL") : e + QStringLiteral(" = ") + literal;
+}
+
+} // namespace
+
+bool PaginadorEmbebido::ArmarClaves(const QString& orderBy, const QString& primaryKey,
+                                    std::vector<Clave>& claves) {
+    static const QRegularExpression inicio(QStringLiteral("^\\s*order\\s+by\\s*"),
+                                           QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression item(
+        QStringLiteral("^(\\[[A-Za-z_][A-Za-z0-9_ ]*\\]|[A-Za-z_][A-Za-z0-9_]*)(\\s+(asc|desc))?$"),
+        QRegularExpression::CaseInsensitiveOption);
+    claves.clear();
+    QString lista = orderBy;
+    lista.remove(inicio);
+    const QString pk = Corchetes(primaryKey);
+    for (const QString& parte : lista.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+        const QRegularExpressionMatch m = item.match(parte.trimmed());
+        if (!m.hasMatch())
+            return false;
+        const QString expresion = Corchetes(m.captured(1));
+        const bool repetida = std::any_of(claves.begin(), claves.end(), [&](const Clave& c) {
+            return c.Expresion.compare(expresion, Qt::CaseInsensitive) == 0;
+        });
+        if (!repetida)
+            claves.push_back({expresion, m.captured(3).compare(QStringLiteral("desc"),
+                                                               Qt::CaseInsensitive) == 0});
+    }
+    if (claves.empty() || claves.back().Expresion.compare(pk, Qt::CaseInsensitive) != 0) {
+        std::erase_if(claves, [&](const Clave& c) {
+            return c.Expresion.compare(pk, Qt::CaseInsensitive) == 0;
+        });
+        claves.push_back({pk, false});
+    }
+    return true;
+}
+
+QString PaginadorEmbebido::Firma(const PedidoPagina& p) const {
+    return p.Tabla + QLatin1Char('\n') + p.Condicion + QLatin1Char('\n') + p.OrderBy +
+           QLatin1Char('\n') + p.PrimaryKey + QLatin1Char('\n') + QString::number(p.PageSize) +
+           QLatin1Char('\n') + QString::number(p.Total);
+}
+
+QString PaginadorEmbebido::Literal(const QVariant& valor) {
+    if (!valor.isValid() || valor.isNull())
+        return QStringLiteral("NULL");
+    if (valor.typeId() == qMetaTypeId<Moneda>())
+        return valor.value<Moneda>().Texto(QLatin1Char('.'));
+    switch (valor.typeId()) {
+    case QMetaType::LongLong:
+    case QMetaType::Int:
+    case QMetaType::ULongLong:
+    case QMetaType::UInt:
+        return QString::number(valor.toLongLong());
+    case QMetaType::Double:
+        return QString::number(valor.toDouble(), 'g', 17);
+    case QMetaType::QDateTime:
+        return LiteralSql::Texto(
+            valor.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
+    default:
+        return LiteralSql::Texto(valor.toString());
+    }
+}
+
+// Rows after (or before) the anchor in the order of the keys: the first keys
+// equal and the next one past it.
+QString PaginadorEmbebido::Despues(const std::vector<Clave>& claves,
+                                   const std::vector<QVariant>& valores, bool antes) {
+    QStringList alternativas;
+    QStringList iguales;
+    for (size_t i = 0; i < claves.size() && i < valores.size(); ++i) {
+        const QString literal = Literal(valores[i]);
+        QStringList partes = iguales;
+        partes << Pasa(claves[i].Expresion, valores[i], literal, claves[i].Descendente, antes);
+        alternativas << QStringLiteral("(") + partes.join(QStringLiteral(" AND ")) +
+                            QStringLiteral(")");
+        iguales << Igual(claves[i].Expresion, valores[i], literal);
+    }
+    QString condicion =
+        QStringLiteral("(") + alternativas.join(QStringLiteral(" OR ")) + QStringLiteral(")");
+    // A bound on the first key lets the engine start inside its index.
+    const QVariant& primero = valores.front();
+    if (primero.isValid() && !primero.isNull()) {
+        const bool haciaMayores = claves.front().Descendente == antes;
+        if (haciaMayores)
+            condicion = claves.front().Expresion + QStringLiteral(" >= ") + Literal(primero) +
+                        QStringLiteral(" AND ") + condicion;
+    }
+    return condicion;
+}
+
+PaginadorEmbebido::Resultado PaginadorEmbebido::Abrir(const PedidoPagina& pedido, Recordset& rs) {
+    std::vector<Clave> claves;
+    if (pedido.Tabla.isEmpty() || !ArmarClaves(pedido.OrderBy, pedido.PrimaryKey, claves))
+        return {};
+    const QString firma = Firma(pedido);
+    if (firma != firma_) {
+        anclas_.clear();
+        firma_ = firma;
+    }
+    const long tamano = std::max(1L, pedido.PageSize);
+    const long previas = (pedido.Pagina - 1) * tamano;
+    const long enPagina = std::clamp(pedido.Total - previas, 0L, tamano);
+    const long posteriores = std::max(0L, pedido.Total - previas - enPagina);
+
+    bool invertir = false;
+    long limite = tamano;
+    long saltar = 0;
+    QString desdeAncla;
+    if (const auto anterior = anclas_.find(pedido.Pagina - 1); anterior != anclas_.end()) {
+        desdeAncla = Despues(claves, anterior->second.Ultima, false);
+    } else if (const auto siguiente = anclas_.find(pedido.Pagina + 1); siguiente != anclas_.end()) {
+        desdeAncla = Despues(claves, siguiente->second.Primera, true);
+        invertir = true;
+    } else if (posteriores < previas) {
+        invertir = true;
+        limite = std::max(1L, enPagina);
+        saltar = posteriores;
+    } else {
+        saltar = previas;
+    }
+
+    QStringList columnas{pedido.Lista};
+    QStringList orden;
+    for (size_t i = 0; i < claves.size(); ++i) {
+        const QString alias = AliasClave.arg(i + 1);
+        columnas << claves[i].Expresion + QStringLiteral(" AS ") + alias;
+        orden << alias + ((claves[i].Descendente != invertir) ? QStringLiteral(" DESC")
+                                                              : QStringLiteral(" ASC"));
+    }
+    QStringList condiciones;
+    if (!pedido.Condicion.trimmed().isEmpty())
+        condiciones << QStringLiteral("(") + pedido.Condicion + QStringLiteral(")");
+    if (!desdeAncla.isEmpty())
+        condiciones << desdeAncla;
+    ultima_ = QStringLiteral("SELECT ") + columnas.join(QStringLiteral(", ")) +
+              QStringLiteral(" FROM ") + pedido.Tabla +
+              (condiciones.isEmpty()
+                   ? QString()
+                   : QStringLiteral(" WHERE ") + condiciones.join(QStringLiteral(" AND "))) +
+              QStringLiteral(" ORDER BY ") + orden.join(QStringLiteral(", ")) +
+              QStringLiteral(" LIMIT ") + QString::number(limite) + QStringLiteral(" OFFSET ") +
+              QString::number(saltar);
+    QString sentencia = ultima_;
+    db_.AbrirRecordset(sentencia, rs);
+    Resultado resultado{true, static_cast<int>(claves.size()), invertir};
+    if (rs.State() != 0)
+        Recordar(pedido.Pagina, rs, rs.FieldCount() - resultado.ColumnasExtra,
+                 resultado.ColumnasExtra, invertir);
+    return resultado;
+}
+
+void PaginadorEmbebido::Recordar(int pagina, Recordset& rs, int desde, int extra, bool invertida) {
+    if (rs.Eof())
+        return;
+    auto leer = [&] {
+        std::vector<QVariant> valores;
+        for (int i = 0; i < extra; ++i)
+            valores.push_back(rs.Valor(desde + i));
+        return valores;
+    };
+    Ancla ancla;
+    rs.MoveFirst();
+    ancla.Primera = leer();
+    rs.MoveLast();
+    ancla.Ultima = leer();
+    rs.MoveFirst();
+    if (invertida)
+        std::swap(ancla.Primera, ancla.Ultima);
+    anclas_[pagina] = std::move(ancla);
+}

@@ -1,0 +1,75 @@
+#pragma once
+// A paged grid on a real SQLite file: the session's DB_Dll opened on a fresh
+// database with the schema, a scripted Dialogos, and the statements sent.
+
+#include <QStringList>
+
+#include "BaseDePrueba.h"
+#include "DialogosGuion.h"
+#include "Sesion.h"
+#include "TsDbGrid.h"
+
+class GrillaDePrueba {
+public:
+    GrillaDePrueba() : sesion(dialogos) {
+        DB_Dll& db = sesion.db;
+        db.gServidor = DB_Dll::pSQLITE;
+        db.gProveedor = DB_Dll::pSQLITE;
+        db.gDBName = base.Ruta();
+        db.gUsuario = QStringLiteral("PRUEBA");
+        db.gConnString =
+            QStringLiteral("PROVIDER=SQLITE;Data Source=") + base.Ruta() + QLatin1Char(';');
+        db.gCnn().Open(db.gConnString);
+        db.gOpenFlag = db.gCnn().State() == 1;
+        db.gEsAdmin = true;
+        db.gCnn().AgregarObservador([this](const QString& s) { Sentencias << s; });
+        grilla = std::make_unique<TsDbGrid>(sesion);
+        grilla->resize(900, 500);
+    }
+
+    // `cuantas` movements: ID 1.., CUENTA 'C' + (ID mod 3), NROSOCIO 'S' +
+    // zero-padded ID, IMPORTE = ID, FECHAHORA one day apart from 2024-01-01.
+    void Movimientos(int cuantas) {
+        QString lote = QStringLiteral("BEGIN TRANSACTION\n");
+        for (int i = 1; i <= cuantas; ++i)
+            lote +=
+                QStringLiteral("INSERT INTO V_MV_TARJETAS (CUENTA, NROSOCIO, IMPORTE, "
+                               "FECHAHORA, TIPO) VALUES ('C%1', 'S%2', %3, '%4', 'RTA')\n")
+                    .arg(i % 3)
+                    .arg(i, 5, 10, QLatin1Char('0'))
+                    .arg(i)
+                    .arg(QDate(2024, 1, 1).addDays(i - 1).toString(QStringLiteral("dd/MM/yyyy")));
+        lote += QStringLiteral("COMMIT TRANSACTION");
+        sesion.db.gCnn().Execute(lote);
+        Sentencias.clear();
+    }
+
+    void Cargar(const QString& sql, long tamano, const QString& pk = QStringLiteral("ID")) {
+        grilla->SetPrimaryKey(pk);
+        grilla->SetSql(sql);
+        grilla->SetPageSize(tamano);
+        grilla->LoadTsDBGrid();
+    }
+
+    // Data cells of one grid column, top to bottom.
+    QStringList Columna(int columna) const {
+        QStringList valores;
+        GrillaFlex* g = grilla->MsFlexGrid();
+        for (int f = 1; f < g->Rows(); ++f)
+            valores << g->TextMatrix(f, columna);
+        return valores;
+    }
+    QStringList Encabezado() const {
+        QStringList nombres;
+        GrillaFlex* g = grilla->MsFlexGrid();
+        for (int c = 0; c < g->Cols(); ++c)
+            nombres << g->TextMatrix(0, c);
+        return nombres;
+    }
+
+    BaseDePrueba base;
+    DialogosGuion dialogos;
+    Sesion sesion;
+    QStringList Sentencias;
+    std::unique_ptr<TsDbGrid> grilla;
+};

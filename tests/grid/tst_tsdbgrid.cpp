@@ -1,0 +1,392 @@
+// The paged grid on a real database: loading, pages, refusals, keys, page size
+// and the designed properties.
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QToolButton>
+#include <QtTest>
+
+#include "GrillaDePrueba.h"
+#include "Vb.h"
+
+namespace {
+
+const QString Movimientos =
+    QStringLiteral("SELECT NROSOCIO, IMPORTE, FECHAHORA FROM V_MV_TARJETAS");
+
+// IDs in the order a plain statement gives them.
+QStringList Ids(GrillaDePrueba& g, const QString& sentencia) {
+    QStringList ids;
+    Recordset rs;
+    rs.Open(sentencia, g.sesion.db.gCnn());
+    for (; !rs.Eof(); rs.MoveNext())
+        ids << rs.Valor(0).toString();
+    return ids;
+}
+
+// The IDs shown, from the grid's hidden last column.
+QStringList IdsMostrados(GrillaDePrueba& g) {
+    return g.Columna(g.grilla->MsFlexGrid()->Cols() - 1);
+}
+
+void Tecla(GrillaDePrueba& g, Qt::Key tecla) {
+    QTest::keyClick(g.grilla->MsFlexGrid(), tecla);
+}
+
+} // namespace
+
+class PruebaTsDbGrid : public QObject {
+    Q_OBJECT
+private slots:
+    void rechazos_data();
+    void rechazos();
+    void tablaPrincipal();
+    void dosPaginasDe2000();
+    void sinFilas();
+    void paginasConEmpatesYNulos_data();
+    void paginasConEmpatesYNulos();
+    void teclasDePagina();
+    void anfitrionDetieneLasTeclas();
+    void tamanoDePagina_data();
+    void tamanoDePagina();
+    void elegirTamanoNoVuelveAContar();
+    void columnaInexistenteMuestraSinPaginar();
+    void propiedadesGuardadasYLeidas();
+    void marcasDeMenu();
+    void conexionAbiertaNoSeToca();
+};
+
+void PruebaTsDbGrid::rechazos_data() {
+    QTest::addColumn<QString>("sql");
+    QTest::addColumn<QString>("palabra"); // "" = accepted
+    QTest::newRow("inner join")
+        << "SELECT A.ID FROM V_MV_TARJETAS A INNER JOIN MA_CUENTAS B ON A.CUENTA = B.Codigo"
+        << "JOIN";
+    QTest::newRow("left join minúsculas")
+        << "select a.ID from V_MV_TARJETAS a left join MA_CUENTAS b on 1=1"
+        << "JOIN";
+    QTest::newRow("join y group by")
+        << "SELECT CUENTA FROM V_MV_TARJETAS A JOIN MA_CUENTAS B ON 1=1 GROUP BY CUENTA"
+        << "JOIN";
+    QTest::newRow("group by") << "SELECT CUENTA, COUNT(*) AS N FROM V_MV_TARJETAS GROUP BY CUENTA"
+                              << "GROUP BY";
+    QTest::newRow("lista de tablas")
+        << "SELECT A.ID FROM V_MV_TARJETAS A, MA_CUENTAS B WHERE A.CUENTA = B.Codigo"
+        << "";
+    QTest::newRow("group by sin blanco antes")
+        << "SELECT ID FROM (SELECT ID FROM V_MV_TARJETAS)GROUP BY ID"
+        << "";
+}
+
+void PruebaTsDbGrid::rechazos() {
+    QFETCH(QString, sql);
+    QFETCH(QString, palabra);
+    GrillaDePrueba g;
+    g.Cargar(sql, 5);
+    if (palabra.isEmpty()) {
+        QVERIFY(g.grilla->isEnabled());
+        for (const LlamadaDialogo& m : g.dialogos.Mensajes())
+            QVERIFY2(!m.Texto.contains(QStringLiteral("no admite")), qPrintable(m.Texto));
+        return;
+    }
+    QCOMPARE(g.dialogos.UnicoMensaje(),
+             QStringLiteral("El objeto TsDbGrid no admite la palabra reservada ''") + palabra +
+                 QStringLiteral("'' dentro de la sentencia SQL de selección.\r\nDe persistir el "
+                                "inconveniente comuníquese con el administrador del sistema."));
+    QCOMPARE(g.dialogos.Mensajes().front().Titulo, QStringLiteral("Aviso al Usuario"));
+    QCOMPARE(g.dialogos.Mensajes().front().Botones, Vb::OkSolo | Vb::Informacion);
+    QVERIFY(!g.grilla->isEnabled());
+    QVERIFY(g.Sentencias.isEmpty());
+}
+
+void PruebaTsDbGrid::tablaPrincipal() {
+    GrillaDePrueba g;
+    g.Cargar(QStringLiteral(
+                 "SELECT NROSOCIO, IMPORTE FROM V_MV_TARJETAS WHERE TIPO = 'RTA' ORDER BY ID"),
+             5);
+    QCOMPARE(g.grilla->TablaPrincipal(), QStringLiteral("V_MV_TARJETAS"));
+}
+
+// 2001 rows at 2000 a page: pages "1" and "2", the second fetched on a server
+// with NOT IN of the first 2000 keys, and each page holding its own rows.
+void PruebaTsDbGrid::dosPaginasDe2000() {
+    GrillaDePrueba g;
+    g.Movimientos(2001);
+    QList<int> cargas;
+    QObject::connect(g.grilla.get(), &TsDbGrid::CargarPagina, g.grilla.get(),
+                     [&](int& pagina) { cargas << pagina; });
+    g.Cargar(Movimientos + QStringLiteral(" WHERE TIPO = 'RTA' ORDER BY FECHAHORA"), 2000);
+    auto* selector = g.grilla->findChild<QComboBox*>(QStringLiteral("cboPagSelect"));
+    QCOMPARE(selector->count(), 2);
+    QCOMPARE(selector->itemText(0), QStringLiteral("1"));
+    QCOMPARE(selector->itemText(1), QStringLiteral("2"));
+    QCOMPARE(g.grilla->TotalRegistros(), 2001L);
+    QCOMPARE(g.grilla->UltimaPagina(), 2);
+    QCOMPARE(g.Encabezado(), (QStringList{"", "NROSOCIO", "IMPORTE", "FECHAHORA", "ID"}));
+    const QStringList primera = IdsMostrados(g);
+    QCOMPARE(primera.size(), 2000);
+    QCOMPARE(primera.front(), QStringLiteral("1"));
+    QCOMPARE(primera.back(), QStringLiteral("2000"));
+    QCOMPARE(g.Columna(3).front(), QStringLiteral("01/01/2024"));
+    QCOMPARE(g.Columna(0).back(), QStringLiteral("2000"));
+
+    g.grilla->findChild<QToolButton*>(QStringLiteral("cmdSiguiente"))->click();
+    QCOMPARE(g.grilla->PaginaActual(), 2);
+    QCOMPARE(IdsMostrados(g), QStringList{"2001"});
+    QCOMPARE(g.Columna(0), QStringList{"2001"});
+    QCOMPARE(g.grilla->findChild<QLabel*>(QStringLiteral("lblPaginas"))->text(),
+             QStringLiteral("        Página        2 de 2"));
+    QCOMPARE(g.grilla->SentenciaPagina(),
+             QStringLiteral("SELECT [NROSOCIO], [IMPORTE], CONVERT(NVARCHAR,[FECHAHORA],103) AS "
+                            "[FECHAHORA], ID  FROM (SELECT TOP 2000 *  FROM V_MV_TARJETAS WHERE ID "
+                            "NOT IN (SELECT TOP 2000 ID FROM V_MV_TARJETAS WHERE TIPO = 'RTA'   "
+                            "ORDER BY FECHAHORA  )  and TIPO = 'RTA'   ORDER BY FECHAHORA  ) "
+                            "AS Paginacion WHERE TIPO = 'RTA'   ORDER BY FECHAHORA  "));
+    QCOMPARE(cargas, (QList<int>{1, 2}));
+}
+
+void PruebaTsDbGrid::sinFilas() {
+    GrillaDePrueba g;
+    g.Cargar(Movimientos, 5);
+    auto* selector = g.grilla->findChild<QComboBox*>(QStringLiteral("cboPagSelect"));
+    QCOMPARE(selector->count(), 1);
+    QCOMPARE(selector->itemText(0), QStringLiteral("1"));
+    QCOMPARE(g.grilla->findChild<QLabel*>(QStringLiteral("lblPaginas"))->text(),
+             QStringLiteral("        Página        1 de 1"));
+    QCOMPARE(g.grilla->MsFlexGrid()->Rows(), 2);
+    QCOMPARE(g.Encabezado(), (QStringList{"", "NROSOCIO", "IMPORTE", "FECHAHORA"}));
+    QCOMPARE(g.Columna(1), QStringList{""});
+}
+
+// Pages reached in any order hold the rows of the ordered result, ties and
+// NULLs in the ordered column included.
+void PruebaTsDbGrid::paginasConEmpatesYNulos_data() {
+    QTest::addColumn<int>("sentido"); // 1 ascending, 2 descending
+    QTest::addColumn<QList<int>>("recorrido");
+    QTest::newRow("asc hacia adelante") << 1 << QList<int>{1, 2, 3, 4, 5};
+    QTest::newRow("asc desde el final") << 1 << QList<int>{5, 4, 3, 2, 1};
+    QTest::newRow("desc salteado") << 2 << QList<int>{3, 5, 1, 4, 2, 3};
+    QTest::newRow("desc hacia atrás") << 2 << QList<int>{5, 4, 3, 2, 1};
+}
+
+void PruebaTsDbGrid::paginasConEmpatesYNulos() {
+    QFETCH(int, sentido);
+    QFETCH(QList<int>, recorrido);
+    GrillaDePrueba g;
+    g.Movimientos(23);
+    g.sesion.db.gCnn().Execute(
+        QStringLiteral("UPDATE V_MV_TARJETAS SET CUENTA = NULL WHERE ID IN (4, 11, 17)"));
+    g.Cargar(QStringLiteral("SELECT CUENTA, NROSOCIO FROM V_MV_TARJETAS"), 5);
+    g.grilla->MsFlexGrid()->SetCol(1);
+    if (sentido == 1)
+        g.grilla->ImgOrdenAsc_Click();
+    else
+        g.grilla->ImgOrdenDesc_Click();
+    QCOMPARE(g.grilla->OrderBy(), sentido == 1 ? QStringLiteral(" Order by [CUENTA] Asc ")
+                                               : QStringLiteral(" Order by [CUENTA] Desc "));
+    const QStringList todos =
+        Ids(g, QStringLiteral("SELECT ID FROM V_MV_TARJETAS ORDER BY CUENTA ") +
+                   (sentido == 1 ? "ASC" : "DESC") + ", ID");
+    auto* selector = g.grilla->findChild<QComboBox*>(QStringLiteral("cboPagSelect"));
+    for (const int pagina : recorrido) {
+        selector->setCurrentIndex(pagina - 1);
+        emit selector->activated(pagina - 1);
+        QCOMPARE(g.grilla->PaginaActual(), pagina);
+        QCOMPARE(IdsMostrados(g), todos.mid((pagina - 1) * 5, 5));
+        QCOMPARE(g.Columna(0).front(), QString::number((pagina - 1) * 5 + 1));
+    }
+    const QColor esperado = sentido == 1 ? QColor(217, 246, 210) : QColor(238, 214, 238);
+    QCOMPARE(g.grilla->MsFlexGrid()->CellBackColor(0, 1), esperado);
+}
+
+void PruebaTsDbGrid::teclasDePagina() {
+    GrillaDePrueba g;
+    g.Movimientos(12);
+    g.Cargar(Movimientos, 5);
+    GrillaFlex* grilla = g.grilla->MsFlexGrid();
+    grilla->setFocus();
+    Tecla(g, Qt::Key_PageDown);
+    QCOMPARE(g.grilla->PaginaActual(), 2);
+    Tecla(g, Qt::Key_PageUp);
+    QCOMPARE(g.grilla->PaginaActual(), 1);
+    Tecla(g, Qt::Key_PageUp);
+    QCOMPARE(g.grilla->PaginaActual(), 1);
+    grilla->SetRow(grilla->Rows() - 1);
+    Tecla(g, Qt::Key_Down);
+    QCOMPARE(g.grilla->PaginaActual(), 1);
+    Tecla(g, Qt::Key_Down);
+    QCOMPARE(g.grilla->PaginaActual(), 2);
+    QCOMPARE(IdsMostrados(g).front(), QStringLiteral("6"));
+    grilla->SetRow(1);
+    Tecla(g, Qt::Key_Up);
+    QCOMPARE(g.grilla->PaginaActual(), 2);
+    Tecla(g, Qt::Key_Up);
+    QCOMPARE(g.grilla->PaginaActual(), 1);
+    g.grilla->findChild<QToolButton*>(QStringLiteral("cmdUltimo"))->click();
+    QCOMPARE(g.grilla->PaginaActual(), 3);
+    QCOMPARE(IdsMostrados(g), (QStringList{"11", "12"}));
+    g.grilla->findChild<QToolButton*>(QStringLiteral("cmdSiguiente"))->click();
+    QCOMPARE(g.grilla->PaginaActual(), 3);
+    g.grilla->findChild<QToolButton*>(QStringLiteral("cmdPrimero"))->click();
+    QCOMPARE(g.grilla->PaginaActual(), 1);
+}
+
+void PruebaTsDbGrid::anfitrionDetieneLasTeclas() {
+    GrillaDePrueba g;
+    g.Movimientos(12);
+    g.Cargar(Movimientos, 5);
+    QList<int> vistas;
+    QObject::connect(g.grilla.get(), &TsDbGrid::MSFlexGridKeyDown, g.grilla.get(),
+                     [&](int& codigo, int&) {
+                         vistas << codigo;
+                         codigo = 0;
+                     });
+    g.grilla->MsFlexGrid()->setFocus();
+    Tecla(g, Qt::Key_PageDown);
+    QCOMPARE(vistas, QList<int>{Qt::Key_PageDown});
+    QCOMPARE(g.grilla->PaginaActual(), 1);
+}
+
+void PruebaTsDbGrid::tamanoDePagina_data() {
+    QTest::addColumn<QString>("tecleado");
+    QTest::addColumn<long>("tamano");
+    QTest::addColumn<QString>("mensaje");
+    QTest::newRow("cero")
+        << "0" << 1L << "El tamaño de la página en registos no puede ser menor a 1 por página.";
+    QTest::newRow("vacío")
+        << "" << 1L << "El tamaño de la página en registos no puede ser menor a 1 por página.";
+    QTest::newRow("5000")
+        << "5000" << 2000L
+        << "El tamaño de la página en registros no puede superar los 2000 por página.";
+    QTest::newRow("7") << "7" << 7L << "";
+    QTest::newRow("letras no entran") << "1a2" << 12L << "";
+}
+
+void PruebaTsDbGrid::tamanoDePagina() {
+    QFETCH(QString, tecleado);
+    QFETCH(long, tamano);
+    QFETCH(QString, mensaje);
+    GrillaDePrueba g;
+    g.Movimientos(12);
+    g.Cargar(Movimientos, 5);
+    auto* caja = g.grilla->findChild<QComboBox*>(QStringLiteral("CboRegistros"));
+    caja->lineEdit()->clear();
+    QTest::keyClicks(caja->lineEdit(), tecleado);
+    QTest::keyClick(caja->lineEdit(), Qt::Key_Return);
+    QCOMPARE(g.grilla->PageSize(), tamano);
+    QCOMPARE(caja->currentText(), QString::number(tamano));
+    QCOMPARE(IdsMostrados(g).size(), static_cast<int>(std::min(12L, tamano)));
+    if (mensaje.isEmpty()) {
+        QVERIFY(g.dialogos.Mensajes().isEmpty());
+        return;
+    }
+    QCOMPARE(g.dialogos.UnicoMensaje(), mensaje);
+    QCOMPARE(g.dialogos.Mensajes().front().Titulo, QStringLiteral("Aviso al Usuario"));
+}
+
+// A new page size keeps the count and the page number, clamped to the new
+// page count.
+void PruebaTsDbGrid::elegirTamanoNoVuelveAContar() {
+    GrillaDePrueba g;
+    g.Movimientos(12);
+    g.Cargar(Movimientos, 5);
+    g.grilla->findChild<QToolButton*>(QStringLiteral("cmdUltimo"))->click();
+    QCOMPARE(g.grilla->PaginaActual(), 3);
+    g.Sentencias.clear();
+    auto* caja = g.grilla->findChild<QComboBox*>(QStringLiteral("CboRegistros"));
+    const int diez = caja->findText(QStringLiteral("10"));
+    caja->setCurrentIndex(diez);
+    emit caja->activated(diez);
+    QCOMPARE(g.grilla->PageSize(), 10L);
+    QCOMPARE(g.grilla->PaginaActual(), 2);
+    QCOMPARE(IdsMostrados(g), (QStringList{"11", "12"}));
+    for (const QString& s : g.Sentencias)
+        QVERIFY2(!s.contains(QStringLiteral("COUNT(")), qPrintable(s));
+}
+
+// A key column the table lacks makes the page statement fail with 207: the
+// statement itself is shown, unpaged.
+void PruebaTsDbGrid::columnaInexistenteMuestraSinPaginar() {
+    GrillaDePrueba g;
+    g.Movimientos(7);
+    g.Cargar(QStringLiteral("SELECT ID, NROSOCIO FROM V_MV_TARJETAS"), 5,
+             QStringLiteral("NOEXISTE"));
+    QStringList ids = g.Columna(1);
+    ids.sort();
+    QCOMPARE(ids, (QStringList{"1", "2", "3", "4", "5", "6", "7"}));
+    QCOMPARE(g.Sentencias.back(), QStringLiteral("SELECT ID, NROSOCIO FROM V_MV_TARJETAS  "));
+}
+
+void PruebaTsDbGrid::propiedadesGuardadasYLeidas() {
+    GrillaDePrueba g;
+    TsDbGrid& t = *g.grilla;
+    QCOMPARE(t.PrimaryKey(), QStringLiteral("ID"));
+    QCOMPARE(t.Find(), 2);
+    QCOMPARE(t.Order(), 1);
+    QCOMPARE(t.PageSize(), 5L);
+    QCOMPARE(t.FormatDate(), 103);
+    QCOMPARE(t.AnchoColFijo(), false);
+    QVERIFY(!t.isEnabled());
+
+    BolsaPropiedades vacia;
+    t.GrabarPropiedades(vacia);
+    QCOMPARE(vacia.Claves(), (QStringList{"SQL", "PrimaryKey", "PageSize", "AnchoColFijo",
+                                          "CamposSel", "Campos", "OrdinalSel", "Columnas",
+                                          "OcultarOrdenar", "OrderBy", "OrdenSent", "FormatDate"}));
+
+    BolsaPropiedades bolsa;
+    bolsa.Escribir(QStringLiteral("SQL"), QStringLiteral("SELECT A FROM T "));
+    bolsa.Escribir(QStringLiteral("Find"), 1);
+    bolsa.Escribir(QStringLiteral("PageSize"), 50);
+    bolsa.Escribir(QStringLiteral("OcultarOrdenar"), true);
+    GrillaDePrueba otra;
+    QSignalSpy cambios(otra.grilla.get(), &TsDbGrid::PropiedadCambiada);
+    otra.grilla->LeerPropiedades(bolsa);
+    QCOMPARE(otra.grilla->Sql(), QStringLiteral("SELECT A FROM T "));
+    QCOMPARE(otra.grilla->Find(), 1);
+    QCOMPARE(otra.grilla->PageSize(), 50L);
+    QCOMPARE(otra.grilla->AnchoColFijo(), true);
+    QCOMPARE(otra.grilla->OcultarOrdenar(), true);
+    QCOMPARE(otra.grilla->PrimaryKey(), QStringLiteral("ID"));
+    QVERIFY(cambios.size() > 0);
+}
+
+void PruebaTsDbGrid::marcasDeMenu() {
+    GrillaDePrueba g;
+    auto* menu = g.grilla->findChild<QMenu*>(QStringLiteral("MenuBuscar"));
+    const QList<QAction*> items = menu->actions();
+    QCOMPARE(items[0]->text(), QStringLiteral("Buscar en Página Actual"));
+    QCOMPARE(items[1]->text(), QStringLiteral("» Buscar en todas las Páginas"));
+    items[0]->trigger();
+    QCOMPARE(g.grilla->Find(), 1);
+    QCOMPARE(items[0]->text(), QStringLiteral("» Buscar en Página Actual"));
+    QCOMPARE(items[1]->text(), QStringLiteral("  Buscar en todas las Páginas"));
+    items[0]->trigger();
+    QCOMPARE(g.grilla->Find(), 1);
+    QCOMPARE(items[0]->text(), QStringLiteral("» Buscar en Página Actual"));
+    g.grilla->SetFind(2);
+    QCOMPARE(items[0]->text(), QStringLiteral("Buscar en Página Actual"));
+    QCOMPARE(items[1]->text(), QStringLiteral("» Buscar en todas las Páginas"));
+
+    auto* orden = g.grilla->findChild<QMenu*>(QStringLiteral("MenuOrden"));
+    orden->actions()[1]->trigger();
+    QCOMPARE(g.grilla->Order(), 2);
+    QCOMPARE(orden->actions()[0]->text(), QStringLiteral("  Ordemaniento Individual"));
+    QCOMPARE(orden->actions()[1]->text(), QStringLiteral("» Ordenamiento Múltiple"));
+}
+
+void PruebaTsDbGrid::conexionAbiertaNoSeToca() {
+    GrillaDePrueba g;
+    const QString antes = g.sesion.db.gConnString;
+    g.grilla->SetConString(QStringLiteral("PROVIDER=SQLITE;Data Source=/nonexistent/otra.sqlite;"));
+    QCOMPARE(g.sesion.db.gConnString, antes);
+    QCOMPARE(g.grilla->ConString(), antes);
+    QCOMPARE(g.sesion.db.gCnn().State(), 1);
+}
+
+QTEST_MAIN(PruebaTsDbGrid)
+#include "tst_tsdbgrid.moc"
