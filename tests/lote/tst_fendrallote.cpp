@@ -34,6 +34,28 @@ const QString Movimientos = QStringLiteral(R"(
     10 | A1     | 111      | 100.5   | COBR | NULL
 )");
 
+// The cell texts of the first sheet of an .xlsx file, row by row ("a|b").
+QStringList CeldasPlanilla(const QString& ruta) {
+    static const char* const guion = R"py(
+import sys, zipfile, re
+z = zipfile.ZipFile(sys.argv[1])
+comunes = re.findall(r'<t[^>]*>([^<]*)</t>', z.read('xl/sharedStrings.xml').decode()) \
+    if 'xl/sharedStrings.xml' in z.namelist() else []
+hoja = z.read('xl/worksheets/sheet1.xml').decode()
+for fila in re.findall(r'<row[^>]*>(.*?)</row>', hoja):
+    celdas = []
+    for atributos, valor in re.findall(r'<c([^>]*)><v>([^<]*)</v></c>', fila):
+        celdas.append(comunes[int(valor)] if ' t="s"' in atributos else valor)
+    print('|'.join(celdas))
+)py";
+    QProcess python;
+    python.start(QStringLiteral("python3"), {QStringLiteral("-c"), QString::fromUtf8(guion), ruta});
+    if (!python.waitForFinished(60000) || python.exitCode() != 0)
+        return {QStringLiteral("error: ") + QString::fromUtf8(python.readAllStandardError())};
+    return QString::fromUtf8(python.readAllStandardOutput())
+        .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+}
+
 QString LineaConexion(const QString& archivo) {
     return QStringLiteral("@Server=SQLITE;@DbName=%1;@Usuario=SUPERVISOR;@Password=x;")
         .arg(archivo);
@@ -231,6 +253,64 @@ private slots:
         QCOMPARE(base.Valor(QStringLiteral("SELECT GROUP_CONCAT(ID) FROM V_MV_TARJETAS WHERE "
                                            "CONCILIACION = 2 AND FhConciliacion IS NOT NULL")),
                  QStringLiteral("1,3"));
+    }
+
+    void exportarUnaPagina() {
+        BaseDePrueba base;
+        QVERIFY(base.Cargar(QStringLiteral("V_MV_TARJETAS"), Movimientos));
+        QTemporaryDir carpeta;
+        const QString destino = carpeta.filePath(QStringLiteral("pagina.xlsx"));
+        const QStringList comun{QStringLiteral("--conexion"),
+                                LineaConexion(base.Ruta()),
+                                QStringLiteral("exportar"),
+                                QStringLiteral("--sql"),
+                                QStringLiteral("SELECT ID, NROSOCIO FROM V_MV_TARJETAS"),
+                                QStringLiteral("--tamano"),
+                                QStringLiteral("3"),
+                                QStringLiteral("--xlsx"),
+                                destino};
+        Corrida c = Correr(comun + QStringList{QStringLiteral("--pagina"), QStringLiteral("2")});
+        QCOMPARE(c.codigo, 0);
+        const QStringList celdas = CeldasPlanilla(destino);
+        QVERIFY2(celdas.size() == 2, qPrintable(celdas.join(QLatin1Char('\n'))));
+        QVERIFY2(celdas.last().contains(QStringLiteral("10|111")),
+                 qPrintable(celdas.join(QLatin1Char('/'))));
+
+        c = Correr(comun + QStringList{QStringLiteral("--pagina"), QStringLiteral("3")});
+        QCOMPARE(c.codigo, 1);
+        QVERIFY(c.errores.contains(QStringLiteral("La página 3 no existe: hay 2.")));
+    }
+
+    void reporteEnPdf() {
+        BaseDePrueba base;
+        QVERIFY(base.Cargar(QStringLiteral("V_MV_TARJETAS"), QStringLiteral(R"(
+            ID | CUENTA | FECHAHORA  | NROSOCIO | NROCUPON | IMPORTE | TIPO | UNEGOCIO
+            1  | A1     | 02/12/2026 | 111      | 777001   | 100.5   | RTA  | A001
+            2  | A1     | 03/12/2026 | 222      | 777002   | 50      | COBR | A001
+        )")));
+        QTemporaryDir carpeta;
+        const QString destino = carpeta.filePath(QStringLiteral("cupones.pdf"));
+        const QStringList comun{QStringLiteral("--conexion"), LineaConexion(base.Ruta()),
+                                QStringLiteral("reporte")};
+        Corrida c = Correr(
+            comun + QStringList{QStringLiteral("RP_CUPONES"), QStringLiteral("--cupones"),
+                                QStringLiteral("--fecha-desde"), QStringLiteral("01/12/2026"),
+                                QStringLiteral("--pdf"), destino});
+        QVERIFY2(c.codigo == 0, qPrintable(c.errores));
+        QFile pdf(destino);
+        QVERIFY(pdf.open(QIODevice::ReadOnly));
+        QVERIFY(pdf.read(4) == "%PDF");
+
+        c = Correr(comun + QStringList{QStringLiteral("RP_NADA"), QStringLiteral("--cupones"),
+                                       QStringLiteral("--pdf"), destino});
+        QCOMPARE(c.codigo, 2);
+        QVERIFY(c.errores.contains(QStringLiteral("RP_CUPONES")));
+        c = Correr(comun + QStringList{QStringLiteral("RP_CUPONES"), QStringLiteral("--cupones"),
+                                       QStringLiteral("--fecha-hasta"),
+                                       QStringLiteral("31/02/2026"), QStringLiteral("--pdf"),
+                                       destino});
+        QCOMPARE(c.codigo, 1);
+        QVERIFY(c.errores.contains(QStringLiteral("Debe ingresar un formato de fecha válido")));
     }
 
     void baseIlegibleEsUnFallo() {
