@@ -495,6 +495,17 @@ int ProgramaLote::Aplicar(const ArgumentosLote& a) {
         !MarcarEnLista(mesa, false, a.Opcion(QStringLiteral("--derecha"))))
         return Fallo;
     mesa.Aplicar();
+    // The workbench refuses an unbalanced or closed pairing with a notice,
+    // not an error: what counts is whether the rows ended up paired.
+    for (const bool izquierda : {true, false}) {
+        const ListaConciliacion& lista = izquierda ? mesa.Izquierda : mesa.Derecha;
+        const QStringList pedidos =
+            a.Opcion(izquierda ? QStringLiteral("--izquierda") : QStringLiteral("--derecha"))
+                .split(QLatin1Char(','), Qt::SkipEmptyParts);
+        for (const FilaConciliacion& fila : lista.Filas)
+            if (pedidos.contains(fila.Id()) && !fila.Emparejada())
+                return Fallo;
+    }
     return Resultado();
 }
 
@@ -533,12 +544,27 @@ int ProgramaLote::Finalizar(const ArgumentosLote& a) {
     }
     if (!Conectar(a))
         return Fallo;
+    const QString numero = a.Opcion(QStringLiteral("--conciliacion")).trimmed();
+    bool entero = false;
+    const qlonglong id = numero.toLongLong(&entero);
+    Recordset rs;
+    if (entero)
+        sesion_->db.AbrirRecordset(
+            QStringLiteral("SELECT FHFINALIZADA FROM V_MV_TARJETAS_CONC WHERE ID = %1").arg(id),
+            rs);
+    if (!entero || rs.Eof())
+        return Mostrar(QStringLiteral("La conciliación %1 no existe.").arg(numero));
     MesaConciliacion mesa(*sesion_);
     if (!AbrirConciliacion(mesa, a, false))
         return Fallo;
-    if (!mesa.DetalleActivo)
-        return Mostrar(QStringLiteral("La conciliación %1 no existe.")
-                           .arg(a.Opcion(QStringLiteral("--conciliacion")).trimmed()));
     mesa.Finalizar();
-    return Resultado();
+    if (dialogos_.HuboError())
+        return Fallo;
+    Recordset despues;
+    sesion_->db.AbrirRecordset(
+        QStringLiteral("SELECT FHFINALIZADA FROM V_MV_TARJETAS_CONC WHERE ID = %1").arg(id),
+        despues);
+    const bool finalizada =
+        !despues.Eof() && !Corvane2::ValorCampo(despues.Valor(0)).trimmed().isEmpty();
+    return finalizada || dialogos_.ResponderNo() ? Bien : Fallo;
 }
