@@ -231,14 +231,8 @@ private slots:
         QCOMPARE(c.codigo, 0);
         QVERIFY2(c.errores.isEmpty(), qPrintable(c.errores));
 
-        // The demo keeps sample settlement files configured for F4.
-        const auto cobros = [&archivo] {
-            Corrida v =
-                Correr({QStringLiteral("--conexion"), LineaConexion(archivo),
-                        QStringLiteral("parametro"), QStringLiteral("RECEP_CUPON_UN_LIQ_RUTAS")});
-            return v.salida.count(QLatin1Char('|'));
-        };
-        QVERIFY(cobros() > 0);
+        // The demo keeps sample settlement files, configured for F4.
+        QVERIFY(QFileInfo::exists(carpeta.filePath(QStringLiteral("liquidaciones/Visa.txt"))));
         const QString sql =
             QStringLiteral("SELECT COUNT(*) FROM V_MV_TARJETAS WHERE TIPO = 'COBR'");
         const qint64 antes = Contar(archivo, sql);
