@@ -13,9 +13,15 @@
 #include <QStyle>
 #include <QVBoxLayout>
 
+#include "ConciliacionAutomatica.h"
+#include "ConciliacionManual.h"
 #include "Corvane2.h"
 #include "EjecutorReportesPdf.h"
+#include "FrmConcTarjetas.h"
 #include "FrmCuponesReportes.h"
+#include "FrmDatosCupones.h"
+#include "FrmRecepcionCupon.h"
+#include "FrmRecepcionCuponLiq.h"
 #include "GrillaFlex.h"
 #include "InicioSistema.h"
 #include "Lib_ClsCons3.h"
@@ -70,6 +76,7 @@ FrmCupones::FrmCupones(Sesion& sesion, QWidget* parent) : QMainWindow(parent), s
 
     CrearGrilla(central);
     columna->addWidget(TsDbGrid1, 1);
+    AbrirDatosCupones = [this](const QString& id) { MostrarDatosCupones(id); };
     // Moving the mouse over the window hides the help frame.
     setMouseTracking(true);
     central->setMouseTracking(true);
@@ -393,4 +400,63 @@ bool FrmCupones::eventFilter(QObject* objeto, QEvent* evento) {
         return true;
     }
     return QMainWindow::eventFilter(objeto, evento);
+}
+
+void FrmCupones::MostrarDatosCupones(const QString& id) {
+    FrmDatosCupones ventana(sesion_, id, this);
+    connect(&ventana, &FrmDatosCupones::ListaModificada, this, &FrmCupones::cmdCargar_Click);
+    // exec() returns at once when the coupon no longer exists.
+    ventana.exec();
+}
+
+void FrmCupones::cmdManual_Click() {
+    if (AbrirDatosCupones)
+        AbrirDatosCupones(QString());
+}
+
+void FrmCupones::EditarCupon(qlonglong id) {
+    emit EdicionPedida(id);
+    if (AbrirDatosCupones)
+        AbrirDatosCupones(QString::number(id));
+}
+
+void FrmCupones::cmdInterface_Click() {
+    FrmRecepcionCupon ventana(sesion_, this);
+    connect(&ventana, &FrmRecepcionCupon::CuponesRecibidos, this, &FrmCupones::RecargarSiCargada);
+    ventana.exec();
+}
+
+void FrmCupones::cmdInterLiq_Click() {
+    FrmRecepcionCuponLiq ventana(sesion_, this);
+    connect(&ventana, &FrmRecepcionCuponLiq::LiquidacionRecibida, this,
+            &FrmCupones::RecargarSiCargada);
+    ventana.exec();
+}
+
+void FrmCupones::CmdConciliar_Click() {
+    ConciliacionAutomatica(sesion_, [this] { RecargarSiCargada(); }).Ejecutar();
+}
+
+void FrmCupones::cmdConcManual_Click() {
+    ConciliacionManual(sesion_, [this] { RecargarSiCargada(); }).Ejecutar();
+}
+
+void FrmCupones::cmdConcManualMult_Click() {
+    // The workbench stays open beside the list; a second F8 brings it back.
+    if (Mesa) {
+        Mesa->showMaximized();
+        Mesa->raise();
+        Mesa->activateWindow();
+        return;
+    }
+    auto* mesa = new FrmConcTarjetas(sesion_);
+    mesa->setAttribute(Qt::WA_DeleteOnClose);
+    Mesa = mesa;
+    mesa->show();
+}
+
+void FrmCupones::RecargarSiCargada() {
+    // The list stays empty until F1; once loaded it follows the changes.
+    if (!UltimaSentencia().isEmpty())
+        cmdCargar_Click();
 }

@@ -4,6 +4,8 @@
 
 #include <QList>
 #include <QMainWindow>
+#include <QPointer>
+#include <functional>
 
 #include "ReporteCupones.h"
 
@@ -61,22 +63,25 @@ public:
     QLineEdit* CampoActual = nullptr;
     // Set when the last validated filter field was wrong.
     bool HayError = false;
+    // Shows the entry window for a coupon ("" = a new one) and waits for it;
+    // replaceable so that a test of the list can stop short of it.
+    std::function<void(const QString& id)> AbrirDatosCupones;
+    // The workbench (F8) while it is open.
+    QPointer<QWidget> Mesa;
 
 public slots:
     // Reloads the list; other windows call it after they change movements.
     void cmdCargar_Click();
     void cmdConsultar_Click();
     void cmdReporte_Click();
-    // The windows of the other keys are wired here as they land; until then
-    // the keys do nothing.
-    void cmdManual_Click() {}
-    void cmdInterface_Click() {}
-    void cmdInterLiq_Click() {}
-    void CmdConciliar_Click() {}
-    void cmdConcManual_Click() {}
-    void cmdConcManualMult_Click() {}
+    void cmdManual_Click();
+    void cmdInterface_Click();
+    void cmdInterLiq_Click();
+    void CmdConciliar_Click();
+    void cmdConcManual_Click();
+    void cmdConcManualMult_Click();
     // Enter on an editable row: opens the movement in the entry window.
-    void EditarCupon(qlonglong id) { emit EdicionPedida(id); }
+    void EditarCupon(qlonglong id);
 
 signals:
     // Enter on an editable row, with the row's ID.
@@ -87,6 +92,10 @@ protected:
     void closeEvent(QCloseEvent* evento) override;
 
 private:
+    void MostrarDatosCupones(const QString& id);
+    // Reloads the list after another window changed movements, when the
+    // operator had loaded it.
+    void RecargarSiCargada();
     void CrearFiltros(QWidget* central);
     void CrearBotones(QWidget* central);
     void CrearGrilla(QWidget* central);

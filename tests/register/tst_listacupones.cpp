@@ -168,6 +168,8 @@ void PruebaListaCupones::enterSoloEnFilasEditables() {
     p.ventana.ChkConciliados->setChecked(true);
     p.ventana.cmdCargar_Click();
     QSignalSpy edicion(&p.ventana, &FrmCupones::EdicionPedida);
+    QStringList abiertos;
+    p.ventana.AbrirDatosCupones = [&abiertos](const QString& id) { abiertos << id; };
     for (const char* id : {"3", "4", "5", "2"}) {
         p.Grilla().SetRow(p.FilaDe(QLatin1String(id)));
         p.Grilla().setFocus();
@@ -175,6 +177,7 @@ void PruebaListaCupones::enterSoloEnFilasEditables() {
     }
     QCOMPARE(edicion.count(), 1);
     QCOMPARE(edicion.first().first().toLongLong(), 2);
+    QCOMPARE(abiertos, QStringList{QStringLiteral("2")});
 }
 
 void PruebaListaCupones::suprimirFilaNoEditable() {
