@@ -56,6 +56,31 @@ QString SinOrden(const QString& sql) {
     return orden < 0 ? sql : sql.left(orden);
 }
 
+// The rows are counted by the engine rather than fetched: the same number,
+// without carrying the whole result to the client. The select list gives way
+// to the count, so the conditions still meet the table's own columns; a
+// DISTINCT or TOP list changes the number of rows and is counted from outside.
+QString ArmarConteo(const QString& sentencia) {
+    static const QRegularExpression lista(QStringLiteral("^\\s*SELECT\\s+(?!DISTINCT\\b|TOP\\b)"),
+                                          QRegularExpression::CaseInsensitiveOption);
+    qsizetype desde = -1;
+    int nivel = 0;
+    for (qsizetype i = 0; i < sentencia.size() && desde < 0; ++i) {
+        const QChar c = sentencia.at(i);
+        if (c == QLatin1Char('('))
+            ++nivel;
+        else if (c == QLatin1Char(')'))
+            --nivel;
+        else if (nivel == 0 &&
+                 sentencia.mid(i, 6).compare(QStringLiteral(" FROM "), Qt::CaseInsensitive) == 0)
+            desde = i;
+    }
+    if (desde < 0 || !lista.match(sentencia).hasMatch())
+        return QStringLiteral("SELECT COUNT(*) AS TOTAL FROM (") + sentencia +
+               QStringLiteral(") AS Cuenta");
+    return QStringLiteral("SELECT COUNT(*) AS TOTAL") + sentencia.mid(desde);
+}
+
 QString Equis(qsizetype cuantas) {
     return QString(std::max<qsizetype>(0, cuantas), QLatin1Char('X'));
 }
@@ -689,10 +714,7 @@ void TsDbGrid::CargarPaginas() {
                               : QStringLiteral(" where ")) +
                          filtroBusqueda_;
         }
-        // The rows are counted by the engine rather than fetched: the same
-        // number, without carrying the whole result to the client.
-        sentenciaConteo_ = QStringLiteral("SELECT COUNT(*) AS TOTAL FROM (") + SinOrden(sentencia) +
-                           QStringLiteral(") AS Cuenta");
+        sentenciaConteo_ = ArmarConteo(SinOrden(sentencia));
         Recordset rs;
         QApplication::setOverrideCursor(Qt::WaitCursor);
         sesion_.db.AbrirRecordset(sentenciaConteo_, rs);

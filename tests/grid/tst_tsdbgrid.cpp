@@ -125,6 +125,8 @@ void PruebaTsDbGrid::dosPaginasDe2000() {
     QCOMPARE(selector->itemText(0), QStringLiteral("1"));
     QCOMPARE(selector->itemText(1), QStringLiteral("2"));
     QCOMPARE(g.grilla->TotalRegistros(), 2001L);
+    QCOMPARE(g.grilla->SentenciaConteo(),
+             QStringLiteral("SELECT COUNT(*) AS TOTAL FROM V_MV_TARJETAS WHERE TIPO = 'RTA' "));
     QCOMPARE(g.grilla->UltimaPagina(), 2);
     QCOMPARE(g.Encabezado(), (QStringList{"", "NROSOCIO", "IMPORTE", "FECHAHORA", "ID"}));
     const QStringList primera = IdsMostrados(g);
