@@ -65,6 +65,7 @@ public:
 public slots:
     // Reloads the list; other windows call it after they change movements.
     void cmdCargar_Click();
+    void CargarGrilla() { cmdCargar_Click(); }
     void cmdConsultar_Click();
     void cmdReporte_Click();
     // The windows of the other keys are wired here as they land; until then
