@@ -103,6 +103,9 @@ void FrmCupones::CrearFiltros(QWidget* central) {
         campo->setProperty("DataField", QLatin1String(definicion.DataField));
         campo->setProperty("Tag", QLatin1String(definicion.Tag));
         campo->setMaxLength(definicion.Largo);
+        // As wide as the longest value the field takes, not wider.
+        campo->setMaximumWidth(
+            campo->fontMetrics().horizontalAdvance(QLatin1Char('0')) * (definicion.Largo + 2) + 12);
         campo->installEventFilter(this);
         txtFields << campo;
     }

@@ -72,6 +72,7 @@ public:
 public slots:
     // Reloads the list; other windows call it after they change movements.
     void cmdCargar_Click();
+    void CargarGrilla() { cmdCargar_Click(); }
     void cmdConsultar_Click();
     void cmdReporte_Click();
     void cmdManual_Click();

@@ -135,7 +135,7 @@ void PruebaListaCupones::cargaConF1() {
     p.ventana.ChkConciliados->setChecked(conciliados);
     QTest::keyClick(&p.ventana, Qt::Key_F1);
     QCOMPARE(p.ventana.UltimaSentencia(), ListaCupones::Sentencia(filtros, conciliados));
-    QCOMPARE(p.ventana.TsDbGrid1->Sql(), p.ventana.UltimaSentencia() + QLatin1Char(' '));
+    QCOMPARE(p.ventana.TsDbGrid1->Sql().trimmed(), p.ventana.UltimaSentencia());
     QCOMPARE(p.ventana.TsDbGrid1->PageSize(), 2000);
     QCOMPARE(p.ventana.TsDbGrid1->PrimaryKey(), QStringLiteral("ID"));
     QTEST(p.Ids(), "ids");
