@@ -3,9 +3,12 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <sqlite3.h>
 #include <stdexcept>
 
 #include "ArchivosLiquidacion.h"
+#include "ArchivosLiquidacionDbf.h"
+#include "ArchivosLocales.h"
 #include "BaseSqlite.h"
 #include "MaestrosDemo.h"
 #include "MovimientosDemo.h"
@@ -18,7 +21,34 @@ QString ConstructorDemo::Esquema() {
     return QString::fromUtf8(archivo.readAll());
 }
 
-void ConstructorDemo::Construir(const QString& destino) {
+namespace {
+
+// The day after the last store reception: the date the store reception proposes.
+QDate ProximaRecepcionLocales(BaseSqlite& base) {
+    sqlite3_stmt* consulta = nullptr;
+    sqlite3_prepare_v2(base.Manejador(),
+                       "SELECT MAX(FECHA_DESDE) FROM MV_TRANSMISIONES WHERE TIPO = 'C' AND "
+                       "FECHA_DESDE <> ''",
+                       -1, &consulta, nullptr);
+    QDate fecha;
+    if (consulta && sqlite3_step(consulta) == SQLITE_ROW && sqlite3_column_text(consulta, 0))
+        fecha = QDate::fromString(
+            QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(consulta, 0)))
+                .left(10),
+            Qt::ISODate);
+    sqlite3_finalize(consulta);
+    return fecha.isValid() ? fecha.addDays(1) : QDate::currentDate();
+}
+
+void GrabarClave(BaseSqlite& base, const QString& clave, const QString& valor) {
+    Sentencia(base, QStringLiteral("INSERT INTO ta_configuracion (CLAVE,VALOR,ValorAux,Grupo,"
+                                   "PoliticaNegocio) VALUES (?,?,'','DATOS',0)"))
+        .Ejecutar({clave, valor});
+}
+
+} // namespace
+
+void ConstructorDemo::Construir(const QString& destino, const QString& conversor) {
     const QString provisorio = destino + QStringLiteral(".armando");
     QFile::remove(provisorio);
     {
@@ -34,6 +64,19 @@ void ConstructorDemo::Construir(const QString& destino) {
                                        "PoliticaNegocio) VALUES ('RECEP_CUPON_UN_LIQ_RUTAS','',?,"
                                        "'DATOS',0)"))
             .Ejecutar({ArchivosLiquidacion::Escribir(carpeta, movimientos.Pendientes())});
+        ArchivosLiquidacionDbf::Escribir(QDir(carpeta).filePath(QStringLiteral("dbase")),
+                                         movimientos.Pendientes());
+        // The stores' daily files wait in "locales/" for the store reception.
+        Azar azar(Semilla);
+        const QString locales =
+            QFileInfo(destino).absoluteDir().filePath(QStringLiteral("locales"));
+        for (const auto& [unidad, folder] :
+             ArchivosLocales::Escribir(locales, ProximaRecepcionLocales(base), azar))
+            GrabarClave(base, QStringLiteral("RECEP_CUPON_UN_") + unidad, folder);
+        if (!conversor.isEmpty()) {
+            GrabarClave(base, QStringLiteral("RECEP_CUPON_UN_IMPO_EXE"), conversor);
+            GrabarClave(base, QStringLiteral("RECEP_CUPON_UN_LIQ_PAQUEDBF"), conversor);
+        }
         base.Ejecutar(QStringLiteral("COMMIT"));
     }
     QFile::remove(destino);

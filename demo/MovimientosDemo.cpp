@@ -83,6 +83,10 @@ const CatalogoDemo::Tarjeta& MovimientosDemo::ElegirTarjeta() {
     return CatalogoDemo::Tarjetas.front();
 }
 
+QString MovimientosDemo::ConDigitoVerificador(const QString& sinDigito) {
+    return sinDigito + DigitoVerificador(sinDigito);
+}
+
 QString MovimientosDemo::NumeroTarjeta(const CatalogoDemo::Tarjeta& tarjeta) {
     const QString prefijo = QString::fromLatin1(tarjeta.Prefijo);
     // Regular customers come back with the same card now and then.

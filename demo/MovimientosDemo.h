@@ -25,6 +25,8 @@ public:
     const std::vector<CreditoPendiente>& Pendientes() const { return pendientes_; }
 
     static constexpr int SinEstado = -1; // CONCILIACION NULL
+    // The digits followed by the card-number check digit.
+    static QString ConDigitoVerificador(const QString& sinDigito);
 
 private:
     struct Movimiento {

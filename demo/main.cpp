@@ -1,5 +1,5 @@
 // fendral-demo-db: writes the demo database at the path given.
-//   fendral-demo-db [--reemplazar] <archivo.sqlite>
+//   fendral-demo-db [--reemplazar] [--conversor <impo_kiv>] <archivo.sqlite>
 // An existing file is left alone unless --reemplazar is given.
 
 #include <QCoreApplication>
@@ -15,7 +15,7 @@ namespace {
 constexpr int Uso = 2;
 
 int MostrarUso(QTextStream& err) {
-    err << "Uso: fendral-demo-db [--reemplazar] <archivo.sqlite>\n"
+    err << "Uso: fendral-demo-db [--reemplazar] [--conversor <impo_kiv>] <archivo.sqlite>\n"
            "Crea una base de demostración de Fendral de Tarjetas en el archivo indicado.\n";
     return Uso;
 }
@@ -29,6 +29,14 @@ int main(int argc, char* argv[]) {
 
     QStringList argumentos = aplicacion.arguments().mid(1);
     const bool reemplazar = argumentos.removeAll(QStringLiteral("--reemplazar")) > 0;
+    QString conversor;
+    const qsizetype opcion = argumentos.indexOf(QStringLiteral("--conversor"));
+    if (opcion >= 0) {
+        if (opcion + 1 >= argumentos.size())
+            return MostrarUso(err);
+        conversor = argumentos.takeAt(opcion + 1);
+        argumentos.removeAt(opcion);
+    }
     if (argumentos.size() != 1 || argumentos.front().startsWith(QLatin1Char('-')))
         return MostrarUso(err);
 
@@ -39,7 +47,7 @@ int main(int argc, char* argv[]) {
         return 1;
     }
     try {
-        ConstructorDemo::Construir(destino);
+        ConstructorDemo::Construir(destino, conversor);
     } catch (const std::exception& e) {
         err << "No se pudo crear la base de demostración: " << e.what() << "\n";
         return 1;

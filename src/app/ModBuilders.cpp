@@ -1,8 +1,8 @@
 #include "ModBuilders.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QElapsedTimer>
-#include <QCoreApplication>
 #include <QFile>
 #include <QThread>
 
@@ -108,8 +108,12 @@ QString ValorFormula(Clase clase, const QString& valor) {
 // The bounds are tested trimmed but written as the caller gave them.
 QString CondicionDeRango(const RangoFormula& r, Clase clase, const QString& desdeLimpio,
                          const QString& hastaLimpio) {
-    const QString desde = desdeLimpio.isEmpty() ? QString() : clase == Clase::Fecha ? desdeLimpio : r.Desde;
-    const QString hasta = hastaLimpio.isEmpty() ? QString() : clase == Clase::Fecha ? hastaLimpio : r.Hasta;
+    const QString desde = desdeLimpio.isEmpty()   ? QString()
+                          : clase == Clase::Fecha ? desdeLimpio
+                                                  : r.Desde;
+    const QString hasta = hastaLimpio.isEmpty()   ? QString()
+                          : clase == Clase::Fecha ? hastaLimpio
+                                                  : r.Hasta;
     QString pre, post, q;
     if (clase == Clase::Texto) {
         q = QStringLiteral("'");
@@ -131,14 +135,16 @@ QString CondicionDeRango(const RangoFormula& r, Clase clase, const QString& desd
         condicion = QStringLiteral(" (") + f + QStringLiteral(" LIKE '") +
                     LiteralSql::Comillas(desde) + QStringLiteral("' ");
     else if (!desde.isEmpty())
-        condicion = f + QStringLiteral(" >= ") + q + ValorFormula(clase, desde) + q + QLatin1Char(' ');
+        condicion =
+            f + QStringLiteral(" >= ") + q + ValorFormula(clase, desde) + q + QLatin1Char(' ');
 
     if (!hasta.isEmpty()) {
         if (!condicion.isEmpty())
-            condicion += patronHasta && patronDesde ? QStringLiteral(" OR ") : QStringLiteral(" AND ");
+            condicion +=
+                patronHasta && patronDesde ? QStringLiteral(" OR ") : QStringLiteral(" AND ");
         if (patronHasta)
-            condicion += f + QStringLiteral(" LIKE '") + LiteralSql::Comillas(hasta) +
-                         QStringLiteral("' ");
+            condicion +=
+                f + QStringLiteral(" LIKE '") + LiteralSql::Comillas(hasta) + QStringLiteral("' ");
         else
             condicion +=
                 f + QStringLiteral(" <= ") + q + ValorFormula(clase, hasta) + q + QLatin1Char(' ');
@@ -170,8 +176,8 @@ QString CrearMascarasConsultas(const QString& ruta) {
         // Each record goes after the whole records already there.
         const qint64 numero = archivo.size() / LargoRegistroMascara + 1;
         archivo.seek((numero - 1) * LargoRegistroMascara);
-        const QByteArray registro = RegistroMascara(QLatin1String(m.Nombre),
-                                                    QLatin1String(m.Clave), QLatin1String(m.Campos));
+        const QByteArray registro = RegistroMascara(QLatin1String(m.Nombre), QLatin1String(m.Clave),
+                                                    QLatin1String(m.Campos));
         if (archivo.write(registro) != registro.size())
             return archivo.errorString();
     }
@@ -215,8 +221,7 @@ bool ArmarFormulaRangos(const QVector<RangoFormula>& rangos, QString& formula, Q
 }
 
 void RegistrarSalida(Sesion& sesion) {
-    const QString ahora =
-        QDateTime::currentDateTime().toString(QStringLiteral("dd/MM/yy hh:mm"));
+    const QString ahora = QDateTime::currentDateTime().toString(QStringLiteral("dd/MM/yy hh:mm"));
     const QString sentencia = QStringLiteral("UPDATE CONTROL_ACCESO ") +
                               QStringLiteral(" SET EGRESO = '") + ahora + QStringLiteral("'") +
                               QStringLiteral(" WHERE EGRESO IS NULL AND ") +

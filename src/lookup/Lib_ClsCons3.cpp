@@ -1,10 +1,14 @@
 #include "Lib_ClsCons3.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QStandardPaths>
 
 #include "Corvane2.h"
 #include "Lib_FrmCons3.h"
 #include "MascarasConsultas.h"
+#include "ModBuilders.h"
 #include "ModGlobal.h"
 #include "Recordset.h"
 #include "Sesion.h"
@@ -38,8 +42,8 @@ QString ConWhere(const QString& condicion) {
 }
 
 bool EsCampoDescriptivo(const QString& nombre) {
-    return Corvane2::EstaEnLista(
-        nombre, {QStringLiteral("DESCRIPCION"), QStringLiteral("NOMBRE"), QStringLiteral("DETALLE")});
+    return Corvane2::EstaEnLista(nombre, {QStringLiteral("DESCRIPCION"), QStringLiteral("NOMBRE"),
+                                          QStringLiteral("DETALLE")});
 }
 
 } // namespace
@@ -92,8 +96,8 @@ void Lib_ClsCons3::ConsultaSearch(QString& Sql, QStringList& CmpsDevueltos, QStr
             return;
         }
         if (!sentencia)
-            sentencia = SentenciaGenerica(Sql.trimmed(), CampoBusqueda, Where, SentenciaOpcional,
-                                          limite);
+            sentencia =
+                SentenciaGenerica(Sql.trimmed(), CampoBusqueda, Where, SentenciaOpcional, limite);
     }
     ultimaSentencia_ = *sentencia;
 
@@ -104,7 +108,8 @@ void Lib_ClsCons3::ConsultaSearch(QString& Sql, QStringList& CmpsDevueltos, QStr
     pedido.StkNivel4 = StkNivel4;
     pedido.MuestraStock = MuestraStock;
     pedido.CfgUsaConsultaLIKE = usaConsultaLike_;
-    pedido.OrdenarPorLwv = !ultimaSentencia_.contains(QLatin1String("ORDER BY"), Qt::CaseInsensitive);
+    pedido.OrdenarPorLwv =
+        !ultimaSentencia_.contains(QLatin1String("ORDER BY"), Qt::CaseInsensitive);
     pedido.FiltroInicial = Clave;
     pedido.CampoBusqueda = CampoBusqueda;
     pedido.Sql = ultimaSentencia_;
@@ -131,10 +136,8 @@ void Lib_ClsCons3::ConsultaSearch(QString& Sql, QStringList& CmpsDevueltos, QStr
     CmpsDevueltos.clear();
 }
 
-std::optional<QString> Lib_ClsCons3::SentenciaDeMascara(const QString& Sql,
-                                                        QString& CampoBusqueda,
-                                                        const QString& Where,
-                                                        const QString& limite,
+std::optional<QString> Lib_ClsCons3::SentenciaDeMascara(const QString& Sql, QString& CampoBusqueda,
+                                                        const QString& Where, const QString& limite,
                                                         bool& sinConfigurar) {
     sinConfigurar = false;
     if (!gUsarMascarasConsultas || !QFile::exists(gRutaMascaraConsultas))
@@ -145,8 +148,8 @@ std::optional<QString> Lib_ClsCons3::SentenciaDeMascara(const QString& Sql,
         return std::nullopt;
 
     QString tabla = mascara->Clave;
-    QString campos = Corvane2::ReemplazarTexto(mascara->Campos, QStringLiteral("|"),
-                                               QStringLiteral(","));
+    QString campos =
+        Corvane2::ReemplazarTexto(mascara->Campos, QStringLiteral("|"), QStringLiteral(","));
     if (campos.startsWith(QLatin1Char(',')))
         campos.remove(0, 1);
     if (campos.endsWith(QLatin1Char(',')))
@@ -165,7 +168,8 @@ std::optional<QString> Lib_ClsCons3::SentenciaDeMascara(const QString& Sql,
     if (condicion.trimmed().isEmpty())
         condicion = Where;
     const bool sinCondicion = condicion.trimmed().isEmpty();
-    if (Corvane2::EstaEnLista(tabla, {QStringLiteral("VT_PROVEEDORES"), QStringLiteral("VT_CLIENTES")}) &&
+    if (Corvane2::EstaEnLista(tabla,
+                              {QStringLiteral("VT_PROVEEDORES"), QStringLiteral("VT_CLIENTES")}) &&
         sinCondicion)
         condicion = QStringLiteral("Dada_De_Baja = 0");
     if (tabla.compare(QLatin1String("V_MA_ARTICULOS"), Qt::CaseInsensitive) == 0) {
@@ -216,4 +220,22 @@ Lib_ClsCons3& Consultas(Sesion& sesion) {
     if (!sesion.ServicioConsultas)
         sesion.ServicioConsultas = std::make_shared<Lib_ClsCons3>(sesion);
     return *sesion.ServicioConsultas;
+}
+
+QString RutaArchivoConsultas(const Sesion& sesion, const QString& nombre) {
+    const QFileInfo carpeta(sesion.CarpetaPrograma);
+    if (!sesion.CarpetaPrograma.isEmpty() && carpeta.isDir() && carpeta.isWritable())
+        return QDir(sesion.CarpetaPrograma).filePath(nombre);
+    const QString datos = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+    QDir().mkpath(datos);
+    return QDir(datos).filePath(nombre);
+}
+
+void PrepararConsultas(Sesion& sesion) {
+    Lib_ClsCons3& consultas = Consultas(sesion);
+    consultas.gConnString = sesion.db.gConnString;
+    consultas.gUsarMascarasConsultas = true;
+    consultas.gRutaMascaraConsultas = RutaArchivoConsultas(sesion, QStringLiteral("consultas.tsl"));
+    if (!QFile::exists(consultas.gRutaMascaraConsultas))
+        ModBuilders::CrearMascarasConsultas(consultas.gRutaMascaraConsultas);
 }

@@ -91,3 +91,12 @@ private:
 
 // The one shared lookup service of the session, created on first use.
 Lib_ClsCons3& Consultas(Sesion& sesion);
+
+// Where the lookup files live: beside the program when that folder is
+// writable, else in the user's data folder.
+QString RutaArchivoConsultas(const Sesion& sesion, const QString& nombre);
+
+// The start-up's step once the connection is open: the service gets the
+// connection text and the definitions file, written with the defaults when
+// missing.
+void PrepararConsultas(Sesion& sesion);

@@ -142,7 +142,8 @@ void Lib_FrmCons3::CrearControles() {
     QAction* llena = MNU_Emergente->addAction(QStringLiteral("Llenar Con Posibles Valores"));
     llena->setObjectName(QStringLiteral("MNU_Llena"));
     MNU_Emergente->addSeparator()->setObjectName(QStringLiteral("MNU_Separador"));
-    MNU_Emergente->addAction(QStringLiteral("Cancelar"))->setObjectName(QStringLiteral("MNU_Cancelar"));
+    MNU_Emergente->addAction(QStringLiteral("Cancelar"))
+        ->setObjectName(QStringLiteral("MNU_Cancelar"));
     connect(llena, &QAction::triggered, this, [this] { Llenar = QStringLiteral("-1"); });
     resize(720, 460);
 }
@@ -198,8 +199,8 @@ void Lib_FrmCons3::Encolumnar(const Recordset& rs) {
         }
         encabezados << titulo;
         columnaNumerica_ << EsNumerico(campo.Tipo);
-        const int caracteres = qBound(titulo.size(), campo.Tamano > 0 ? campo.Tamano : 12,
-                                      AnchoMaximoColumna);
+        const int caracteres =
+            qBound(titulo.size(), campo.Tamano > 0 ? campo.Tamano : 12, AnchoMaximoColumna);
         anchos << metrica.horizontalAdvance(QString(caracteres, QLatin1Char('X'))) / 2 + 16;
     }
     ListView1->setColumnCount(columnas);
@@ -248,9 +249,8 @@ void Lib_FrmCons3::Leer(Recordset& rs) {
         return;
     const int columnas = rs.FieldCount();
     const int devuelto = IndiceColumna(pedido_.CampoDevuelto);
-    const bool conStock = esArticulos_ &&
-                          pedido_.MuestraStock.trimmed().compare(QLatin1String("SI"),
-                                                                 Qt::CaseInsensitive) == 0;
+    const bool conStock = esArticulos_ && pedido_.MuestraStock.trimmed().compare(
+                                              QLatin1String("SI"), Qt::CaseInsensitive) == 0;
     QList<QTreeWidgetItem*> items;
     for (; !rs.Eof(); rs.MoveNext()) {
         auto* item = new ItemConsulta;
@@ -308,7 +308,7 @@ void Lib_FrmCons3::PintarStock(QTreeWidgetItem* item, const Recordset& rs) const
 }
 
 void Lib_FrmCons3::AplicarAnchosGuardados() {
-    QFile archivo(sesion_.CarpetaPrograma + QStringLiteral("CONSULTASLEN.TSL"));
+    QFile archivo(RutaArchivoConsultas(sesion_, QStringLiteral("CONSULTASLEN.TSL")));
     if (!archivo.open(QIODevice::ReadOnly | QIODevice::Text))
         return;
     static const QRegularExpression linea(QStringLiteral("^\"(.*)\"\\s*,\\s*\"(.*)\"\\s*$"));
@@ -341,13 +341,14 @@ QString Lib_FrmCons3::SentenciaConBusqueda(const QString& sentencia, const QStri
                     QStringLiteral("%' ");
     } else {
         // The operator's "*" (shown as "%") is the one wildcard kept.
-        const QString comodines = Corvane2::ReemplazarTexto(texto, QStringLiteral("%"),
-                                                            QStringLiteral("*"));
+        const QString comodines =
+            Corvane2::ReemplazarTexto(texto, QStringLiteral("%"), QStringLiteral("*"));
         condicion = calificado + QStringLiteral(" like '") +
                     LiteralSql::PatronLike(comodines, true) + QStringLiteral("%' ");
     }
     const bool conWhere = cabeza.contains(QLatin1String("where"), Qt::CaseInsensitive);
-    QString nueva = cabeza + (conWhere ? QStringLiteral(" and ") : QStringLiteral(" where ")) + condicion;
+    QString nueva =
+        cabeza + (conWhere ? QStringLiteral(" and ") : QStringLiteral(" where ")) + condicion;
     if (!cola.isEmpty())
         nueva += cola;
     return nueva;
@@ -358,8 +359,8 @@ void Lib_FrmCons3::BuscarEnBase(int indice) {
         return;
     QLineEdit* caja = CmbSearch[indice];
     if (!pedido_.CfgUsaConsultaLIKE)
-        caja->setText(Corvane2::ReemplazarTexto(caja->text(), QStringLiteral("*"),
-                                                QStringLiteral("%")));
+        caja->setText(
+            Corvane2::ReemplazarTexto(caja->text(), QStringLiteral("*"), QStringLiteral("%")));
     const QString campo = ListView1->headerItem()->text(indice);
     sentencia_ = SentenciaConBusqueda(sentencia_, campo, caja->text(), pedido_.CfgUsaConsultaLIKE);
     Form_Load();
@@ -474,7 +475,8 @@ bool Lib_FrmCons3::TeclaEnLista(QKeyEvent* tecla) {
     const int codigo = tecla->key();
     if (codigo == Qt::Key_Space && pedido_.CheckBoxes) {
         if (QTreeWidgetItem* item = ListView1->currentItem())
-            item->setCheckState(0, item->checkState(0) == Qt::Checked ? Qt::Unchecked : Qt::Checked);
+            item->setCheckState(0,
+                                item->checkState(0) == Qt::Checked ? Qt::Unchecked : Qt::Checked);
         return true;
     }
     if (Corvane2::EsTeclaEnter(codigo)) {

@@ -1,7 +1,7 @@
 #include "AvisoRecepcion.h"
 
-#include "Sesion.h"
 #include "AvisoAdministradores.h"
+#include "Sesion.h"
 
 AvisoRecepcion::AvisoRecepcion(Sesion& sesion) {
     Envio = [&sesion](const QString& agenda, const QString& para, const QString& asunto,

@@ -16,7 +16,8 @@ ResultadoLectura LectorArgencar::Interpretar(const QString& linea, RegistroRecib
     }
     const QString textoImporte = CortarRecortado(linea, 104, 116);
     const auto importe = Moneda::Leer(textoImporte);
-    if (!importe || !SonDigitos(QString(textoImporte).remove(QLatin1Char('.'))
+    if (!importe || !SonDigitos(QString(textoImporte)
+                                    .remove(QLatin1Char('.'))
                                     .remove(QLatin1Char(','))
                                     .remove(QLatin1Char('-')))) {
         motivo_ = QStringLiteral("importe inválido \"%1\"").arg(textoImporte);

@@ -34,7 +34,8 @@ ResultadoLectura LectorPaqKiv::Interpretar(const QString& linea, RegistroRecibid
     registro.CodTarjeta = Cortar(linea, 74, 83);
     registro.NroLote = registro.CodTarjeta;
     // "As a number": blanks read as 0, like the rest of the program's readings.
-    registro.Cuotas = QString::number(Corvane2::ValorNumerico(Cortar(linea, 84, 86)).Diezmilesimos() / 10000);
+    registro.Cuotas =
+        QString::number(Corvane2::ValorNumerico(Cortar(linea, 84, 86)).Diezmilesimos() / 10000);
     registro.Autorizo = Cortar(linea, 95, 100);
     return ResultadoLectura::Registro;
 }

@@ -43,7 +43,8 @@ QString RecepcionCupones::ProximaFecha(Sesion& sesion) {
     sesion.db.AbrirRecordset(SentenciasRecepcion::UltimaRecepcionLocales, rs);
     QString proxima;
     if (rs.State() == 1 && !rs.Eof()) {
-        const QDate desde = Corvane2::LeerFecha(Corvane2::ValorCampo(rs.Valor(QStringLiteral("Fecha_Desde"))));
+        const QDate desde =
+            Corvane2::LeerFecha(Corvane2::ValorCampo(rs.Valor(QStringLiteral("Fecha_Desde"))));
         if (desde.isValid())
             proxima = desde.addDays(1).toString(QStringLiteral("dd/MM/yyyy"));
     }
@@ -106,9 +107,12 @@ bool RecepcionCupones::Recibir(const QString& fechaTexto, const QString& rutaCon
     log.Ubicacion = CarpetaDe(rutaConversor) + QStringLiteral("pagedbf.dbf");
     log.Responsable = sesion_.gUsuarioLogeado;
     sesion_.db.EjecutaConsultaSQL(SentenciasRecepcion::InsertarTransmision(log));
-    sesion_.db.gCnn().Errors.Clear();
-    if (!transaccion.Confirmar()) {
-        Avisar(QStringLiteral("No se pudo confirmar la recepción; no se grabó ningún cupón."),
+    // Coupons without their log row could not be told from another run's:
+    // the whole reception is kept only when both are written.
+    const QString fallo = TransaccionRecepcion::Fallo(sesion_.db.gCnn());
+    if (!fallo.isEmpty() || !transaccion.Confirmar()) {
+        Avisar(QStringLiteral("No se pudo grabar la recepción; no se grabó ningún cupón.\n") +
+                   (fallo.isEmpty() ? TransaccionRecepcion::Fallo(sesion_.db.gCnn()) : fallo),
                Atencion);
         return false;
     }
@@ -172,10 +176,9 @@ bool RecepcionCupones::Convertir(const QString& rutaConversor) {
     if (resultado.Correcto())
         return true;
     const QString causa =
-        resultado.Iniciado
-            ? QStringLiteral("El conversor ") + rutaConversor +
-                  QStringLiteral(" terminó con el código %1").arg(resultado.Codigo)
-            : QStringLiteral("No se pudo ejecutar el conversor ") + rutaConversor;
+        resultado.Iniciado ? QStringLiteral("El conversor ") + rutaConversor +
+                                 QStringLiteral(" terminó con el código %1").arg(resultado.Codigo)
+                           : QStringLiteral("No se pudo ejecutar el conversor ") + rutaConversor;
     const QString detalle =
         resultado.Detalle.isEmpty() ? QString() : QStringLiteral(":\n") + resultado.Detalle;
     Avisar(causa + detalle + QStringLiteral("\nNo se recibió ningún cupón."), Atencion);

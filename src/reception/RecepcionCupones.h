@@ -38,8 +38,8 @@ public:
     static QString ProximaFecha(Sesion& sesion);
     // Name a store daily file gets in the work folder, or empty when the file
     // is not the store's file of that date: "P" + suffix + yy + mmdd.
-    static QString NombreEnTrabajo(const QString& nombre, const QDate& creado,
-                                   const QDate& fecha, const QString& sufijo);
+    static QString NombreEnTrabajo(const QString& nombre, const QDate& creado, const QDate& fecha,
+                                   const QString& sufijo);
 
     long Recepcion() const { return recepcion_; }
     long Registros() const { return registros_; }

@@ -7,9 +7,10 @@
 #include "EjecutorConversor.h"
 #include "EsquemaMovimientos.h"
 #include "LectorArchivo.h"
-#include "Sesion.h"
 #include "SentenciasRecepcion.h"
+#include "Sesion.h"
 #include "TransaccionRecepcion.h"
+#include "Vb.h"
 
 RecepcionLiquidacion::RecepcionLiquidacion(Sesion& sesion, Informar info)
     : Aviso(sesion), sesion_(sesion), info_(std::move(info)) {}
@@ -39,9 +40,15 @@ bool RecepcionLiquidacion::Recibir(const QString& rutaConversor,
     log.Ubicacion = ultimaCarpeta_ + QStringLiteral("pagedbf.dbf");
     log.Responsable = sesion_.gUsuarioLogeado;
     sesion_.db.EjecutaConsultaSQL(SentenciasRecepcion::InsertarTransmision(log));
-    sesion_.db.gCnn().Errors.Clear();
-    if (!transaccion.Confirmar()) {
-        info_(QStringLiteral("ERROR: no se pudo confirmar la recepción; no se grabó ningún registro"));
+    // Rows without their log row could not be told from another run's: the
+    // whole reception is kept only when both are written.
+    const QString fallo = TransaccionRecepcion::Fallo(sesion_.db.gCnn());
+    if (!fallo.isEmpty() || !transaccion.Confirmar()) {
+        const QString texto =
+            QStringLiteral("No se pudo grabar la recepción; no se grabó ningún registro.\n") +
+            (fallo.isEmpty() ? TransaccionRecepcion::Fallo(sesion_.db.gCnn()) : fallo);
+        info_(QStringLiteral("ERROR: ") + texto);
+        sesion_.dialogos.Mensaje(texto, Vb::OkSolo, QStringLiteral("Atención"));
         return false;
     }
     info_(QStringLiteral("Proceso Finalizado..."));
@@ -104,14 +111,15 @@ void RecepcionLiquidacion::LeerArchivo(LectorArchivo& lector, const FilaLiquidac
             Insertar(registro, fila.Cuenta);
         else if (resultado == ResultadoLectura::Malformado)
             info_(lector.NombrePosicion() + QStringLiteral(" %1 de ").arg(lector.Posicion()) +
-                  fila.Ruta + QStringLiteral(": ") + lector.Motivo() + QStringLiteral(" - no se graba"));
+                  fila.Ruta + QStringLiteral(": ") + lector.Motivo() +
+                  QStringLiteral(" - no se graba"));
         sesion_.dialogos.ProcesarEventos();
     }
 }
 
 void RecepcionLiquidacion::Insertar(const RegistroRecibido& registro, const QString& cuenta) {
-    const QString importe = sesion_.db.SQLValue(QVariant::fromValue(registro.Importe),
-                                                QStringLiteral("@"));
+    const QString importe =
+        sesion_.db.SQLValue(QVariant::fromValue(registro.Importe), QStringLiteral("@"));
     sesion_.db.EjecutaConsultaSQL(
         SentenciasRecepcion::InsertarLiquidacion(registro, cuenta, importe, recepcion_));
     ColeccionErrores& errores = sesion_.db.gCnn().Errors;

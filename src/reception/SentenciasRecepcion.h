@@ -26,8 +26,8 @@ struct Transmision {
 };
 QString InsertarTransmision(const Transmision& t);
 
-inline const QString UltimaRecepcionLocales =
-    QStringLiteral("SELECT TOP 1 * FROM MV_TRANSMISIONES WHERE TIPO = 'C' ORDER BY FECHA_DESDE DESC");
+inline const QString UltimaRecepcionLocales = QStringLiteral(
+    "SELECT TOP 1 * FROM MV_TRANSMISIONES WHERE TIPO = 'C' ORDER BY FECHA_DESDE DESC");
 QString CuentaDeTarjeta(const QString& codTarjeta);
 
 } // namespace SentenciasRecepcion

@@ -6,11 +6,41 @@
 
 #include "Windows1252.h"
 
-TablaDbf::~TablaDbf() { Cerrar(); }
+namespace {
+
+SAFile (*AbrirOriginal)(const char*, const char*) = nullptr;
+
+// shapelib always adds ".dbf" to the name it is given, while the store files
+// in the work folders carry no extension: when the name with ".dbf" does not
+// exist, the bare name is tried.
+SAFile AbrirConOSinExtension(const char* nombre, const char* acceso) {
+    if (SAFile archivo = AbrirOriginal(nombre, acceso))
+        return archivo;
+    QByteArray sinExtension(nombre);
+    if (!sinExtension.endsWith(".dbf") && !sinExtension.endsWith(".DBF"))
+        return nullptr;
+    sinExtension.chop(4);
+    return AbrirOriginal(sinExtension.constData(), acceso);
+}
+
+SAHooks Ganchos() {
+    SAHooks ganchos;
+    SASetupDefaultHooks(&ganchos);
+    AbrirOriginal = ganchos.FOpen;
+    ganchos.FOpen = AbrirConOSinExtension;
+    return ganchos;
+}
+
+} // namespace
+
+TablaDbf::~TablaDbf() {
+    Cerrar();
+}
 
 bool TablaDbf::Abrir(const QString& ruta) {
     Cerrar();
-    dbf_ = DBFOpen(QFile::encodeName(ruta).constData(), "rb");
+    static SAHooks ganchos = Ganchos();
+    dbf_ = DBFOpenLL(QFile::encodeName(ruta).constData(), "rb", &ganchos);
     return dbf_ != nullptr;
 }
 
@@ -20,7 +50,9 @@ void TablaDbf::Cerrar() {
     dbf_ = nullptr;
 }
 
-int TablaDbf::Registros() const { return dbf_ ? DBFGetRecordCount(dbf_) : 0; }
+int TablaDbf::Registros() const {
+    return dbf_ ? DBFGetRecordCount(dbf_) : 0;
+}
 
 bool TablaDbf::Borrado(int registro) const {
     return dbf_ && DBFIsRecordDeleted(dbf_, registro) != 0;
@@ -37,7 +69,8 @@ QVariant TablaDbf::Valor(int registro, int campo) const {
     const QByteArray crudo(DBFReadStringAttribute(dbf_, registro, campo));
     switch (tipo) {
     case 'D': {
-        const QDate fecha = QDate::fromString(QString::fromLatin1(crudo), QStringLiteral("yyyyMMdd"));
+        const QDate fecha =
+            QDate::fromString(QString::fromLatin1(crudo), QStringLiteral("yyyyMMdd"));
         return fecha.isValid() ? QVariant(fecha) : QVariant();
     }
     case 'N':

@@ -17,3 +17,11 @@ bool TransaccionRecepcion::Confirmar() {
     abierta_ = false;
     return conexion_.CommitTrans();
 }
+
+QString TransaccionRecepcion::Fallo(Conexion& conexion) {
+    if (conexion.Errors.Count() == 0)
+        return {};
+    const QString descripcion = conexion.Errors.Primero().Description;
+    conexion.Errors.Clear();
+    return descripcion;
+}

@@ -3,6 +3,8 @@
 // committed together, and a reception cut off leaves nothing behind. A failed
 // statement inside it fails alone. Rolls back unless committed.
 
+#include <QString>
+
 class Conexion;
 
 class TransaccionRecepcion {
@@ -14,6 +16,8 @@ public:
 
     // False when the engine could not commit (the reason is in Errors).
     bool Confirmar();
+    // The first error the connection holds, emptied; empty when there is none.
+    static QString Fallo(Conexion& conexion);
 
 private:
     Conexion& conexion_;

@@ -5,6 +5,7 @@
 #include "EsquemaMovimientos.h"
 #include "FechasConciliacion.h"
 #include "LiteralSql.h"
+#include "ParejaConciliacion.h"
 #include "Sesion.h"
 #include "Vb.h"
 
@@ -13,7 +14,9 @@ namespace {
 const QString TituloAtencion = QStringLiteral("TS - ATENCION");
 const QString TituloAviso = QStringLiteral("Aviso al Usuario");
 
-bool HuboError(DB_Dll& db) { return db.gCnn().Errors.Count() > 0; }
+bool HuboError(DB_Dll& db) {
+    return db.gCnn().Errors.Count() > 0;
+}
 
 } // namespace
 
@@ -34,6 +37,7 @@ void ConciliacionAutomatica::Ejecutar() {
     Dialogos& dialogos = sesion_.dialogos;
     dialogos.MostrarProgreso(QStringLiteral("Realizando el Proceso de Conciliación"), true);
     numero_ = 0;
+    numeroConCabecera_ = 0;
     secuencia_ = 0;
     listaNumeros_.clear();
     largoBarra_ = 0;
@@ -92,9 +96,9 @@ long ConciliacionAutomatica::NumeroSiguiente() const {
 bool ConciliacionAutomatica::Cancelado(const QString& cuenta) {
     largoBarra_ = largoBarra_ + 1 > 20 ? 1 : largoBarra_ + 1;
     bool cancelar = false;
-    sesion_.dialogos.AvanzarProgreso(cancelar,
-                                     QStringLiteral("Conciliados: ") + QString::number(conciliados_),
-                                     cuenta, QString(largoBarra_, QLatin1Char('|')));
+    sesion_.dialogos.AvanzarProgreso(
+        cancelar, QStringLiteral("Conciliados: ") + QString::number(conciliados_), cuenta,
+        QString(largoBarra_, QLatin1Char('|')));
     if (!cancelar)
         return false;
     sesion_.dialogos.CerrarProgreso();
@@ -127,16 +131,19 @@ void ConciliacionAutomatica::BuscarYGrabar(const Recordset& venta, const QString
     sesion_.db.CierraRecordset(cobro);
 }
 
-// One pair: header when needed, detail, the detail's ID read back and both
-// movements. Should a statement fail, what this pair wrote is removed again,
-// so no detail row is left without its movements.
+// One pair: header when needed, then the detail with its movements. Should
+// the detail fail, a header written for it goes too, so the number is not
+// consumed by a reconciliation without pairs.
 bool ConciliacionAutomatica::GrabarPar(const QString& cuenta, const QString& idVenta,
                                        const QString& idCobro) {
     DB_Dll& db = sesion_.db;
     const QString numero = QString::number(numero_);
     const int secuencia = secuencia_ + 1;
     bool cabeceraNueva = false;
-    if (!db.ExisteEnTabla(EsquemaMovimientos::TablaConciliaciones, numero, QStringLiteral("ID"),
+    // Once this pass has seen the header of the current number it need not
+    // ask again for each pair of the group.
+    if (numero_ != numeroConCabecera_ &&
+        !db.ExisteEnTabla(EsquemaMovimientos::TablaConciliaciones, numero, QStringLiteral("ID"),
                           nullptr, 3)) {
         db.EjecutaConsultaSQL(QStringLiteral("INSERT INTO V_MV_TARJETAS_CONC (ID,CUENTA,FECHA) "
                                              "VALUES(") +
@@ -147,41 +154,14 @@ bool ConciliacionAutomatica::GrabarPar(const QString& cuenta, const QString& idV
             return false;
         cabeceraNueva = true;
     }
-    const auto quitarCabecera = [&]() {
-        if (cabeceraNueva)
-            db.EjecutaConsultaSQL(QStringLiteral("DELETE V_MV_TARJETAS_CONC WHERE ID = ") +
-                                  numero);
-    };
-    db.EjecutaConsultaSQL(QStringLiteral("INSERT INTO V_MV_TARJETASCON_DET "
-                                         "(IDCONC,SECUENCIA,IZQUIERDA,DERECHA) VALUES(") +
-                          numero + QLatin1Char(',') + QString::number(secuencia) +
-                          QStringLiteral(",'") + idVenta + QStringLiteral("','") + idCobro +
-                          QStringLiteral("')"));
-    if (HuboError(db)) {
-        quitarCabecera();
-        return false;
-    }
-    Recordset rs;
-    db.AbrirRecordset(QStringLiteral("SELECT MAX(ID) AS ID FROM V_MV_TARJETASCON_DET"), rs);
-    QString detalle;
-    if (rs.State() != 0 && !rs.Eof())
-        detalle = Corvane2::ValorCampo(rs.Valor(QStringLiteral("ID")));
-    db.CierraRecordset(rs);
+    const QString detalle = ParejaConciliacion::Grabar(db, numero_, secuencia, {idVenta}, {idCobro},
+                                                       ParejaConciliacion::Forma::Automatica);
     if (detalle.isEmpty()) {
-        quitarCabecera();
+        if (cabeceraNueva)
+            db.EjecutaConsultaSQL(QStringLiteral("DELETE V_MV_TARJETAS_CONC WHERE ID = ") + numero);
         return false;
     }
-    db.EjecutaConsultaSQL(QStringLiteral("UPDATE V_MV_TARJETAS SET CONCILIACION  = 1, "
-                                         "FhConciliacion = '") +
-                          FechasConciliacion::MarcaDeTiempo() +
-                          QStringLiteral("', CONCILIADOCON=") + detalle +
-                          QStringLiteral(" WHERE ID = ") + idVenta + QStringLiteral(" OR ID = ") +
-                          idCobro);
-    if (HuboError(db)) {
-        db.EjecutaConsultaSQL(QStringLiteral("DELETE V_MV_TARJETASCON_DET WHERE ID = ") + detalle);
-        quitarCabecera();
-        return false;
-    }
+    numeroConCabecera_ = numero_;
     secuencia_ = secuencia;
     const QString marca = QStringLiteral("-> ") + numero;
     if (cabeceraNueva && !listaNumeros_.contains(marca, Qt::CaseInsensitive))

@@ -4,6 +4,7 @@
 #include "FechasConciliacion.h"
 #include "Lib_ClsCons3.h"
 #include "Sesion.h"
+#include "TransaccionConciliacion.h"
 #include "Vb.h"
 
 namespace {
@@ -37,9 +38,13 @@ void ConciliacionManual::Ejecutar() {
     consultas.Checks = false;
     if (!consultas.Valores || consultas.Valores->isEmpty())
         return;
+    Marcar(*consultas.Valores);
+}
+
+void ConciliacionManual::Marcar(const QVariantList& elegidos) {
     const QString marca = FechasConciliacion::MarcaDeTiempo();
     QString lote;
-    for (const QString& id : IdsElegidos(*consultas.Valores))
+    for (const QString& id : IdsElegidos(elegidos))
         lote += QStringLiteral("\r\nUPDATE V_MV_TARJETAS SET CONCILIACION=2, FhConciliacion = '") +
                 marca + QStringLiteral("' WHERE ID =") + id;
     if (lote.isEmpty())
@@ -47,8 +52,17 @@ void ConciliacionManual::Ejecutar() {
     if (sesion_.dialogos.Mensaje(QStringLiteral("¿Desea conciliar los registros seleccionados?"),
                                  Vb::SiNo | Vb::Pregunta, TituloAtencion) != Vb::Si)
         return;
+    // All or nothing: a batch that stopped halfway would be reported as
+    // failed while some coupons were already marked.
+    TransaccionConciliacion transaccion(sesion_.db);
     sesion_.db.EjecutaConsultaSQL(lote);
     if (sesion_.db.gCnn().Errors.Count() > 0) {
+        transaccion.Deshacer();
+        sesion_.dialogos.Mensaje(QStringLiteral("No se pudo realizar la conciliación"),
+                                 Vb::OkSolo | Vb::Critico, TituloAtencion);
+        return;
+    }
+    if (!transaccion.Confirmar()) {
         sesion_.dialogos.Mensaje(QStringLiteral("No se pudo realizar la conciliación"),
                                  Vb::OkSolo | Vb::Critico, TituloAtencion);
         return;

@@ -6,6 +6,8 @@ QString MarcaDeTiempo(const QDateTime& momento) {
     return momento.toString(QStringLiteral("dd/MM/yy HH:mm"));
 }
 
-QString FechaCorta(const QDate& dia) { return dia.toString(QStringLiteral("dd/MM/yyyy")); }
+QString FechaCorta(const QDate& dia) {
+    return dia.toString(QStringLiteral("dd/MM/yyyy"));
+}
 
 } // namespace FechasConciliacion

@@ -3,17 +3,16 @@
 #include <algorithm>
 
 const std::array<QString, 10>& ListaConciliacion::Encabezados() {
-    static const std::array<QString, 10> encabezados = {
-        QString(),
-        QStringLiteral("Fecha"),
-        QStringLiteral("Socio"),
-        QStringLiteral("Cupon"),
-        QStringLiteral("Autorizacion"),
-        QStringLiteral("Importe"),
-        QStringLiteral("Lote"),
-        QStringLiteral("U.Neg."),
-        QStringLiteral("ID"),
-        QStringLiteral("ConciliadoCon")};
+    static const std::array<QString, 10> encabezados = {QString(),
+                                                        QStringLiteral("Fecha"),
+                                                        QStringLiteral("Socio"),
+                                                        QStringLiteral("Cupon"),
+                                                        QStringLiteral("Autorizacion"),
+                                                        QStringLiteral("Importe"),
+                                                        QStringLiteral("Lote"),
+                                                        QStringLiteral("U.Neg."),
+                                                        QStringLiteral("ID"),
+                                                        QStringLiteral("ConciliadoCon")};
     return encabezados;
 }
 
@@ -34,4 +33,25 @@ std::vector<int> ListaConciliacion::FilasDelGrupo(int grupo) const {
         if (Filas[i].Grupo() == grupo)
             indices.push_back(i);
     return indices;
+}
+
+void ListaConciliacion::Totalizar() {
+    SumaConciliado = Moneda();
+    SumaNoConciliado = Moneda();
+    for (const FilaConciliacion& fila : Filas)
+        (fila.Marcada ? SumaConciliado : SumaNoConciliado) += fila.Importe;
+}
+
+void ListaConciliacion::CambiarMarca(int fila, bool marcada) {
+    FilaConciliacion& f = Filas.at(fila);
+    if (f.Marcada == marcada)
+        return;
+    f.Marcada = marcada;
+    if (marcada) {
+        SumaConciliado += f.Importe;
+        SumaNoConciliado -= f.Importe;
+    } else {
+        SumaConciliado -= f.Importe;
+        SumaNoConciliado += f.Importe;
+    }
 }

@@ -16,6 +16,9 @@ struct FilaConciliacion {
     // Cells in column order: 0 group, 1 date, 2 card, 3 coupon, 4 authorisation,
     // 5 amount as shown, 6 batch, 7 business unit, 8 ID, 9 CONCILIADOCON.
     std::array<QString, 10> Celdas;
+    // The amount of cell 5 as read back from its text, kept so that totals
+    // need not parse it again.
+    Moneda Importe;
     bool Marcada = false;
     bool Roja = false;
 
@@ -53,6 +56,14 @@ public:
     // Texts of "Conciliado:" and "No Conciliado:".
     QString TotalConciliado;
     QString TotalNoConciliado;
+    // The same sums, exact.
+    Moneda SumaConciliado;
+    Moneda SumaNoConciliado;
+
+    // Recomputes both sums from the rows' check marks.
+    void Totalizar();
+    // Moves one row's amount between the sums as its check mark changes.
+    void CambiarMarca(int fila, bool marcada);
 
     // Sorts by the text of one column (letter case ignored); rows that tie
     // keep their order.

@@ -5,14 +5,18 @@
 #include <QHash>
 #include <QLocale>
 #include <cstdlib>
+#include <set>
 
+#include "CargadorLista.h"
 #include "Corvane2.h"
 #include "DB_Dll.h"
 #include "EsquemaMovimientos.h"
 #include "FechasConciliacion.h"
 #include "Lib_ClsCons3.h"
 #include "LiteralSql.h"
+#include "ModBuilders.h"
 #include "ModGlobal.h"
+#include "ParejaConciliacion.h"
 #include "Recordset.h"
 #include "Sesion.h"
 #include "TransaccionConciliacion.h"
@@ -25,7 +29,9 @@ const QString ClaveTolerancia = QStringLiteral("ToleranciaRedondeoConc");
 const QString SufijoConfiguracion = QStringLiteral("CONC_CUPON_CFG");
 const QString GrupoParametros = QStringLiteral("DATOS");
 
-QString Hoy() { return QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")); }
+QString Hoy() {
+    return QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy"));
+}
 
 bool EsNumero(const QString& texto) {
     bool ok = false;
@@ -35,26 +41,9 @@ bool EsNumero(const QString& texto) {
     return ok;
 }
 
-// The amount as the lists show it: "###,###,##0.00" with the workstation's
-// separators, padded on the left to 14 characters.
-QString ImporteDeLista(const QString& valor) {
-    const Moneda importe = Corvane2::ValorNumerico(valor).Redondeada(2);
-    const QLocale local;
-    const QString decimal = local.decimalPoint();
-    const QString grupo = local.groupSeparator();
-    QString texto = importe.TextoFijo(2, QLatin1Char('.'));
-    const bool negativo = texto.startsWith(QLatin1Char('-'));
-    if (negativo)
-        texto.remove(0, 1);
-    const qsizetype punto = texto.indexOf(QLatin1Char('.'));
-    QString entero = texto.left(punto);
-    for (qsizetype p = entero.size() - 3; p > 0; p -= 3)
-        entero.insert(p, grupo);
-    texto = (negativo ? QStringLiteral("-") : QString()) + entero + decimal + texto.mid(punto + 1);
-    return Corvane2::AnchoFijo(texto, 14);
+bool HuboError(DB_Dll& db) {
+    return db.gCnn().Errors.Count() > 0;
 }
-
-bool HuboError(DB_Dll& db) { return db.gCnn().Errors.Count() > 0; }
 
 } // namespace
 
@@ -62,25 +51,33 @@ bool HuboError(DB_Dll& db) { return db.gCnn().Errors.Count() > 0; }
 
 const std::array<QString, MesaConciliacion::CantidadCampos>& MesaConciliacion::NombresCampos() {
     static const std::array<QString, CantidadCampos> nombres = {
-        QStringLiteral("IdConciliacion"), QStringLiteral("Fecha"),  QStringLiteral("CUENTA"),
-        QStringLiteral("OBS"),            QStringLiteral("FechaD"), QStringLiteral("FechaH"),
+        QStringLiteral("IdConciliacion"), QStringLiteral("Fecha"),
+        QStringLiteral("CUENTA"),         QStringLiteral("OBS"),
+        QStringLiteral("FechaD"),         QStringLiteral("FechaH"),
         QStringLiteral("UNegocio")};
     return nombres;
 }
 
 const std::array<QString, MesaConciliacion::CantidadCampos>& MesaConciliacion::Etiquetas() {
     static const std::array<QString, CantidadCampos> etiquetas = {
-        QStringLiteral("TA_COMPROBANTES"), QStringLiteral("fecha"), QStringLiteral("MA_CUENTASCTE"),
-        QString(),                         QStringLiteral("fecha"), QStringLiteral("fecha"),
+        QStringLiteral("TA_COMPROBANTES"),
+        QStringLiteral("fecha"),
+        QStringLiteral("MA_CUENTASCTE"),
+        QString(),
+        QStringLiteral("fecha"),
+        QStringLiteral("fecha"),
         QStringLiteral("V_TA_UNIDADNEGOCIO")};
     return etiquetas;
 }
 
 const std::array<QString, ComparadorListas::CantidadCampos>& MesaConciliacion::TitulosComparar() {
     static const std::array<QString, ComparadorListas::CantidadCampos> titulos = {
-        QStringLiteral("Nro Socio (Tarjeta)"), QStringLiteral("Nro Cupon"),
-        QStringLiteral("Autorizacion"),        QStringLiteral("Importe"),
-        QStringLiteral("Lote"),                QStringLiteral("Fecha Cupon")};
+        QStringLiteral("Nro Socio (Tarjeta)"),
+        QStringLiteral("Nro Cupon"),
+        QStringLiteral("Autorizacion"),
+        QStringLiteral("Importe"),
+        QStringLiteral("Lote"),
+        QStringLiteral("Fecha Cupon")};
     return titulos;
 }
 
@@ -111,10 +108,11 @@ long MesaConciliacion::Numero() const {
 void MesaConciliacion::Abrir() {
     Campos[FechaD] = Hoy();
     Campos[FechaH] = Hoy();
+    // Inicializa empties every header field, the dates too: they take the
+    // month of today once an account is validated.
     Inicializa();
-    Campos[FechaD] = Hoy();
-    Campos[FechaH] = Hoy();
-    Tolerancia = Corvane2::ValorNumerico(ModGlobal::LeerParametro(sesion_, ClaveTolerancia)).ADouble();
+    Tolerancia =
+        Corvane2::ValorNumerico(ModGlobal::LeerParametro(sesion_, ClaveTolerancia)).ADouble();
     TextoTolerancia = QString::number(Tolerancia);
     CamposComparar.fill(true);
 }
@@ -128,6 +126,7 @@ void MesaConciliacion::Inicializa() {
     EjecutarHabilitado = true;
     DetalleOn(false);
     DescripcionCuenta = QStringLiteral("...");
+    PestanaPedida = 0;
     ProponerNumero();
     PrepararLista(true, true);
     FocoPedido = IdConciliacion;
@@ -135,6 +134,7 @@ void MesaConciliacion::Inicializa() {
 
 void MesaConciliacion::DetalleOn(bool on) {
     DetalleActivo = on;
+    ConfiguracionHabilitada = on;
     NumeroHabilitado = !on;
     PrepararLista(true, true);
     if (AlCambiarDetalle)
@@ -147,8 +147,8 @@ void MesaConciliacion::ProponerNumero() {
                               rs);
     long numero = 1;
     if (rs.State() != 0 && !rs.Eof())
-        numero = static_cast<long>(Corvane2::ValorNumerico(Corvane2::ValorCampo(
-                                                               rs.Valor(QStringLiteral("Ultimo"))))
+        numero = static_cast<long>(Corvane2::ValorNumerico(
+                                       Corvane2::ValorCampo(rs.Valor(QStringLiteral("Ultimo"))))
                                        .ADouble()) +
                  1;
     sesion_.db.CierraRecordset(rs);
@@ -188,9 +188,9 @@ bool MesaConciliacion::ValidarNumero(const QString& texto) {
         Avisar(QStringLiteral("Debe Ingresar un número positivo!!!"));
         return false;
     }
-    if (!Grabando && sesion_.db.ExisteEnTabla(EsquemaMovimientos::TablaConciliaciones,
-                                              QString::number(Numero()), QStringLiteral("ID"),
-                                              nullptr, 3))
+    if (!Grabando &&
+        sesion_.db.ExisteEnTabla(EsquemaMovimientos::TablaConciliaciones, QString::number(Numero()),
+                                 QStringLiteral("ID"), nullptr, 3))
         CargarConciliacion();
     return true;
 }
@@ -223,9 +223,8 @@ bool MesaConciliacion::ValidarCuenta(const QString& texto) {
         return false;
     }
     Campos[Cuenta] = codigo;
-    const bool titulo =
-        Corvane2::ValorNumerico(Corvane2::ValorCampo(rs.Valor(QStringLiteral("Titulo")))) !=
-        Moneda();
+    const bool titulo = Corvane2::ValorNumerico(
+                            Corvane2::ValorCampo(rs.Valor(QStringLiteral("Titulo")))) != Moneda();
     const QString descripcion = Corvane2::ValorCampo(rs.Valor(QStringLiteral("Descripcion")));
     sesion_.db.CierraRecordset(rs);
     if (titulo) {
@@ -240,8 +239,8 @@ bool MesaConciliacion::ValidarCuenta(const QString& texto) {
         LeerCamposComparar();
     }
     const QDate hoy = QDate::currentDate();
-    const QString mesAnio = QStringLiteral("%1/%2").arg(hoy.month(), 2, 10, QLatin1Char('0')).arg(
-        hoy.year());
+    const QString mesAnio =
+        QStringLiteral("%1/%2").arg(hoy.month(), 2, 10, QLatin1Char('0')).arg(hoy.year());
     if (Campos[FechaD].trimmed().isEmpty())
         Campos[FechaD] = QStringLiteral("01/") + mesAnio;
     if (Campos[FechaH].trimmed().isEmpty())
@@ -316,6 +315,7 @@ void MesaConciliacion::GrabarConfiguracion() {
                                GrupoParametros);
     Tolerancia = Corvane2::ValorNumerico(TextoTolerancia).ADouble();
     Informar(QStringLiteral("La configuración se guardó correctamente."));
+    PestanaPedida = 0;
 }
 
 void MesaConciliacion::GrabarCabecera() {
@@ -357,10 +357,9 @@ void MesaConciliacion::GrabarCabecera() {
 }
 
 bool MesaConciliacion::Finalizada(bool avisar) {
-    const QString fin = sesion_.db.DatosTabla(EsquemaMovimientos::TablaConciliaciones,
-                                              QString::number(Numero()),
-                                              QStringLiteral("FHFINALIZADA"), QStringLiteral("ID"),
-                                              3);
+    const QString fin =
+        sesion_.db.DatosTabla(EsquemaMovimientos::TablaConciliaciones, QString::number(Numero()),
+                              QStringLiteral("FHFINALIZADA"), QStringLiteral("ID"), 3);
     if (fin.trimmed().isEmpty())
         return false;
     if (avisar)
@@ -432,17 +431,19 @@ void MesaConciliacion::Grabar() {
 }
 
 void MesaConciliacion::Cancelar() {
-    sesion_.db.EjecutaConsultaSQL(QStringLiteral("UPDATE V_MV_TARJETAS_CONC SET USUARIO='' WHERE ID=") +
-                                  QString::number(Numero()));
+    sesion_.db.EjecutaConsultaSQL(
+        QStringLiteral("UPDATE V_MV_TARJETAS_CONC SET USUARIO='' WHERE ID=") +
+        QString::number(Numero()));
     Inicializa();
     FocoPedido = IdConciliacion;
 }
 
 void MesaConciliacion::Borrar() {
     const QString numero = QString::number(Numero());
-    if (sesion_.dialogos.Mensaje(QStringLiteral("¿Confirma la eliminación de la conciliación Nro: ") +
-                                     numero + QStringLiteral(" ?"),
-                                 Vb::SiNo | Vb::Pregunta, QStringLiteral("ATENCIÓN")) != Vb::Si)
+    if (sesion_.dialogos.Mensaje(
+            QStringLiteral("¿Confirma la eliminación de la conciliación Nro: ") + numero +
+                QStringLiteral(" ?"),
+            Vb::SiNo | Vb::Pregunta, QStringLiteral("ATENCIÓN")) != Vb::Si)
         return;
     if (Finalizada(true))
         return;
@@ -454,7 +455,8 @@ void MesaConciliacion::Borrar() {
                           numero + QLatin1Char(')'));
     bool ok = !HuboError(db);
     if (ok) {
-        db.EjecutaConsultaSQL(QStringLiteral("DELETE V_MV_TARJETASCON_DET WHERE IDCONC = ") + numero);
+        db.EjecutaConsultaSQL(QStringLiteral("DELETE V_MV_TARJETASCON_DET WHERE IDCONC = ") +
+                              numero);
         ok = !HuboError(db);
     }
     if (ok) {
@@ -472,25 +474,28 @@ void MesaConciliacion::Finalizar() {
     const QString numero = Campos[IdConciliacion];
     if (sesion_.dialogos.Mensaje(
             QStringLiteral("¿Está seguro de Finalizar la Conciliación Número: ") + numero +
-                QStringLiteral("?\r\nSi finaliza la conciliación no prodrá volver a modificarla.\r\n"
-                               "¿Confirma?"),
+                QStringLiteral(
+                    "?\r\nSi finaliza la conciliación no prodrá volver a modificarla.\r\n"
+                    "¿Confirma?"),
             Vb::SiNo | Vb::Pregunta | Vb::BotonDefecto2, QStringLiteral("ATENCIÓN")) != Vb::Si)
         return;
     if (Finalizada(true))
         return;
     Grabar();
     long cambiadas = 0;
-    QString sentencia = QStringLiteral("UPDATE V_MV_TARJETAS_CONC SET FHFINALIZADA = '") +
-                        FechasConciliacion::FechaCorta() + QStringLiteral("' WHERE ID = '") +
-                        QString::number(static_cast<long>(Corvane2::ValorNumerico(numero).ADouble())) +
-                        QStringLiteral("'");
+    QString sentencia =
+        QStringLiteral("UPDATE V_MV_TARJETAS_CONC SET FHFINALIZADA = '") +
+        FechasConciliacion::FechaCorta() + QStringLiteral("' WHERE ID = '") +
+        QString::number(static_cast<long>(Corvane2::ValorNumerico(numero).ADouble())) +
+        QStringLiteral("'");
     sesion_.db.EjecutaConsultaSQL(sentencia, cambiadas);
     if (cambiadas > 0)
         Informar(QStringLiteral("La Conciliación número: ") + numero +
                  QStringLiteral(" se finalizó correctamente."));
     else
         Informar(QStringLiteral("Imposible finalizar la conciliación número: ") +
-                 Campos[IdConciliacion] + QStringLiteral("\r\nNo tiene ningún registro cargado!!!"));
+                 Campos[IdConciliacion] +
+                 QStringLiteral("\r\nNo tiene ningún registro cargado!!!"));
 }
 
 void MesaConciliacion::Reporte() {
@@ -499,9 +504,268 @@ void MesaConciliacion::Reporte() {
 }
 
 void MesaConciliacion::RegistrarSalida() {
-    sesion_.db.EjecutaConsultaSQL(QStringLiteral("UPDATE CONTROL_ACCESO ") +
-                                  QStringLiteral(" SET EGRESO = '") +
-                                  FechasConciliacion::MarcaDeTiempo() + QStringLiteral("'") +
-                                  QStringLiteral(" WHERE EGRESO IS NULL AND ") +
-                                  QStringLiteral(" ID = ") + QString::number(sesion_.gIdAcceso));
+    ModBuilders::RegistrarSalida(sesion_);
+}
+
+// --- lists -----------------------------------------------------------------------
+
+QString MesaConciliacion::WhereAdic(bool izquierda, bool derecha) const {
+    QString condicion;
+    const auto y = [&condicion](const QString& conY, const QString& sinCondicion) {
+        condicion += condicion.isEmpty() ? sinCondicion : conY;
+    };
+    const QString desde = LiteralSql::Comillas(Campos[FechaD].trimmed());
+    const QString hasta = LiteralSql::Comillas(Campos[FechaH].trimmed());
+    if (!desde.isEmpty())
+        condicion = QStringLiteral(" Where FechaHORA >= '") + desde + QStringLiteral(" 00:00:00'");
+    if (!hasta.isEmpty()) {
+        const QString resto =
+            QStringLiteral("FechaHORA <= '") + hasta + QStringLiteral(" 23:59:59'");
+        y(QStringLiteral(" AND ") + resto, QStringLiteral(" Where ") + resto);
+    }
+    const QString cuenta = LiteralSql::Comillas(Campos[Cuenta].trimmed());
+    y(QStringLiteral(" and (V_MV_TARJETAS.CUENTA = '") + cuenta + QStringLiteral("') "),
+      QStringLiteral(" where (V_MV_TARJETAS.CUENTA = '") + cuenta + QStringLiteral("') "));
+    if (!Campos[UNegocio].trimmed().isEmpty()) {
+        const QString unidad = LiteralSql::Comillas(Corvane2::AlinearDerecha(Campos[UNegocio], 4));
+        y(QStringLiteral(" and (V_MV_TARJETAS.UNEGOCIO = '") + unidad + QStringLiteral("') "),
+          QStringLiteral(" where (V_MV_TARJETAS.UNEGOCIO = '") + unidad + QStringLiteral("') "));
+    }
+    if (izquierda)
+        y(QStringLiteral(" and (V_MV_TARJETAS.TIPO = 'RTA' "),
+          QStringLiteral(" where (V_MV_TARJETAS.TIPO = 'RTA' "));
+    else if (derecha)
+        y(QStringLiteral(" and (V_MV_TARJETAS.TIPO  = 'COBR' "),
+          QStringLiteral(" where (V_MV_TARJETAS.TIPO = 'COBR' "));
+    condicion += QStringLiteral(") ");
+    if (!VerConciliados)
+        condicion +=
+            (condicion.trimmed().isEmpty() ? QStringLiteral(" WHERE ") : QStringLiteral(" AND ")) +
+            QStringLiteral(" (CONCILIACION=0 OR CONCILIACION IS NULL OR CONCILIACION =2) ");
+    return condicion;
+}
+
+void MesaConciliacion::CargarLista(bool izquierda, bool derecha) {
+    ConsultaEjecutada = false;
+    const QString sentencia = QStringLiteral("SELECT * FROM V_MV_TARJETAS ") +
+                              WhereAdic(izquierda, derecha) +
+                              QStringLiteral("  order by  FECHAHORA");
+    PrepararLista(izquierda, derecha);
+    ListaConciliacion& lista = Lista(izquierda);
+    CargadorLista(sesion_).Cargar(sentencia, Numero(), lista);
+    EscribirTotales();
+    if (izquierda)
+        Izquierda.Ordenar(ListaConciliacion::ColGrupo, true);
+    ConfiguracionHabilitada = true;
+    FocoListaIzquierda = true;
+    EjecutarHabilitado = true;
+}
+
+void MesaConciliacion::PrepararLista(bool izquierda, bool derecha) {
+    const QString cero = ModGlobal::FormatearNumero(sesion_, QStringLiteral("0"), -1);
+    for (ListaConciliacion* lista :
+         {izquierda ? &Izquierda : nullptr, derecha ? &Derecha : nullptr}) {
+        if (!lista)
+            continue;
+        lista->Filas.clear();
+        lista->SumaConciliado = Moneda();
+        lista->SumaNoConciliado = Moneda();
+        lista->TotalConciliado = cero;
+        lista->TotalNoConciliado = cero;
+    }
+}
+
+void MesaConciliacion::EscribirTotales() {
+    for (ListaConciliacion* lista : {&Izquierda, &Derecha}) {
+        lista->TotalConciliado =
+            ModGlobal::FormatearNumero(sesion_, lista->SumaConciliado.Texto(), -1);
+        lista->TotalNoConciliado =
+            ModGlobal::FormatearNumero(sesion_, lista->SumaNoConciliado.Texto(), -1);
+    }
+}
+
+void MesaConciliacion::ActualizarTotales() {
+    Izquierda.Totalizar();
+    Derecha.Totalizar();
+    EscribirTotales();
+}
+
+void MesaConciliacion::MarcarFila(bool izquierda, int fila, bool marcada) {
+    ListaConciliacion& lista = Lista(izquierda);
+    if (fila < 0 || fila >= static_cast<int>(lista.Filas.size()))
+        return;
+    lista.Filas[fila].Marcada = marcada;
+    const int grupo = lista.Filas[fila].Grupo();
+    // A pairing is undone as a whole, so its rows leave it together.
+    if (!marcada && grupo != GrupoLibre)
+        for (ListaConciliacion* l : {&Izquierda, &Derecha})
+            for (const int i : l->FilasDelGrupo(grupo))
+                l->Filas[i].Marcada = false;
+    ActualizarTotales();
+}
+
+bool MesaConciliacion::Balanceado() {
+    const Moneda izquierda = Corvane2::ValorNumerico(Izquierda.TotalConciliado);
+    const Moneda derecha = Corvane2::ValorNumerico(Derecha.TotalConciliado);
+    const Moneda diferencia = derecha > izquierda ? derecha - izquierda : izquierda - derecha;
+    if (diferencia <= Moneda::DesdeDouble(Tolerancia))
+        return true;
+    const QString titulo = QCoreApplication::applicationName().isEmpty()
+                               ? QStringLiteral("Fendral de Tarjetas")
+                               : QCoreApplication::applicationName();
+    sesion_.dialogos.Mensaje(QStringLiteral("El total a conciliar del lado izquierdo, no coincide, "
+                                            "con el total del lado derecho!"),
+                             Vb::OkSolo | Vb::Exclamacion, titulo);
+    return false;
+}
+
+void MesaConciliacion::Aplicar() {
+    if (!enComparacion_ && Finalizada(true))
+        return;
+    if (!Balanceado())
+        return;
+    const long numero = Numero();
+    AplicarHabilitado = false;
+    GrabarNuevaPareja(numero);
+    AplicarHabilitado = true;
+    DeshacerDesmarcadas(numero);
+}
+
+// The checked rows not yet paired, on both sides, become one pairing. Rows
+// take its group number only once it is written: a number shown for rows
+// that were never stored would later undo somebody else's pairing.
+void MesaConciliacion::GrabarNuevaPareja(long numero) {
+    std::vector<int> filasIzquierda;
+    std::vector<int> filasDerecha;
+    QStringList idsIzquierda;
+    QStringList idsDerecha;
+    for (int i = 0; i < static_cast<int>(Izquierda.Filas.size()); ++i)
+        if (Izquierda.Filas[i].Marcada && !Izquierda.Filas[i].Emparejada()) {
+            filasIzquierda.push_back(i);
+            idsIzquierda << Izquierda.Filas[i].Id();
+        }
+    for (int j = 0; j < static_cast<int>(Derecha.Filas.size()); ++j)
+        if (Derecha.Filas[j].Marcada && !Derecha.Filas[j].Emparejada()) {
+            filasDerecha.push_back(j);
+            idsDerecha << Derecha.Filas[j].Id();
+        }
+    if (idsIzquierda.isEmpty() || idsDerecha.isEmpty())
+        return;
+    DB_Dll& db = sesion_.db;
+    TransaccionConciliacion transaccion(db, enComparacion_);
+    Recordset rs;
+    db.AbrirRecordset(QStringLiteral("SELECT MAX(Secuencia) as secuencia FROM V_MV_TARJETASCON_DET "
+                                     "WHERE IDCONC=") +
+                          QString::number(numero),
+                      rs);
+    int secuencia = 1;
+    if (rs.State() != 0 && !rs.Eof())
+        secuencia =
+            static_cast<int>(
+                Corvane2::ValorNumerico(Corvane2::ValorCampo(rs.Valor(QStringLiteral("Secuencia"))))
+                    .Diezmilesimos() /
+                10000) +
+            1;
+    db.CierraRecordset(rs);
+    const QString detalle = ParejaConciliacion::Grabar(db, numero, secuencia, idsIzquierda,
+                                                       idsDerecha, ParejaConciliacion::Forma::Mesa);
+    if (detalle.isEmpty() || !transaccion.Confirmar()) {
+        transaccion.Deshacer();
+        return;
+    }
+    for (const int i : filasIzquierda) {
+        Izquierda.Filas[i].FijarGrupo(secuencia);
+        Izquierda.Filas[i].Celdas[ListaConciliacion::ColConciliadoCon] = detalle;
+    }
+    for (const int j : filasDerecha) {
+        Derecha.Filas[j].FijarGrupo(secuencia);
+        Derecha.Filas[j].Celdas[ListaConciliacion::ColConciliadoCon] = detalle;
+    }
+}
+
+// Every pairing with an unchecked row is undone whole: its movements are
+// released and its detail row deleted together.
+void MesaConciliacion::DeshacerDesmarcadas(long numero) {
+    std::vector<int> grupos;
+    for (const ListaConciliacion* lista : {&Izquierda, &Derecha})
+        for (const FilaConciliacion& fila : lista->Filas)
+            if (!fila.Marcada && fila.Emparejada() &&
+                std::find(grupos.begin(), grupos.end(), fila.Grupo()) == grupos.end())
+                grupos.push_back(fila.Grupo());
+    for (const int grupo : grupos) {
+        QStringList ids;
+        for (const ListaConciliacion* lista : {&Izquierda, &Derecha})
+            for (const int i : lista->FilasDelGrupo(grupo))
+                ids << lista->Filas[i].Id();
+        TransaccionConciliacion transaccion(sesion_.db, enComparacion_);
+        if (!ParejaConciliacion::Deshacer(sesion_.db, numero, grupo, ids) ||
+            !transaccion.Confirmar()) {
+            transaccion.Deshacer();
+            continue;
+        }
+        for (ListaConciliacion* lista : {&Izquierda, &Derecha})
+            for (const int i : lista->FilasDelGrupo(grupo)) {
+                FilaConciliacion& fila = lista->Filas[i];
+                fila.FijarGrupo(GrupoLibre);
+                fila.Celdas[ListaConciliacion::ColConciliadoCon] = QStringLiteral("0");
+                fila.Marcada = false;
+            }
+    }
+    if (!grupos.empty())
+        ActualizarTotales();
+}
+
+void MesaConciliacion::ParejaHallada(int izquierda, int derecha) {
+    Izquierda.CambiarMarca(izquierda, true);
+    Derecha.CambiarMarca(derecha, true);
+    EscribirTotales();
+    Aplicar();
+}
+
+void MesaConciliacion::Comparar() {
+    if (Izquierda.Filas.empty()) {
+        Informar(QStringLiteral("Imposible realizar la comparación porque la Lista Izquierda está "
+                                "vacía!!!"),
+                 QStringLiteral("Aviso al Operador"));
+        return;
+    }
+    if (Derecha.Filas.empty()) {
+        Informar(QStringLiteral("Imposible realizar la comparación porque la Lista Derecha está "
+                                "vacía!!!"),
+                 QStringLiteral("Aviso al Operador"));
+        return;
+    }
+    if (std::none_of(CamposComparar.begin(), CamposComparar.end(), [](bool c) { return c; })) {
+        Informar(QStringLiteral("Debe elegir al menos un campo a comparar en la Configuracion."),
+                 QStringLiteral("Aviso al Operador"));
+        return;
+    }
+    if (Finalizada(true))
+        return;
+    Dialogos& dialogos = sesion_.dialogos;
+    dialogos.MostrarProgreso(QStringLiteral("Comparando"), true);
+    const QString total = QString::number(Izquierda.Filas.size());
+    // The pairs found share one transaction, committed at the end or on a
+    // cancel; each pair is still written whole.
+    TransaccionConciliacion transaccion(sesion_.db);
+    enComparacion_ = true;
+    ComparadorListas comparador(Izquierda, Derecha, CamposComparar);
+    const bool terminada = comparador.Ejecutar(
+        [&](int i) {
+            dialogos.ProcesarEventos();
+            bool cancelar = false;
+            dialogos.AvanzarProgreso(cancelar, QStringLiteral("Realizando Comparación"),
+                                     QStringLiteral("Por Favor Espere... ") +
+                                         QString::number(i + 1) + QStringLiteral(" de ") + total,
+                                     Izquierda.Filas[i].Celdas[ListaConciliacion::ColFecha]);
+            return cancelar;
+        },
+        [this](int i, int j) { ParejaHallada(i, j); });
+    enComparacion_ = false;
+    transaccion.Confirmar();
+    dialogos.CerrarProgreso();
+    if (!terminada)
+        return;
+    Informar(QStringLiteral("Comparación Terminada!!!"));
+    FocoListaIzquierda = true;
 }

@@ -41,6 +41,8 @@ public:
     bool VerConciliados = false; // ChkConciliados
     // Field the window should focus next (-1: leave the focus alone).
     int FocoPedido = -1;
+    // Tab the window should select next (-1: leave it).
+    int PestanaPedida = -1;
     // Called whenever DetalleOn switches, for the command bar.
     std::function<void(bool)> AlCambiarDetalle;
 
@@ -97,22 +99,26 @@ public:
     // True when the open reconciliation has been finalised (and says so).
     bool Finalizada(bool avisar);
 
+    // Enabled state of "Aplicar" and of the "Configuracion" tab.
+    bool AplicarHabilitado = true;
+    bool ConfiguracionHabilitada = false;
+    // Set when a load or a comparison asks for the focus on the left list.
+    bool FocoListaIzquierda = false;
+
 private:
-    QString& Texto(int campo) { return Campos[campo]; }
     void Avisar(const QString& texto);
     void Informar(const QString& texto, const QString& titulo = QStringLiteral("Aviso al Usuario"));
     bool ValidarNumero(const QString& texto);
     bool ValidarFecha(const QString& texto);
     bool ValidarCuenta(const QString& texto);
     bool ValidarDesdeHasta(const QString& texto);
-    bool CargarFilas(bool izquierda);
-    bool PreguntarAbortarCarga(const QString& t1, const QString& t2, const QString& t3);
     ListaConciliacion& Lista(bool izquierda) { return izquierda ? Izquierda : Derecha; }
     long Numero() const;
-    void GrabarPareja(int secuencia);
-    void Deshacer();
-    void DeshacerGrupo(int grupo, const QString& detalle);
-    void SumarAlComparar(ListaConciliacion& lista, const FilaConciliacion& fila);
+    void EscribirTotales();
+    bool Balanceado();
+    void GrabarNuevaPareja(long numero);
+    void DeshacerDesmarcadas(long numero);
+    void ParejaHallada(int izquierda, int derecha);
 
     Sesion& sesion_;
     bool enComparacion_ = false;

@@ -197,7 +197,8 @@ private:
         if (!LeerOperando(izquierda))
             return false;
         if (!EsComparador())
-            return Fallar(QStringLiteral("falta una comparación después de '%1'").arg(izquierda.sql));
+            return Fallar(
+                QStringLiteral("falta una comparación después de '%1'").arg(izquierda.sql));
         const bool esLike = EsPalabra("LIKE");
         const QString comparador = esLike ? QStringLiteral("LIKE") : Actual().texto;
         ++i_;
@@ -207,8 +208,8 @@ private:
         if (esLike) {
             if (!derecha.esValor)
                 return Fallar(QStringLiteral("LIKE necesita un texto"));
-            derecha.sql = QLatin1Char('\'') + LiteralSql::PatronLike(derecha.texto, true) +
-                          QLatin1Char('\'');
+            derecha.sql =
+                QLatin1Char('\'') + LiteralSql::PatronLike(derecha.texto, true) + QLatin1Char('\'');
         }
         sql = izquierda.sql + QLatin1Char(' ') + comparador + QLatin1Char(' ') + derecha.sql;
         return true;
@@ -309,12 +310,15 @@ private:
                 return Fallar(QStringLiteral("%1 lleva un argumento").arg(nombre));
             const QString dentro = args.first().sql;
             if (n == QLatin1String("TRIMLEFT"))
-                o = {QStringLiteral("LTRIM(") + dentro + QLatin1Char(')'), args.first().esValor, {}};
+                o = {
+                    QStringLiteral("LTRIM(") + dentro + QLatin1Char(')'), args.first().esValor, {}};
             else if (n == QLatin1String("TRIMRIGHT"))
-                o = {QStringLiteral("RTRIM(") + dentro + QLatin1Char(')'), args.first().esValor, {}};
+                o = {
+                    QStringLiteral("RTRIM(") + dentro + QLatin1Char(')'), args.first().esValor, {}};
             else
                 o = {QStringLiteral("CAST(") + dentro + QStringLiteral(" AS FLOAT)"),
-                     args.first().esValor, {}};
+                     args.first().esValor,
+                     {}};
             return true;
         }
         if (n == QLatin1String("DATETIME") || n == QLatin1String("DATE"))

@@ -13,8 +13,18 @@
 #include <QStyle>
 #include <QVBoxLayout>
 
+#include "Corvane2.h"
+#include "EjecutorReportesPdf.h"
+#include "FrmCuponesReportes.h"
+#include "GrillaFlex.h"
 #include "InicioSistema.h"
+#include "Lib_ClsCons3.h"
+#include "ListaCupones.h"
+#include "ModGlobal.h"
+#include "Recordset.h"
 #include "Sesion.h"
+#include "TsDbGrid.h"
+#include "Vb.h"
 
 namespace {
 
@@ -58,14 +68,18 @@ FrmCupones::FrmCupones(Sesion& sesion, QWidget* parent) : QMainWindow(parent), s
     columna->addWidget(frmHelp);
     CrearBotones(central);
 
-    TsDbGrid1 = new QFrame(central);
-    TsDbGrid1->setObjectName(QStringLiteral("TsDbGrid1"));
-    static_cast<QFrame*>(TsDbGrid1)->setFrameShape(QFrame::StyledPanel);
-    TsDbGrid1->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
-
+    CrearGrilla(central);
     columna->addWidget(TsDbGrid1, 1);
+    // Moving the mouse over the window hides the help frame.
+    setMouseTracking(true);
+    central->setMouseTracking(true);
     resize(1000, 650);
     qApp->installEventFilter(this);
+
+    if (!sesion_.Reportes)
+        sesion_.Reportes = std::make_shared<EjecutorReportesPdf>(sesion_);
+    if (!sesion_.PrepararConsultas)
+        sesion_.PrepararConsultas = PrepararConsultas;
 }
 
 FrmCupones::~FrmCupones() {
@@ -152,15 +166,170 @@ void FrmCupones::CrearBotones(QWidget* central) {
     static_cast<QVBoxLayout*>(central->layout())->addLayout(fila);
 
     connect(cmdCargar, &QPushButton::clicked, this, &FrmCupones::cmdCargar_Click);
+    connect(cmdManual, &QPushButton::clicked, this, &FrmCupones::cmdManual_Click);
+    connect(cmdInterface, &QPushButton::clicked, this, &FrmCupones::cmdInterface_Click);
+    connect(cmdInterLiq, &QPushButton::clicked, this, &FrmCupones::cmdInterLiq_Click);
+    connect(cmdConsultar, &QPushButton::clicked, this, &FrmCupones::cmdConsultar_Click);
+    connect(CmdConciliar, &QPushButton::clicked, this, &FrmCupones::CmdConciliar_Click);
+    connect(cmdConcManual, &QPushButton::clicked, this, &FrmCupones::cmdConcManual_Click);
+    connect(cmdConcManualMult, &QPushButton::clicked, this, &FrmCupones::cmdConcManualMult_Click);
+    connect(cmdReporte, &QPushButton::clicked, this, &FrmCupones::cmdReporte_Click);
     connect(cmdSalir, &QPushButton::clicked, this, &FrmCupones::cmdSalir_Click);
+}
+
+void FrmCupones::CrearGrilla(QWidget* central) {
+    TsDbGrid1 = new TsDbGrid(sesion_, central);
+    TsDbGrid1->setObjectName(QStringLiteral("TsDbGrid1"));
+    TsDbGrid1->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    connect(TsDbGrid1, &TsDbGrid::CargarPagina, this,
+            [this](int&) { ListaCupones::PintarGrilla(sesion_, *MsFlexGrid()); });
+    connect(TsDbGrid1, &TsDbGrid::MSFlexGridKeyDown, this, &FrmCupones::TeclaGrilla,
+            Qt::DirectConnection);
 }
 
 bool FrmCupones::Form_Load(const QString& lineaComandos) {
     return InicioSistema::IniciarSistema(sesion_, lineaComandos);
 }
 
+FiltrosCupones FrmCupones::Filtros() const {
+    FiltrosCupones f;
+    f.FechaDesde = Campo("FechaDesde")->text();
+    f.FechaHasta = Campo("FechaHasta")->text();
+    f.CuentaDesde = Campo("CuentaDesde")->text();
+    f.CuentaHasta = Campo("CuentaHasta")->text();
+    f.UNegocio = Campo("UNegocio")->text();
+    return f;
+}
+
+QLineEdit* FrmCupones::Campo(const char* dataField) const {
+    return txtFields.value(Corvane2::IndiceCampo(QLatin1String(dataField), txtFields));
+}
+
+GrillaFlex* FrmCupones::MsFlexGrid() const {
+    return TsDbGrid1->MsFlexGrid();
+}
+
+QList<qlonglong> FrmCupones::IdsSeleccionados() const {
+    return ListaCupones::IdsElegidos(*MsFlexGrid());
+}
+
 void FrmCupones::cmdCargar_Click() {
-    // The paged grid of movements is hosted here; until it lands the list stays empty.
+    // The grid reports its own failures through the data-access class.
+    ultimaSentencia_ = ListaCupones::Sentencia(Filtros(), ChkConciliados->isChecked());
+    TsDbGrid1->SetPrimaryKey(QStringLiteral("ID"));
+    TsDbGrid1->SetSql(ultimaSentencia_);
+    TsDbGrid1->SetPageSize(ListaCupones::TamanoPagina);
+    TsDbGrid1->LoadTsDBGrid();
+}
+
+void FrmCupones::TeclaGrilla(int& codigo, int& shift) {
+    Q_UNUSED(shift);
+    GrillaFlex& grilla = *MsFlexGrid();
+    if (Corvane2::EsTeclaEnter(codigo)) {
+        const int fila = grilla.Row();
+        if (ListaCupones::EsEditable(grilla, fila))
+            EditarCupon(ListaCupones::IdDeFila(grilla, fila));
+        return;
+    }
+    if (codigo != Qt::Key_Delete)
+        return;
+    const int respuesta = sesion_.dialogos.Mensaje(
+        QStringLiteral("¿Está seguro de eliminar el/los registro/s seleccinado/s?"),
+        Vb::Pregunta | Vb::SiNo, QStringLiteral("TS - ATENCION"));
+    if (respuesta != Vb::Si)
+        return;
+    ListaCupones::EliminarCupones(sesion_, grilla);
+    cmdCargar_Click();
+    codigo = 0;
+}
+
+void FrmCupones::cmdConsultar_Click() {
+    QLineEdit* campo = CampoActual;
+    if (!campo)
+        return;
+    const QString tag = campo->property("Tag").toString();
+    if (tag == QLatin1String("Fecha")) {
+        const QDate inicial = Corvane2::LeerFecha(campo->text());
+        if (const std::optional<QDate> fecha =
+                sesion_.dialogos.ElegirFecha(inicial.isValid() ? inicial : QDate::currentDate()))
+            campo->setText(fecha->toString(QStringLiteral("dd/MM/yyyy")));
+    } else if (tag == QLatin1String("MA_CUENTAS") || tag == QLatin1String("V_TA_UNIDADNEGOCIO")) {
+        Lib_ClsCons3& consultas = Consultas(sesion_);
+        consultas.CampoDevuelto = QStringLiteral("CODIGO");
+        consultas.ConsultaSearch(tag, tag == QLatin1String("MA_CUENTAS")
+                                          ? QStringLiteral("MEDIODEPAGO='TJ'")
+                                          : QString());
+        campo->setText(consultas.ValorDevuelto.toString());
+    } else {
+        return;
+    }
+    campo->setFocus();
+    EnterEnCampo(campo);
+}
+
+void FrmCupones::cmdReporte_Click() {
+    FrmCuponesReportes opciones(sesion_, *this, this);
+    opciones.exec();
+}
+
+void FrmCupones::ShowReport(int indice, bool cupones) {
+    QString mensaje;
+    const std::optional<ReporteCupones::PedidoReporte> pedido =
+        ReporteCupones::Armar(sesion_, Filtros(), indice, cupones, mensaje);
+    if (!pedido) {
+        // A wrong account range would otherwise print without the account
+        // and unit filters.
+        sesion_.dialogos.Mensaje(mensaje, Vb::Critico, QStringLiteral("TS - Aviso al Usuario"));
+        return;
+    }
+    EjecutarPaso(sesion_.dialogos, QString(), [&] {
+        return sesion_.Reportes->EjecutarReporte(pedido->Nombre, pedido->Formula,
+                                                 sesion_.gConnReportes, pedido->Formulas);
+    });
+}
+
+void FrmCupones::ValidarFiltro(QLineEdit* campo) {
+    HayError = false;
+    const QString dataField = campo->property("DataField").toString();
+    if (dataField == QLatin1String("CuentaDesde") || dataField == QLatin1String("CuentaHasta")) {
+        QString codigo = campo->text().trimmed();
+        if (codigo.isEmpty())
+            return;
+        bool porOpcional = false;
+        if (ModGlobal::BuscarCuenta(sesion_, codigo, nullptr, true, porOpcional))
+            campo->setText(codigo);
+        return;
+    }
+    if (dataField == QLatin1String("FechaDesde") || dataField == QLatin1String("FechaHasta")) {
+        if (Corvane2::EsFecha(campo->text().trimmed()))
+            return;
+        HayError = true;
+        sesion_.dialogos.Mensaje(QStringLiteral("Debe ingresar un formato de fecha válido"),
+                                 Vb::Critico, QStringLiteral("TS - Aviso al Usuairo"));
+        campo->setFocus();
+    }
+}
+
+void FrmCupones::EnterEnCampo(QLineEdit* campo) {
+    ValidarFiltro(campo);
+    if (!HayError)
+        Corvane2::EnterComoTab(campo);
+}
+
+bool FrmCupones::TeclaEnCampo(QLineEdit* campo, QKeyEvent* tecla) {
+    if (Corvane2::EsTeclaEnter(tecla->key())) {
+        EnterEnCampo(campo);
+        return true;
+    }
+    const QString texto = tecla->text();
+    if (texto.size() != 1 || tecla->modifiers() & (Qt::ControlModifier | Qt::AltModifier))
+        return false;
+    const int filtrado = Corvane2::FiltrarTecla(texto.at(0).unicode());
+    if (filtrado == texto.at(0).unicode())
+        return false;
+    if (filtrado != 0)
+        campo->insert(QString(QChar(filtrado)));
+    return true;
 }
 
 void FrmCupones::cmdSalir_Click() {
@@ -212,7 +381,13 @@ bool FrmCupones::eventFilter(QObject* objeto, QEvent* evento) {
             CampoConFoco(campo);
         else if (evento->type() == QEvent::FocusOut)
             CampoSinFoco(campo);
+        else if (evento->type() == QEvent::KeyPress &&
+                 TeclaEnCampo(campo, static_cast<QKeyEvent*>(evento)))
+            return true;
     }
+    if (evento->type() == QEvent::MouseMove && widget && widget->window() == this &&
+        objeto != ImgHelp && !frmHelp->isAncestorOf(widget) && widget != frmHelp)
+        frmHelp->hide();
     if (objeto == ImgHelp && evento->type() == QEvent::MouseButtonPress) {
         frmHelp->setVisible(!frmHelp->isVisible());
         return true;

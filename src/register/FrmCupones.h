@@ -5,6 +5,10 @@
 #include <QList>
 #include <QMainWindow>
 
+#include "ReporteCupones.h"
+
+class GrillaFlex;
+class TsDbGrid;
 class QCheckBox;
 class QFrame;
 class QGroupBox;
@@ -22,15 +26,25 @@ public:
     // The load event: runs the start routine. False when the process must end.
     bool Form_Load(const QString& lineaComandos);
 
-    // Reloads the list; other windows call it after they change movements.
-    void cmdCargar_Click();
+    // The filters as typed in the filter bar.
+    FiltrosCupones Filtros() const;
+    // The list statement of the last load.
+    const QString& UltimaSentencia() const { return ultimaSentencia_; }
+    // The grid's inner flex grid, through which the rows are read.
+    GrillaFlex* MsFlexGrid() const;
+    // IDs of the selected rows (Row to RowSel), for the manual marking.
+    QList<qlonglong> IdsSeleccionados() const;
+
+    // Builds layout `indice` of the options window for sale coupons or
+    // issuer credits and hands it to the report runner.
+    void ShowReport(int indice, bool cupones);
 
     QGroupBox* Frame1;
     QList<QLineEdit*> txtFields;
     QCheckBox* ChkConciliados;
     QLabel* ImgHelp;
     QFrame* frmHelp;
-    QWidget* TsDbGrid1;
+    TsDbGrid* TsDbGrid1;
 
     QPushButton* cmdCargar;
     QPushButton* cmdManual;
@@ -45,6 +59,28 @@ public:
 
     // The filter field that last got the focus.
     QLineEdit* CampoActual = nullptr;
+    // Set when the last validated filter field was wrong.
+    bool HayError = false;
+
+public slots:
+    // Reloads the list; other windows call it after they change movements.
+    void cmdCargar_Click();
+    void cmdConsultar_Click();
+    void cmdReporte_Click();
+    // The windows of the other keys are wired here as they land; until then
+    // the keys do nothing.
+    void cmdManual_Click() {}
+    void cmdInterface_Click() {}
+    void cmdInterLiq_Click() {}
+    void CmdConciliar_Click() {}
+    void cmdConcManual_Click() {}
+    void cmdConcManualMult_Click() {}
+    // Enter on an editable row: opens the movement in the entry window.
+    void EditarCupon(qlonglong id) { emit EdicionPedida(id); }
+
+signals:
+    // Enter on an editable row, with the row's ID.
+    void EdicionPedida(qlonglong id);
 
 protected:
     bool eventFilter(QObject* objeto, QEvent* evento) override;
@@ -53,11 +89,18 @@ protected:
 private:
     void CrearFiltros(QWidget* central);
     void CrearBotones(QWidget* central);
+    void CrearGrilla(QWidget* central);
     QPushButton* Boton(const char* nombre, const QString& texto, const QString& ayuda);
     bool TeclaDeVentana(int tecla);
+    bool TeclaEnCampo(QLineEdit* campo, class QKeyEvent* tecla);
     void CampoConFoco(QLineEdit* campo);
     void CampoSinFoco(QLineEdit* campo);
+    void ValidarFiltro(QLineEdit* campo);
+    void EnterEnCampo(QLineEdit* campo);
+    void TeclaGrilla(int& codigo, int& shift);
+    QLineEdit* Campo(const char* dataField) const;
     void cmdSalir_Click();
 
     Sesion& sesion_;
+    QString ultimaSentencia_;
 };

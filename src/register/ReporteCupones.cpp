@@ -14,7 +14,8 @@ namespace {
 constexpr DisenoReporte Disenos[CantidadDisenos] = {
     {"Detallado", "RP_CUPONES", ""},
     {"Detallado (Conciliados)", "RP_CUPONESCon", " AND {V_MV_TARJETAS.CONCILIACION}=1 "},
-    {"Detallado (Pendientes de Conciliar)", "RP_CUPONESCon", " AND ({V_MV_TARJETAS.CONCILIACION}=0)"},
+    {"Detallado (Pendientes de Conciliar)", "RP_CUPONESCon",
+     " AND ({V_MV_TARJETAS.CONCILIACION}=0)"},
     {"Resumen Diario ", "RP_CUPONESRES", ""},
     {"Resumen Diario (Conciliados)", "RP_CUPONESREScon", " AND {V_MV_TARJETAS.CONCILIACION}=1 "},
     {"Resumen Diario (Pendientes de Conciliar)", "RP_CUPONESREScon",
@@ -33,7 +34,8 @@ QString Formula(const char* nombre, const QString& valor) {
 }
 
 QString LiteralFecha(const QDate& dia, bool finDelDia) {
-    QString texto = QStringLiteral("DATETIME(%1,%2,%3").arg(dia.year()).arg(dia.month()).arg(dia.day());
+    QString texto =
+        QStringLiteral("DATETIME(%1,%2,%3").arg(dia.year()).arg(dia.month()).arg(dia.day());
     // The last day counts whole, as in the main list.
     if (finDelDia)
         texto += QStringLiteral(",23,59,59");
@@ -57,21 +59,23 @@ std::optional<PedidoReporte> Armar(Sesion& sesion, const FiltrosCupones& filtros
     PedidoReporte pedido;
     pedido.Nombre = QLatin1String(diseno.Nombre);
     pedido.Formulas.NombreEmpresa = Formula("NombreEmpresa", Parametro(sesion, "NOMBRE"));
-    pedido.Formulas.Direccion =
-        Formula("Direccion", Parametro(sesion, "CALLE") + QLatin1Char(' ') +
-                                 Parametro(sesion, "NUMERO") + QLatin1Char(' ') +
-                                 Parametro(sesion, "PISO"));
+    pedido.Formulas.Direccion = Formula(
+        "Direccion", Parametro(sesion, "CALLE") + QLatin1Char(' ') + Parametro(sesion, "NUMERO") +
+                         QLatin1Char(' ') + Parametro(sesion, "PISO"));
     pedido.Formulas.Localidad = Formula("Localidad", Parametro(sesion, "LOCALIDAD"));
 
-    const QString tabla = saldos ? QStringLiteral("VT_SALDOSCUPONES") : QStringLiteral("V_MV_TARJETAS");
+    const QString tabla =
+        saldos ? QStringLiteral("VT_SALDOSCUPONES") : QStringLiteral("V_MV_TARJETAS");
     QVector<RangoFormula> rangos(3);
     rangos[0].Desde = filtros.CuentaDesde.trimmed();
     rangos[0].Hasta = filtros.CuentaHasta.trimmed();
     rangos[0].CampoReporte = QStringLiteral("{") + tabla + QStringLiteral(".CUENTA}");
     rangos[0].TipoCampo = TipoTexto;
     rangos[0].SinTrim = true;
-    // Stored units are right-aligned to four characters, as the list compares them.
-    const QString unidad = Corvane2::AlinearDerecha(filtros.UNegocio, 4);
+    // Stored units are right-aligned to four characters, as the list compares
+    // them; the balances compare the trimmed field, so the trimmed unit.
+    const QString unidad =
+        saldos ? filtros.UNegocio.trimmed() : Corvane2::AlinearDerecha(filtros.UNegocio, 4);
     rangos[1].Desde = unidad;
     rangos[1].Hasta = unidad;
     rangos[1].CampoReporte = QStringLiteral("{") + tabla + QStringLiteral(".UNEGOCIO}");
@@ -96,8 +100,8 @@ std::optional<PedidoReporte> Armar(Sesion& sesion, const FiltrosCupones& filtros
             formula += QStringLiteral(" AND ");
         formula += cupones ? QStringLiteral(" {V_MV_TARJETAS.TIPO}='RTA' ")
                            : QStringLiteral(" {V_MV_TARJETAS.TIPO}='COBR' ");
-        pedido.Formulas.Reparto = QStringLiteral("Reparto = 'Reporte de ") + clase +
-                                  QLatin1Char('\'');
+        pedido.Formulas.Reparto =
+            QStringLiteral("Reparto = 'Reporte de ") + clase + QLatin1Char('\'');
         pedido.Formulas.Parametros = QStringLiteral("Parametros = '") + clase +
                                      QStringLiteral(" - ") + QLatin1String(diseno.Titulo) +
                                      QLatin1Char('\'');

@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QTimer>
 #include <QtTest>
 
 #include "DialogosGuion.h"
@@ -101,6 +102,13 @@ void PruebaFrmCupones::teclasDeFuncionPulsanSuBoton() {
         ventana.cmdInterLiq,   ventana.cmdConsultar,      ventana.CmdConciliar,
         ventana.cmdConcManual, ventana.cmdConcManualMult, ventana.cmdReporte};
     ventana.txtFields[0]->setFocus();
+    // F9 opens the report options modally: close them as they appear.
+    QTimer cerrarModales;
+    connect(&cerrarModales, &QTimer::timeout, [] {
+        if (QWidget* modal = QApplication::activeModalWidget())
+            modal->close();
+    });
+    cerrarModales.start(20);
     for (int i = 0; i < botones.size(); ++i) {
         QSignalSpy pulsado(botones[i], &QPushButton::clicked);
         // The window sees the key before the focused filter field does.

@@ -1,0 +1,182 @@
+// Settlement reception of a generated "Visa.txt" of 100,000 lines into a
+// fresh embedded database, against its floor measured in the same run: the
+// same rows inserted by one prepared statement in one transaction with the
+// raw SQLite API. Prints lines per second, the floor and the ratio.
+//   bench_recepcion [lines]
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+#include <cstdio>
+#include <sqlite3.h>
+
+#include "Conexion.h"
+#include "Dialogos.h"
+#include "RecepcionLiquidacion.h"
+#include "Sesion.h"
+
+namespace {
+
+// Nobody to ask during a benchmark.
+class DialogosMudos : public Dialogos {
+public:
+    int Mensaje(const QString&, int, const QString&) override { return 1; }
+    std::optional<QString> Entrada(const QString&, const QString&, const QString&) override {
+        return std::nullopt;
+    }
+    bool PedirDatosAcceso(DatosAcceso&) override { return false; }
+    void MostrarProgreso(const QString&, bool) override {}
+    void AvanzarProgreso(bool&, const QString&, const QString&, const QString&) override {}
+    void ActivarProgreso(bool) override {}
+    void CerrarProgreso() override {}
+    std::optional<QDate> ElegirFecha(const QDate&) override { return std::nullopt; }
+    QString ElegirArchivo(const QString&, const QString&) override { return {}; }
+    void AbrirDocumento(const QString&) override {}
+};
+
+struct Venta {
+    QString Fecha;
+    QString Acreditacion;
+    QString Lote;
+    QString Socio;
+    QString Cupon;
+    QString Entero;
+    QString Centavos;
+    QString Autorizo;
+    int Cuotas;
+};
+
+Venta Generar(int i) {
+    const int dia = 1 + i % 28;
+    return {QStringLiteral("200706%1").arg(dia, 2, 10, QLatin1Char('0')),
+            QStringLiteral("200707%1").arg(dia, 2, 10, QLatin1Char('0')),
+            QStringLiteral("%1").arg(i / 500, 10, 10, QLatin1Char('0')),
+            QStringLiteral("450995%1").arg(i, 10, 10, QLatin1Char('0')),
+            QStringLiteral("%1").arg(i, 8, 10, QLatin1Char('0')),
+            QStringLiteral("%1").arg(1 + (i * 37) % 99999, 6, 10, QLatin1Char('0')),
+            QStringLiteral("%1").arg(i % 100, 2, 10, QLatin1Char('0')),
+            QStringLiteral("%1").arg(i % 100000, 5, 10, QLatin1Char('0')),
+            1 + i % 12};
+}
+
+QByteArray LineaVisa(const Venta& v) {
+    QString linea(113, QLatin1Char(' '));
+    const auto poner = [&linea](int columna, const QString& texto) {
+        linea.replace(columna - 1, texto.size(), texto);
+    };
+    poner(6, v.Fecha);
+    poner(16, v.Lote);
+    poner(57, v.Socio);
+    poner(81, v.Acreditacion);
+    poner(89, v.Cupon);
+    poner(97, v.Entero + QLatin1Char(',') + v.Centavos);
+    poner(107, v.Autorizo);
+    poner(112, QStringLiteral("%1").arg(v.Cuotas, 2));
+    return linea.toLatin1() + "\r\n";
+}
+
+bool AbrirConEsquema(Sesion& sesion, const QString& ruta) {
+    sesion.db.gServidor = DB_Dll::pSQLITE;
+    sesion.db.gProveedor = DB_Dll::pSQLITE;
+    sesion.db.gDBName = ruta;
+    sesion.db.gUsuario = QStringLiteral("BENCH");
+    sesion.db.gConnString =
+        QStringLiteral("PROVIDER=SQLITE;Data Source=") + ruta + QLatin1Char(';');
+    sesion.db.gEsAdmin = true;
+    sesion.db.gOpenFlag = sesion.db.gCnn().Open(sesion.db.gConnString);
+    return sesion.db.gOpenFlag;
+}
+
+QString Fecha(const QString& aaaammdd) {
+    return aaaammdd.left(4) + QLatin1Char('-') + aaaammdd.mid(4, 2) + QLatin1Char('-') +
+           aaaammdd.mid(6, 2) + QStringLiteral(" 00:00:00");
+}
+
+// The floor: the same rows through one prepared statement in one transaction.
+double Piso(const QString& ruta, int lineas) {
+    sqlite3* base = nullptr;
+    if (sqlite3_open(QFile::encodeName(ruta).constData(), &base) != SQLITE_OK)
+        return -1;
+    sqlite3_exec(base, "PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL;", nullptr, nullptr,
+                 nullptr);
+    QElapsedTimer reloj;
+    reloj.start();
+    sqlite3_exec(base, "BEGIN", nullptr, nullptr, nullptr);
+    sqlite3_stmt* insertar = nullptr;
+    sqlite3_prepare_v2(
+        base,
+        "INSERT INTO V_MV_TARJETAS (CUENTA,FECHAHORA,NROSOCIO,NROCUPON,AUTORIZO,CUOTAS,"
+        "OBSERVACIONES,UNEGOCIO,NROLOTE,TIPO,IMPORTE,Recepcion,fhAcreditacion) "
+        "VALUES (?,?,?,?,?,?,'','',?,'COBR',?,1,?)",
+        -1, &insertar, nullptr);
+    for (int i = 0; i < lineas; ++i) {
+        const Venta v = Generar(i);
+        const QByteArray campos[] = {QByteArrayLiteral("113001"),
+                                     Fecha(v.Fecha).toLatin1(),
+                                     v.Socio.toLatin1(),
+                                     v.Cupon.toLatin1(),
+                                     v.Autorizo.toLatin1(),
+                                     v.Lote.toLatin1(),
+                                     Fecha(v.Acreditacion).toLatin1()};
+        const int posiciones[] = {1, 2, 3, 4, 5, 7, 9};
+        for (int k = 0; k < 7; ++k)
+            sqlite3_bind_text(insertar, posiciones[k], campos[k].constData(), -1, SQLITE_TRANSIENT);
+        sqlite3_bind_int(insertar, 6, v.Cuotas);
+        sqlite3_bind_double(insertar, 8, (v.Entero + QLatin1Char('.') + v.Centavos).toDouble());
+        sqlite3_step(insertar);
+        sqlite3_reset(insertar);
+    }
+    sqlite3_finalize(insertar);
+    sqlite3_exec(base, "COMMIT", nullptr, nullptr, nullptr);
+    const double segundos = reloj.nsecsElapsed() / 1e9;
+    sqlite3_close(base);
+    return segundos;
+}
+
+} // namespace
+
+int main(int argc, char* argv[]) {
+    QCoreApplication aplicacion(argc, argv);
+    const int lineas = argc > 1 ? std::atoi(argv[1]) : 100000;
+    QTemporaryDir carpeta;
+    const QString archivo = carpeta.filePath(QStringLiteral("Visa.txt"));
+    {
+        QFile visa(archivo);
+        if (!visa.open(QIODevice::WriteOnly))
+            return 1;
+        for (int i = 0; i < lineas; ++i)
+            visa.write(LineaVisa(Generar(i)));
+    }
+
+    DialogosMudos mudos;
+    {
+        // A fresh database with the schema for the floor, closed before it is timed.
+        Sesion piso(mudos);
+        if (!AbrirConEsquema(piso, carpeta.filePath(QStringLiteral("piso.sqlite"))))
+            return 1;
+        piso.db.gCnn().Close();
+    }
+    const double segundosPiso = Piso(carpeta.filePath(QStringLiteral("piso.sqlite")), lineas);
+
+    Sesion sesion(mudos);
+    if (!AbrirConEsquema(sesion, carpeta.filePath(QStringLiteral("recepcion.sqlite"))))
+        return 1;
+    long mostradas = 0;
+    RecepcionLiquidacion recepcion(sesion, [&mostradas](const QString&) { ++mostradas; });
+    QElapsedTimer reloj;
+    reloj.start();
+    const bool correcto = recepcion.Recibir({}, {{QStringLiteral("113001"), archivo}});
+    const double segundos = reloj.nsecsElapsed() / 1e9;
+    if (!correcto || recepcion.Registros() != lineas) {
+        std::fprintf(stderr, "la recepción grabó %ld de %d líneas\n", recepcion.Registros(),
+                     lineas);
+        return 1;
+    }
+    std::printf("recepcion de liquidacion (Visa.txt, %d lineas)\n", lineas);
+    std::printf("  recepcion: %.0f lineas/s (%.2f s)\n", lineas / segundos, segundos);
+    std::printf("  piso:      %.0f lineas/s (%.2f s, INSERT preparado en una transaccion)\n",
+                lineas / segundosPiso, segundosPiso);
+    std::printf("  razon:     %.2f (meta: 3)\n", segundos / segundosPiso);
+    return 0;
+}

@@ -1,0 +1,37 @@
+#pragma once
+// A report laid out as lines of a table and written as a PDF: the company
+// heading, the title and layout, the applied filters, the column heads
+// repeated on every page, and "Página n de m" at the foot.
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+struct FilaReporte {
+    enum class Clase { Grupo, Detalle, Subtotal, Total };
+    Clase clase = Clase::Detalle;
+    QStringList celdas;
+};
+
+struct DocumentoReporte {
+    QString Empresa;
+    QString Direccion;
+    QString Localidad;
+    QString Titulo;
+    QString Parametros;
+    QString Filtros;
+    QStringList Columnas;
+    // Relative widths of the columns, and which are amounts (right-aligned).
+    QList<int> Anchos;
+    QList<bool> Derecha;
+    QList<FilaReporte> Filas;
+    // No row met the filters: the first page says so above the totals.
+    bool SinDatos = false;
+};
+
+namespace ImpresionPdf {
+
+// Writes the document at `ruta`; false with the reason in `error`.
+bool Escribir(const DocumentoReporte& documento, const QString& ruta, QString& error);
+
+} // namespace ImpresionPdf

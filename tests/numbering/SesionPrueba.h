@@ -1,0 +1,97 @@
+#pragma once
+// A session over a fresh test database: the session's own connection opened
+// on the test file, every statement it sends recorded, and parameters and
+// rows written in one line each.
+
+#include <QStringList>
+#include <sqlite3.h>
+
+#include "BaseDePrueba.h"
+#include "Corvane2.h"
+#include "LiteralSql.h"
+#include "Recordset.h"
+#include "Sesion.h"
+
+struct SesionPrueba {
+    BaseDePrueba base;
+    Sesion sesion{base.dialogos};
+    QStringList Sentencias;
+
+    SesionPrueba() {
+        sesion.db.gServidor = base.db->gServidor;
+        sesion.db.gProveedor = base.db->gProveedor;
+        sesion.db.gDBName = base.db->gDBName;
+        sesion.db.gUsuario = base.db->gUsuario;
+        sesion.db.gConnString = base.db->gConnString;
+        sesion.db.gCnn().Open(base.db->gConnString);
+        sesion.db.gOpenFlag = sesion.db.gCnn().State() == 1;
+        sesion.db.gEsAdmin = true;
+        sesion.gTablaParametros = QStringLiteral("ta_configuracion");
+        sesion.db.gCnn().AgregarObservador([this](const QString& s) { Sentencias << s; });
+    }
+
+    void Parametro(const QString& clave, const QString& valor) {
+        Ejecutar(QStringLiteral("INSERT INTO ta_configuracion (CLAVE, VALOR) VALUES (%1, %2)")
+                     .arg(LiteralSql::Texto(clave), LiteralSql::Texto(valor)));
+    }
+
+    // Fixture statements go through the test database's own connection, so
+    // that they are not mistaken for the program's.
+    bool Ejecutar(const QString& sentencia) {
+        const bool ok = base.db->gCnn().Execute(sentencia);
+        if (!ok)
+            qWarning() << "sentencia de prueba rechazada:" << sentencia
+                       << base.db->gCnn().UltimoError().Descripcion;
+        return ok;
+    }
+
+    // Statements the program's translator does not take (triggers) go
+    // straight to the file.
+    bool Directo(const QString& sentencia) {
+        sqlite3* base_ = nullptr;
+        char* error = nullptr;
+        bool ok = sqlite3_open(base.Ruta().toUtf8().constData(), &base_) == SQLITE_OK &&
+                  sqlite3_exec(base_, sentencia.toUtf8().constData(), nullptr, nullptr, &error) ==
+                      SQLITE_OK;
+        if (!ok)
+            qWarning() << "sentencia directa rechazada:" << sentencia << (error ? error : "");
+        sqlite3_free(error);
+        sqlite3_close(base_);
+        return ok;
+    }
+
+    // Rows as BaseDePrueba::Cargar writes them, but every value but NULL is
+    // a text literal, so that codes such as 0001 keep their zeros (the
+    // columns' own types still turn numbers into numbers).
+    bool Filas(const QString& tabla, const QString& filas) {
+        const QStringList lineas = filas.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        if (lineas.isEmpty())
+            return true;
+        QStringList columnas;
+        for (const QString& c : lineas.front().split(QLatin1Char('|')))
+            columnas << c.trimmed();
+        bool ok = true;
+        for (qsizetype i = 1; i < lineas.size(); ++i) {
+            QStringList valores;
+            for (const QString& v : lineas[i].split(QLatin1Char('|')))
+                valores << (v.trimmed() == QLatin1String("NULL") ? QStringLiteral("NULL")
+                                                                 : LiteralSql::Texto(v.trimmed()));
+            ok = Ejecutar(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                              .arg(tabla, columnas.join(QLatin1Char(',')),
+                                   valores.join(QLatin1Char(',')))) &&
+                 ok;
+        }
+        return ok;
+    }
+
+    QString Valor(const QString& consulta) { return base.Valor(consulta); }
+
+    // Statements the program sent that start with `inicio` (letter case ignored).
+    QStringList Enviadas(const QString& inicio) const {
+        QStringList r;
+        for (const QString& s : Sentencias)
+            if (s.startsWith(inicio, Qt::CaseInsensitive))
+                r << s;
+        return r;
+    }
+};

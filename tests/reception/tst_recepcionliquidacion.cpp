@@ -1,0 +1,406 @@
+// The settlement reception on a real database: each issuer layout received
+// into the expected collection rows, one reception number per run, malformed
+// lines and unreadable files reported without losing the rest, the converter
+// started with "/T" and its failure only logged.
+
+#include <QtTest>
+
+#include "ArchivosDePrueba.h"
+#include "Conexion.h"
+#include "RecepcionLiquidacion.h"
+
+namespace {
+
+const QString ColumnasMovimiento = QStringLiteral(
+    "SELECT CUENTA, FECHAHORA, fhAcreditacion, NROSOCIO, NROCUPON, AUTORIZO, CUOTAS, NROLOTE, "
+    "IMPORTE, TIPO, UNEGOCIO, OBSERVACIONES FROM V_MV_TARJETAS ORDER BY ID");
+
+QString LineaNaranja(const QString& fecha, const QString& importe, const QString& socio) {
+    return LineaFija(131, {{1, QStringLiteral("D")},
+                           {10, fecha},
+                           {22, QStringLiteral("000123")},
+                           {28, socio},
+                           {81, importe},
+                           {92, QStringLiteral("3")},
+                           {126, QStringLiteral("AB1234")}});
+}
+
+QString LineaVisa(const QString& fecha, const QString& importe) {
+    return LineaFija(113, {{6, fecha},
+                           {16, QStringLiteral("  LOTE0001")},
+                           {57, QStringLiteral("4509950012345678")},
+                           {81, QStringLiteral("20070705")},
+                           {89, QStringLiteral("00000777")},
+                           {97, importe},
+                           {107, QStringLiteral("98765")},
+                           {112, QStringLiteral(" 6")}});
+}
+
+QString LineaArgencar(const QString& importe) {
+    return LineaFija(171, {{25, QStringLiteral("20070710")},
+                           {62, QStringLiteral("20070623")},
+                           {92, QStringLiteral("045")},
+                           {95, QStringLiteral("00321")},
+                           {104, importe},
+                           {153, QStringLiteral("5406250012345678")}});
+}
+
+// One sample file of the layout its name chooses, with the lines or records
+// the layout must leave out.
+bool EscribirMuestra(const QString& ruta) {
+    const QString nombre = QFileInfo(ruta).fileName().toUpper();
+    if (nombre == QLatin1String("NARANJA.TXT"))
+        return EscribirTexto(ruta,
+                             {QStringLiteral("H CABECERA DE LIQUIDACION"),
+                              LineaNaranja(QStringLiteral("070622"), QStringLiteral("00000123456"),
+                                           QStringLiteral("4546400012345678")),
+                              QStringLiteral("d") + LineaNaranja(QStringLiteral("070623"),
+                                                                 QStringLiteral("00000000990"),
+                                                                 QStringLiteral("4546400087654321"))
+                                                        .mid(1),
+                              QStringLiteral("T TOTALES 0000000124446")});
+    if (nombre == QLatin1String("VISA.TXT"))
+        return EscribirTexto(ruta,
+                             {LineaVisa(QStringLiteral("20070622"), QStringLiteral("001234,56"))});
+    if (nombre == QLatin1String("ARGENCAR.TXT"))
+        return EscribirTexto(ruta, {LineaArgencar(QStringLiteral("      1500.75"))});
+    if (nombre == QLatin1String("ARGENCAR.DBF"))
+        return EscribirDbf(ruta,
+                           {{"Fecha_Oper", 'C', 8},
+                            {"Nombre", 'C', 12},
+                            {"NUM_tarje", 'C', 20},
+                            {"Num_Cupon", 'C', 8},
+                            {"Lote", 'C', 4},
+                            {"Total", 'N', 12, 2}},
+                           {{"20070624", "100707LIQ", "5406250011112222", "00045", "012", "250.5"},
+                            {"20070625", "110707LIQ", "5406250099999999", "00046", "012", "99"}},
+                           {1});
+    if (nombre == QLatin1String("VISA.DBF"))
+        return EscribirDbf(ruta,
+                           {{"Forig_cpra", 'D', 8},
+                            {"FPag", 'D', 8},
+                            {"NUMtar", 'C', 20},
+                            {"NumComp", 'C', 8},
+                            {"NumAut", 'C', 6},
+                            {"NumCuot", 'N', 2},
+                            {"NumCom", 'C', 10},
+                            {"Importe", 'N', 12, 2}},
+                           {{"20070601", "20070601", "4509959999999999", "1", "1", "1", "1", "1"},
+                            {"20070626", "20070712", "4509950033334444", "00000888", "123456", "12",
+                             "7654321", "1999.99"}},
+                           {0});
+    return false;
+}
+
+std::vector<FilaLiquidacion> Filas(std::initializer_list<std::pair<const char*, QString>> filas) {
+    std::vector<FilaLiquidacion> resultado;
+    for (const auto& [cuenta, ruta] : filas)
+        resultado.push_back({QString::fromLatin1(cuenta), ruta});
+    return resultado;
+}
+
+// An executable shell script standing in for the converter.
+QString ConversorDePrueba(const QString& carpeta, const QString& cuerpo) {
+    const QString ruta = carpeta + QStringLiteral("/conversor/impo_kiv");
+    QDir().mkpath(carpeta + QStringLiteral("/conversor"));
+    QFile archivo(ruta);
+    if (!archivo.open(QIODevice::WriteOnly))
+        return {};
+    archivo.write("#!/bin/sh\n" + cuerpo.toUtf8() + "\n");
+    archivo.close();
+    archivo.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                           QFileDevice::ExeOwner);
+    return ruta;
+}
+
+struct Corrida {
+    SesionDePrueba prueba;
+    QStringList info;
+    RecepcionLiquidacion recepcion{prueba.sesion, [this](const QString& m) { info << m; }};
+
+    QString Carpeta() const { return prueba.base.Carpeta(); }
+};
+
+} // namespace
+
+class PruebaRecepcionLiquidacion : public QObject {
+    Q_OBJECT
+private slots:
+    void cadaFormato_data();
+    void cadaFormato();
+    void dosArchivosUnaRecepcion();
+    void sinRutasSoloElRegistro();
+    void lineaMalformada_data();
+    void lineaMalformada();
+    void archivoIlegibleSigueConElResto();
+    void comillaEnUnCampo();
+    void conversorFallidoSoloSeInforma();
+    void conversorCorreEnSuCarpeta();
+    void dbfDesconocidoNoSeLee();
+    void baseCaidaNoDejaNadaAMedias();
+    void corteNoDejaNadaAMedias();
+};
+
+void PruebaRecepcionLiquidacion::cadaFormato_data() {
+    QTest::addColumn<QString>("archivo");
+    QTest::addColumn<QStringList>("filas");
+    // CUENTA|FECHAHORA|fhAcreditacion|NROSOCIO|NROCUPON|AUTORIZO|CUOTAS|NROLOTE|IMPORTE|TIPO|UNEGOCIO|OBSERVACIONES
+    const QStringList naranja{
+        QStringLiteral(
+            "101|22/06/2007|22/06/2007|4546400012345678|000123|AB1234|3||1234.56|COBR||"),
+        QStringLiteral("101|23/06/2007|23/06/2007|4546400087654321|000123|AB1234|3||9.9|COBR||")};
+    const QStringList visa{QStringLiteral(
+        "101|22/06/2007|05/07/2007|4509950012345678|00000777|98765|6|LOTE0001|1234.56|COBR||")};
+    const QStringList argencar{
+        QStringLiteral("101|23/06/2007|10/07/2007|5406250012345678|00321||0|045|1500.75|COBR||")};
+    const QStringList argencarDbf{
+        QStringLiteral("101|24/06/2007|10/07/2007|5406250011112222|00045||0|012|250.5|COBR||")};
+    const QStringList visaDbf{QStringLiteral(
+        "101|26/06/2007|12/07/2007|4509950033334444|00000888|123456|12|7654321|1999.99|COBR||")};
+    QTest::newRow("Naranja.txt, lineas D y d") << QStringLiteral("Naranja.txt") << naranja;
+    QTest::newRow("Visa.txt") << QStringLiteral("Visa.txt") << visa;
+    QTest::newRow("Visa.TXT en mayusculas") << QStringLiteral("Visa.TXT") << visa;
+    QTest::newRow("Argencar.txt") << QStringLiteral("Argencar.txt") << argencar;
+    QTest::newRow("ARGENCAR.DBF sin el borrado") << QStringLiteral("ARGENCAR.DBF") << argencarDbf;
+    QTest::newRow("VISA.DBF sin el borrado") << QStringLiteral("VISA.DBF") << visaDbf;
+    QTest::newRow("visa.dbf en minusculas") << QStringLiteral("visa.dbf") << visaDbf;
+}
+
+void PruebaRecepcionLiquidacion::cadaFormato() {
+    QFETCH(QString, archivo);
+    QFETCH(QStringList, filas);
+    Corrida c;
+    const QString ruta = c.Carpeta() + QStringLiteral("/liq/") + archivo;
+    QVERIFY(EscribirMuestra(ruta));
+    QVERIFY(c.recepcion.Recibir({}, Filas({{"101", ruta}})));
+    QCOMPARE(c.prueba.Filas(ColumnasMovimiento), filas);
+    QCOMPARE(c.prueba.Valor(QStringLiteral("SELECT DISTINCT Recepcion FROM V_MV_TARJETAS")),
+             QStringLiteral("1"));
+    QCOMPARE(
+        c.prueba.Valor(QStringLiteral(
+            "SELECT TIPO, TRANSMISION, FECHA_DESDE, REGISTROS_RECIBIDOS, UBICACION_ARCHIVO, "
+            "RESPONSABLE_RECEPCION, ANULADO FROM MV_TRANSMISIONES")),
+        QStringLiteral("C|1||%1|%2/liq/pagedbf.dbf|OPERADOR|0").arg(filas.size()).arg(c.Carpeta()));
+    QCOMPARE(c.info.last(), QStringLiteral("Proceso Finalizado..."));
+    QCOMPARE(c.info.filter(QRegularExpression(QStringLiteral("^Reg:\\d+ "))).size(), filas.size());
+}
+
+void PruebaRecepcionLiquidacion::dosArchivosUnaRecepcion() {
+    Corrida c;
+    QVERIFY(c.prueba.base.Cargar(QStringLiteral("MV_TRANSMISIONES"),
+                                 QStringLiteral("TIPO|TRANSMISION|REGISTROS_RECIBIDOS\nC|7|3")));
+    const QString visa = c.Carpeta() + QStringLiteral("/a/Visa.txt");
+    const QString naranja = c.Carpeta() + QStringLiteral("/b/Naranja.txt");
+    QVERIFY(EscribirMuestra(visa));
+    QVERIFY(EscribirMuestra(naranja));
+    QVERIFY(c.recepcion.Recibir({}, Filas({{"101", visa}, {"102", ""}, {"103", naranja}})));
+    QCOMPARE(
+        c.prueba.Filas(QStringLiteral("SELECT CUENTA, Recepcion FROM V_MV_TARJETAS ORDER BY ID")),
+        (QStringList{QStringLiteral("101|8"), QStringLiteral("103|8"), QStringLiteral("103|8")}));
+    QCOMPARE(c.prueba.Valor(QStringLiteral("SELECT REGISTROS_RECIBIDOS, UBICACION_ARCHIVO FROM "
+                                           "MV_TRANSMISIONES WHERE TRANSMISION = 8")),
+             QStringLiteral("3|%1/b/pagedbf.dbf").arg(c.Carpeta()));
+    QCOMPARE(c.info.filter(QStringLiteral("Reg:3 ")).size(), 1);
+}
+
+void PruebaRecepcionLiquidacion::sinRutasSoloElRegistro() {
+    Corrida c;
+    QVERIFY(c.prueba.base.Cargar(QStringLiteral("MV_TRANSMISIONES"),
+                                 QStringLiteral("TIPO|TRANSMISION\nC|4")));
+    QVERIFY(c.recepcion.Recibir({}, Filas({{"101", " "}})));
+    QCOMPARE(c.prueba.Valor(QStringLiteral("SELECT COUNT(*) FROM V_MV_TARJETAS")),
+             QStringLiteral("0"));
+    QCOMPARE(c.prueba.Valor(QStringLiteral(
+                 "SELECT REGISTROS_RECIBIDOS FROM MV_TRANSMISIONES WHERE TRANSMISION = 5")),
+             QStringLiteral("0"));
+    QCOMPARE(c.info.first(), QStringLiteral("Preparando Archivos..."));
+    QVERIFY(c.info.contains(QStringLiteral("FINALIZADO")));
+}
+
+void PruebaRecepcionLiquidacion::lineaMalformada_data() {
+    QTest::addColumn<QString>("archivo");
+    QTest::addColumn<QString>("mala");
+    QTest::addColumn<QString>("motivo");
+    QTest::newRow("Visa corta")
+        << QStringLiteral("Visa.txt")
+        << LineaVisa(QStringLiteral("20070622"), QStringLiteral("001234,56")).left(60)
+        << QStringLiteral("no llega a la columna");
+    QTest::newRow("Visa fecha") << QStringLiteral("Visa.txt")
+                                << LineaVisa(QStringLiteral("20071322"),
+                                             QStringLiteral("001234,56"))
+                                << QStringLiteral("fecha inválida \"20071322\"");
+    QTest::newRow("Visa importe") << QStringLiteral("Visa.txt")
+                                  << LineaVisa(QStringLiteral("20070622"),
+                                               QStringLiteral("0012X4,56"))
+                                  << QStringLiteral("importe inválido");
+    QTest::newRow("Naranja fecha")
+        << QStringLiteral("Naranja.txt")
+        << LineaNaranja(QStringLiteral("07AB22"), QStringLiteral("00000123456"),
+                        QStringLiteral("1"))
+        << QStringLiteral("fecha inválida");
+    QTest::newRow("Naranja importe")
+        << QStringLiteral("Naranja.txt")
+        << LineaNaranja(QStringLiteral("070622"), QStringLiteral("       -1.0"),
+                        QStringLiteral("1"))
+        << QStringLiteral("importe inválido");
+    QTest::newRow("Argencar importe")
+        << QStringLiteral("Argencar.txt") << LineaArgencar(QStringLiteral("      abc"))
+        << QStringLiteral("importe inválido");
+}
+
+void PruebaRecepcionLiquidacion::lineaMalformada() {
+    QFETCH(QString, archivo);
+    QFETCH(QString, mala);
+    QFETCH(QString, motivo);
+    Corrida c;
+    const QString ruta = c.Carpeta() + QLatin1Char('/') + archivo;
+    QVERIFY(EscribirMuestra(ruta));
+    QFile anexo(ruta);
+    QVERIFY(anexo.open(QIODevice::Append));
+    anexo.write(Windows1252::Codificar(mala) + "\r\n");
+    anexo.close();
+    QVERIFY(EscribirMuestra(c.Carpeta() + QStringLiteral("/otra/Argencar.txt")));
+
+    QVERIFY(c.recepcion.Recibir(
+        {}, Filas({{"101", ruta}, {"102", c.Carpeta() + QStringLiteral("/otra/Argencar.txt")}})));
+    const int buenas = archivo == QLatin1String("Naranja.txt") ? 2 : 1;
+    QCOMPARE(
+        c.prueba.Valor(QStringLiteral("SELECT COUNT(*) FROM V_MV_TARJETAS WHERE CUENTA = '101'")),
+        QString::number(buenas));
+    QCOMPARE(
+        c.prueba.Valor(QStringLiteral("SELECT COUNT(*) FROM V_MV_TARJETAS WHERE CUENTA = '102'")),
+        QStringLiteral("1"));
+    const QStringList malas = c.info.filter(QStringLiteral(" - no se graba"));
+    QCOMPARE(malas.size(), 1);
+    const int numero = archivo == QLatin1String("Naranja.txt") ? 5 : 2;
+    QVERIFY2(malas.first().startsWith(QStringLiteral("Línea %1 de %2: ").arg(numero).arg(ruta)),
+             qPrintable(malas.first()));
+    QVERIFY2(malas.first().contains(motivo), qPrintable(malas.first()));
+    QCOMPARE(c.prueba.Valor(QStringLiteral("SELECT REGISTROS_RECIBIDOS FROM MV_TRANSMISIONES")),
+             QString::number(buenas + 1));
+}
+
+void PruebaRecepcionLiquidacion::archivoIlegibleSigueConElResto() {
+    Corrida c;
+    const QString falta = c.Carpeta() + QStringLiteral("/no/Visa.txt");
+    const QString rota = c.Carpeta() + QStringLiteral("/rota/VISA.DBF");
+    QDir().mkpath(c.Carpeta() + QStringLiteral("/rota"));
+    QFile basura(rota);
+    QVERIFY(basura.open(QIODevice::WriteOnly));
+    basura.write("esto no es una tabla");
+    basura.close();
+    const QString buena = c.Carpeta() + QStringLiteral("/si/Argencar.txt");
+    QVERIFY(EscribirMuestra(buena));
+    QVERIFY(c.recepcion.Recibir({}, Filas({{"101", falta}, {"102", rota}, {"103", buena}})));
+    QCOMPARE(c.info.filter(QStringLiteral("No se pudo abrir el archivo ")).size(), 2);
+    QVERIFY(c.info.filter(QStringLiteral("No se pudo abrir el archivo ") + falta).size() == 1);
+    QVERIFY(c.info.filter(QStringLiteral("No se pudo abrir el archivo ") + rota).size() == 1);
+    QCOMPARE(c.prueba.Filas(QStringLiteral("SELECT CUENTA FROM V_MV_TARJETAS")),
+             QStringList{QStringLiteral("103")});
+}
+
+void PruebaRecepcionLiquidacion::comillaEnUnCampo() {
+    Corrida c;
+    const QString ruta = c.Carpeta() + QStringLiteral("/ARGENCAR.DBF");
+    QVERIFY(EscribirDbf(ruta,
+                        {{"Fecha_Oper", 'C', 8},
+                         {"Nombre", 'C', 12},
+                         {"NUM_tarje", 'C', 20},
+                         {"Num_Cupon", 'C', 8},
+                         {"Lote", 'C', 4},
+                         {"Total", 'N', 12, 2}},
+                        {{"20070624", "100707LIQ", "O'Brien'); --", "0'1", "1", "10"}}));
+    QVERIFY(c.recepcion.Recibir({}, Filas({{"101", ruta}})));
+    QCOMPARE(c.prueba.Valor(QStringLiteral("SELECT NROSOCIO, NROCUPON FROM V_MV_TARJETAS")),
+             QStringLiteral("O'Brien'); --|0'1"));
+}
+
+void PruebaRecepcionLiquidacion::conversorFallidoSoloSeInforma() {
+    Corrida c;
+    const QString conversor =
+        ConversorDePrueba(c.Carpeta(), QStringLiteral("echo 'sin disco' >&2; exit 3"));
+    const QString ruta = c.Carpeta() + QStringLiteral("/Visa.txt");
+    QVERIFY(EscribirMuestra(ruta));
+    QVERIFY(c.recepcion.Recibir(conversor, Filas({{"101", ruta}})));
+    QCOMPARE(c.info.filter(QStringLiteral("terminó con el código 3: sin disco")).size(), 1);
+    QCOMPARE(c.prueba.Valor(QStringLiteral("SELECT COUNT(*) FROM V_MV_TARJETAS")),
+             QStringLiteral("1"));
+
+    Corrida ausente;
+    QVERIFY(ausente.recepcion.Recibir(ausente.Carpeta() + QStringLiteral("/no/impo_kiv"), {}));
+    QCOMPARE(ausente.info.filter(QStringLiteral("No se pudo ejecutar el conversor ")).size(), 1);
+    QCOMPARE(ausente.prueba.Valor(QStringLiteral("SELECT COUNT(*) FROM MV_TRANSMISIONES")),
+             QStringLiteral("1"));
+}
+
+void PruebaRecepcionLiquidacion::conversorCorreEnSuCarpeta() {
+    Corrida c;
+    const QString conversor =
+        ConversorDePrueba(c.Carpeta(), QStringLiteral("echo \"$1\" > modo.txt"));
+    QVERIFY(c.recepcion.Recibir(conversor, {}));
+    QFile modo(c.Carpeta() + QStringLiteral("/conversor/modo.txt"));
+    QVERIFY(modo.open(QIODevice::ReadOnly));
+    QCOMPARE(modo.readAll().trimmed(), QByteArray("/T"));
+}
+
+void PruebaRecepcionLiquidacion::dbfDesconocidoNoSeLee() {
+    Corrida c;
+    const QString ruta = c.Carpeta() + QStringLiteral("/AMEX.DBF");
+    QVERIFY(EscribirDbf(ruta, {{"Importe", 'N', 12, 2}}, {{"10"}}));
+    const QString amex = c.Carpeta() + QStringLiteral("/Amex.txt");
+    QVERIFY(
+        EscribirTexto(amex, {LineaVisa(QStringLiteral("20070622"), QStringLiteral("001234,56"))}));
+    QVERIFY(c.recepcion.Recibir({}, Filas({{"101", ruta}, {"102", amex}})));
+    QCOMPARE(c.prueba.Valor(QStringLiteral("SELECT COUNT(*) FROM V_MV_TARJETAS")),
+             QStringLiteral("0"));
+    QCOMPARE(c.info.filter(QStringLiteral("no es ARGENCAR.DBF ni VISA.DBF")).size(), 1);
+}
+
+void PruebaRecepcionLiquidacion::baseCaidaNoDejaNadaAMedias() {
+    SesionDePrueba prueba;
+    const QString visa = prueba.base.Carpeta() + QStringLiteral("/Visa.txt");
+    const QString naranja = prueba.base.Carpeta() + QStringLiteral("/Naranja.txt");
+    QVERIFY(EscribirMuestra(visa));
+    QVERIFY(EscribirMuestra(naranja));
+    QStringList info;
+    Conexion& conexion = prueba.sesion.db.gCnn();
+    // The database is lost right after the first row went in.
+    RecepcionLiquidacion recepcion(prueba.sesion, [&](const QString& m) {
+        info << m;
+        if (m.startsWith(QLatin1String("Reg:1 ")))
+            conexion.Close();
+    });
+    QVERIFY(!recepcion.Recibir({}, Filas({{"101", visa}, {"102", naranja}})));
+    QCOMPARE(info.filter(QStringLiteral(" ERROR: ")).size(), 2);
+    const auto mensajes = prueba.base.dialogos.Mensajes();
+    QCOMPARE(mensajes.last().Titulo, QStringLiteral("Atención"));
+    QVERIFY(mensajes.last().Texto.startsWith(QStringLiteral("No se pudo grabar la recepción")));
+    QVERIFY(conexion.Open(prueba.sesion.db.gConnString));
+    QCOMPARE(prueba.Valor(QStringLiteral("SELECT COUNT(*) FROM V_MV_TARJETAS")),
+             QStringLiteral("0"));
+    QCOMPARE(prueba.Valor(QStringLiteral("SELECT COUNT(*) FROM MV_TRANSMISIONES")),
+             QStringLiteral("0"));
+}
+
+void PruebaRecepcionLiquidacion::corteNoDejaNadaAMedias() {
+    SesionDePrueba prueba;
+    const QString visa = prueba.base.Carpeta() + QStringLiteral("/Visa.txt");
+    QVERIFY(EscribirMuestra(visa));
+    struct Corte {};
+    bool cortar = true;
+    RecepcionLiquidacion recepcion(prueba.sesion, [&](const QString& m) {
+        if (cortar && m.startsWith(QLatin1String("Reg:1 ")))
+            throw Corte{};
+    });
+    QVERIFY_THROWS_EXCEPTION(Corte, recepcion.Recibir({}, Filas({{"101", visa}})));
+    QCOMPARE(prueba.Valor(QStringLiteral("SELECT COUNT(*) FROM V_MV_TARJETAS")),
+             QStringLiteral("0"));
+    // Run again, it is received once, under the first reception number.
+    cortar = false;
+    QVERIFY(recepcion.Recibir({}, Filas({{"101", visa}})));
+    QCOMPARE(prueba.Filas(QStringLiteral("SELECT Recepcion FROM V_MV_TARJETAS")),
+             QStringList{QStringLiteral("1")});
+}
+
+QTEST_GUILESS_MAIN(PruebaRecepcionLiquidacion)
+#include "tst_recepcionliquidacion.moc"

@@ -1,0 +1,70 @@
+#pragma once
+// A session over a fresh test database, for the reconciliation tests: the
+// statements this session sent, and small helpers to read results back.
+
+#include <QStringList>
+
+#include "BaseDePrueba.h"
+#include "Corvane2.h"
+#include "Sesion.h"
+
+struct SesionConciliacion {
+    BaseDePrueba base;
+    Sesion sesion{base.dialogos};
+    QStringList Sentencias;
+
+    SesionConciliacion() {
+        sesion.db.gServidor = base.db->gServidor;
+        sesion.db.gDBName = base.db->gDBName;
+        sesion.db.gUsuario = base.db->gUsuario;
+        sesion.db.gConnString = base.db->gConnString;
+        sesion.db.gCnn().Open(base.db->gConnString);
+        sesion.db.gOpenFlag = true;
+        sesion.db.gEsAdmin = true;
+        sesion.gUsuarioLogeado = QStringLiteral("ANA");
+        sesion.gCantidadDecimales = QStringLiteral("2");
+        sesion.db.gCnn().AgregarObservador([this](const QString& s) { Sentencias << s; });
+    }
+
+    bool Movimientos(const QString& filas) {
+        return base.Cargar(QStringLiteral("V_MV_TARJETAS"), filas);
+    }
+
+    // One value of the first row, "<sin fila>" when there is none; read on
+    // the test database's own connection, so it sees only committed work.
+    QString Valor(const QString& consulta) {
+        Recordset rs;
+        if (!rs.Open(consulta, base.db->gCnn()) || rs.Eof())
+            return QStringLiteral("<sin fila>");
+        return Corvane2::ValorCampo(rs.Valor(0));
+    }
+
+    // Every row of a query, its fields joined by "|", rows joined by "; ".
+    QString Filas(const QString& consulta) {
+        Recordset rs;
+        if (!rs.Open(consulta, base.db->gCnn()))
+            return QStringLiteral("<error>");
+        QStringList filas;
+        for (; !rs.Eof(); rs.MoveNext()) {
+            QStringList campos;
+            for (int c = 0; c < rs.FieldCount(); ++c)
+                campos << Corvane2::ValorCampo(rs.Valor(c));
+            filas << campos.join(QLatin1Char('|'));
+        }
+        return filas.join(QStringLiteral("; "));
+    }
+
+    // State and partner detail of one movement: "CONCILIACION|CONCILIADOCON".
+    QString Estado(int id) {
+        return Filas(
+            QStringLiteral("SELECT CONCILIACION, CONCILIADOCON FROM V_MV_TARJETAS WHERE ID = ") +
+            QString::number(id));
+    }
+
+    QStringList Mensajes() const {
+        QStringList textos;
+        for (const LlamadaDialogo& m : base.dialogos.Mensajes())
+            textos << m.Titulo + QStringLiteral(": ") + m.Texto;
+        return textos;
+    }
+};

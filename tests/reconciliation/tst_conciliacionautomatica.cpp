@@ -1,0 +1,190 @@
+// The automatic pass: pairs of open sale coupons and collections by account,
+// card and amount, one reconciliation number per account, detail rows and
+// movement states, the closing list, and cancelling midway.
+
+#include <QtTest>
+
+#include "ConciliacionAutomatica.h"
+#include "SesionConciliacion.h"
+#include "Vb.h"
+
+namespace {
+
+const QString Pregunta = QStringLiteral("Se realizará la conciliación automática.\r\n"
+                                        "Valores a Comparar: Tarjeta-Fecha compra-Importe\r\n"
+                                        "¿Confirma?");
+
+// Two accounts with pairs (A1, D4) around one without (B2); a duplicate
+// collection, hand-marked rows on both sides, rows already paired, and an
+// amount one cent off. Header 5 already exists, so numbering starts at 6.
+void CargarEscenario(SesionConciliacion& s) {
+    QVERIFY(s.Movimientos(QStringLiteral(R"(
+        ID | CUENTA | NROSOCIO | IMPORTE | TIPO | CONCILIACION | CONCILIADOCON
+        1  | A1     | 111      | 100.5   | RTA  | NULL         | NULL
+        2  | A1     | 222      | 50      | RTA  | 2            | NULL
+        3  | A1     | 333      | 70      | RTA  | 0            | NULL
+        4  | A1     | 444      | 20      | RTA  | NULL         | NULL
+        6  | B2     | 666      | 40      | RTA  | NULL         | NULL
+        7  | D4     | 777      | 30      | RTA  | NULL         | NULL
+        8  | A1     | 111      | 100.5   | RTA  | 1            | 1
+        9  | D4     | 888      | 5       | RTA  | NULL         | NULL
+        10 | A1     | 111      | 100.5   | COBR | NULL         | NULL
+        11 | A1     | 111      | 100.5   | COBR | NULL         | NULL
+        12 | A1     | 222      | 50      | COBR | 2            | NULL
+        13 | A1     | 444      | 20      | COBR | 1            | 1
+        14 | D4     | 777      | 30      | COBR | NULL         | NULL
+        15 | D4     | 888      | 5.01    | COBR | NULL         | NULL
+        16 | B2     | 667      | 40      | COBR | NULL         | NULL
+    )")));
+    QVERIFY(s.base.Cargar(QStringLiteral("V_MV_TARJETAS_CONC"), QStringLiteral(R"(
+        ID | CUENTA | FECHA
+        5  | Z9     | 01/12/2026
+    )")));
+    QVERIFY(s.base.Cargar(QStringLiteral("V_MV_TARJETASCON_DET"), QStringLiteral(R"(
+        ID | IDCONC | SECUENCIA | IZQUIERDA | DERECHA
+        1  | 5      | 1         | 8         | 13
+    )")));
+}
+
+} // namespace
+
+class PruebaConciliacionAutomatica : public QObject {
+    Q_OBJECT
+private slots:
+    void emparejaPorCuentaTarjetaEImporte();
+    void sinConfirmacionNoEscribeNada();
+    void sinCuponesPendientesMuestraListaVacia();
+    void cancelarConservaLosParesEscritos();
+};
+
+void PruebaConciliacionAutomatica::emparejaPorCuentaTarjetaEImporte() {
+    SesionConciliacion s;
+    CargarEscenario(s);
+    s.base.dialogos.Respuestas << Vb::Si;
+    int recargas = 0;
+    ConciliacionAutomatica pase(s.sesion, [&recargas]() { ++recargas; });
+    pase.Ejecutar();
+
+    QCOMPARE(pase.Conciliados(), 3);
+    QCOMPARE(recargas, 1);
+    const auto mensajes = s.base.dialogos.Mensajes();
+    QCOMPARE(mensajes.size(), 2);
+    QCOMPARE(mensajes[0].Titulo, QStringLiteral("TS - ATENCION"));
+    QCOMPARE(mensajes[0].Texto, Pregunta);
+    QCOMPARE(mensajes[0].Botones, Vb::SiNo | Vb::Pregunta);
+    QCOMPARE(mensajes[1].Titulo, QStringLiteral("Aviso al Usuario"));
+    QCOMPARE(
+        mensajes[1].Texto,
+        QStringLiteral("Se generaron los siguientes números de conciliación: \r\n-> 6\r\n-> 7"));
+
+    // One number per account with pairs; B2 found none and consumed none.
+    const QString hoy = QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy"));
+    QCOMPARE(s.Filas("SELECT ID, CUENTA, FECHA, USUARIO, FHFINALIZADA FROM V_MV_TARJETAS_CONC "
+                     "WHERE ID > 5 ORDER BY ID"),
+             QStringLiteral("6|A1|%1||; 7|D4|%1||").arg(hoy));
+    // A1's two pairs in sequence 1 and 2 (hand-marked ones included); the
+    // first of the duplicate collections is taken.
+    QCOMPARE(s.Filas("SELECT IDCONC, IZQUIERDA, DERECHA FROM V_MV_TARJETASCON_DET WHERE ID > 1 "
+                     "ORDER BY IDCONC, IZQUIERDA"),
+             QStringLiteral("6|1|10; 6|2|12; 7|7|14"));
+    QCOMPARE(s.Filas("SELECT SECUENCIA FROM V_MV_TARJETASCON_DET WHERE IDCONC = 6 ORDER BY 1"),
+             QStringLiteral("1; 2"));
+    QCOMPARE(s.Valor("SELECT SECUENCIA FROM V_MV_TARJETASCON_DET WHERE IDCONC = 7"),
+             QStringLiteral("1"));
+    for (const auto& [venta, cobro] : {std::pair{1, 10}, {2, 12}, {7, 14}}) {
+        const QString detalle =
+            s.Valor(QStringLiteral("SELECT ID FROM V_MV_TARJETASCON_DET WHERE IZQUIERDA = '%1'")
+                        .arg(venta));
+        QCOMPARE(s.Estado(venta), QStringLiteral("1|") + detalle);
+        QCOMPARE(s.Estado(cobro), QStringLiteral("1|") + detalle);
+        QVERIFY(!s.Valor(QStringLiteral("SELECT FhConciliacion FROM V_MV_TARJETAS WHERE ID = %1")
+                             .arg(venta))
+                     .isEmpty());
+    }
+    for (const int abierto : {3, 4, 6, 9, 11, 15, 16})
+        QVERIFY2(!s.Estado(abierto).startsWith(QLatin1Char('1')),
+                 qPrintable(QString::number(abierto)));
+    QCOMPARE(s.Estado(13), QStringLiteral("1|1"));
+    QCOMPARE(s.Estado(8), QStringLiteral("1|1"));
+
+    // The statements as the system writes them.
+    QVERIFY(s.Sentencias.contains(QStringLiteral(
+        "SELECT * FROM V_MV_TARJETAS WHERE TIPO = 'RTA' AND (CONCILIACION=0 OR CONCILIACION IS "
+        "NULL OR CONCILIACION =2) ORDER BY CUENTA")));
+    QVERIFY(s.Sentencias.contains(
+        QStringLiteral("INSERT INTO V_MV_TARJETAS_CONC (ID,CUENTA,FECHA) VALUES(7,'D4','%1')")
+            .arg(hoy)));
+    QVERIFY(s.Sentencias.contains(
+        QStringLiteral("INSERT INTO V_MV_TARJETASCON_DET (IDCONC,SECUENCIA,IZQUIERDA,DERECHA) "
+                       "VALUES(7,1,'7','14')")));
+    const QStringList busquedas = s.Sentencias.filter(
+        QStringLiteral(" Cuenta ='D4' and NroSocio='777' and Importe=30 and Tipo='COBR' and "
+                       "(CONCILIACION=0 OR CONCILIACION IS NULL OR CONCILIACION=2)"));
+    QCOMPARE(busquedas.size(), 1);
+    QVERIFY(s.Sentencias
+                .filter(QRegularExpression(
+                    QStringLiteral("^UPDATE V_MV_TARJETAS SET CONCILIACION  = 1, "
+                                   "FhConciliacion = '\\d\\d/\\d\\d/\\d\\d "
+                                   "\\d\\d:\\d\\d', CONCILIADOCON=\\d+ WHERE ID = "
+                                   "7 OR ID = 14$")))
+                .size() == 1);
+}
+
+void PruebaConciliacionAutomatica::sinConfirmacionNoEscribeNada() {
+    SesionConciliacion s;
+    CargarEscenario(s);
+    s.base.dialogos.Respuestas << Vb::No;
+    int recargas = 0;
+    ConciliacionAutomatica(s.sesion, [&recargas]() { ++recargas; }).Ejecutar();
+    QVERIFY(s.Sentencias.isEmpty());
+    QCOMPARE(recargas, 0);
+    QCOMPARE(s.base.dialogos.Mensajes().size(), 1);
+}
+
+void PruebaConciliacionAutomatica::sinCuponesPendientesMuestraListaVacia() {
+    SesionConciliacion s;
+    QVERIFY(s.Movimientos(QStringLiteral(R"(
+        ID | CUENTA | NROSOCIO | IMPORTE | TIPO | CONCILIACION
+        1  | A1     | 111      | 10      | COBR | NULL
+    )")));
+    s.base.dialogos.Respuestas << Vb::Si;
+    ConciliacionAutomatica(s.sesion, {}).Ejecutar();
+    QCOMPARE(
+        s.Mensajes().last(),
+        QStringLiteral("Aviso al Usuario: Se generaron los siguientes números de conciliación: "));
+    QVERIFY(s.Sentencias.filter(QStringLiteral("INSERT")).isEmpty());
+    QCOMPARE(s.Valor("SELECT COUNT(*) FROM V_MV_TARJETAS_CONC"), QStringLiteral("0"));
+}
+
+void PruebaConciliacionAutomatica::cancelarConservaLosParesEscritos() {
+    SesionConciliacion s;
+    QVERIFY(s.Movimientos(QStringLiteral(R"(
+        ID | CUENTA | NROSOCIO | IMPORTE | TIPO
+        1  | A1     | 111      | 10      | RTA
+        2  | A1     | 222      | 20      | RTA
+        3  | A1     | 333      | 30      | RTA
+        11 | A1     | 111      | 10      | COBR
+        12 | A1     | 222      | 20      | COBR
+        13 | A1     | 333      | 30      | COBR
+    )")));
+    s.base.dialogos.Respuestas << Vb::Si;
+    s.base.dialogos.CancelarTrasAvances = 2;
+    int recargas = 0;
+    ConciliacionAutomatica pase(s.sesion, [&recargas]() { ++recargas; });
+    pase.Ejecutar();
+
+    QCOMPARE(pase.Conciliados(), 2);
+    QCOMPARE(recargas, 0);
+    QCOMPARE(s.Mensajes().last(),
+             QStringLiteral("Aviso al Usuario: La conciliación no se concretó en su totalidad.\r\n"
+                            "Se ha cancelado la conciliación."));
+    QVERIFY(s.Mensajes().filter(QStringLiteral("Se generaron")).isEmpty());
+    // What was written before the cancel is committed: another connection sees it.
+    QCOMPARE(s.Valor("SELECT COUNT(*) FROM V_MV_TARJETASCON_DET"), QStringLiteral("2"));
+    QCOMPARE(s.Valor("SELECT COUNT(*) FROM V_MV_TARJETAS WHERE CONCILIACION = 1"),
+             QStringLiteral("4"));
+    QCOMPARE(s.Estado(3), QStringLiteral("|"));
+}
+
+QTEST_MAIN(PruebaConciliacionAutomatica)
+#include "tst_conciliacionautomatica.moc"

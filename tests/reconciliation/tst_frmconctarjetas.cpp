@@ -1,0 +1,275 @@
+// The workbench window offscreen: its controls, the keys that drive it (Enter
+// in the header, F9, Insert in a list, Esc), check marks and totals on
+// screen, "Aplicar", the help panel, sorting, the window state and the exit
+// time written on closing.
+
+#include <QCheckBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QToolButton>
+#include <QTreeWidget>
+#include <QtTest>
+
+#include "FrmConcTarjetas.h"
+#include "SesionConciliacion.h"
+#include "UtilKiv.h"
+#include "Vb.h"
+
+namespace {
+
+QString Hoy() {
+    return QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy"));
+}
+
+void CargarDatos(SesionConciliacion& s) {
+    QVERIFY(s.base.Cargar(QStringLiteral("MA_CUENTAS"),
+                          QStringLiteral("Codigo | Descripcion | Titulo | MedioDePago\n"
+                                         "TJ01 | Visa Cobranzas | 0 | TJ")));
+    QVERIFY(s.Movimientos(QStringLiteral(R"(
+        ID | CUENTA | FECHAHORA | NROSOCIO | IMPORTE | TIPO
+        1  | TJ01   | %1 10:00  | 4540     | 60      | RTA
+        2  | TJ01   | %1 11:00  | 4541     | 40      | RTA
+        11 | TJ01   | %1 09:00  | 4540     | 100     | COBR
+    )")
+                              .arg(Hoy())));
+}
+
+QStringList Marcas(const QTreeWidget* lista) {
+    QStringList marcas;
+    for (int i = 0; i < lista->topLevelItemCount(); ++i) {
+        const QTreeWidgetItem* item = lista->topLevelItem(i);
+        marcas << item->text(8) + QLatin1Char(':') + item->text(0) +
+                      (item->checkState(0) == Qt::Checked ? QStringLiteral("+") : QString());
+    }
+    return marcas;
+}
+
+// Types the account and presses Enter, then F9, as the operator does.
+void AbrirCuenta(FrmConcTarjetas& v) {
+    QLineEdit* cuenta = v.txtFields[MesaConciliacion::Cuenta];
+    cuenta->setFocus();
+    QTest::keyClicks(cuenta, QStringLiteral("tj01"));
+    QTest::keyClick(cuenta, Qt::Key_Return);
+    QTest::keyClick(v.txtFields[MesaConciliacion::Obs], Qt::Key_F9);
+}
+
+// The window of one test, released even when the test stops early, so that
+// it never outlives the session it talks to.
+struct Ventana {
+    QPointer<FrmConcTarjetas> v;
+    explicit Ventana(Sesion& sesion) : v(new FrmConcTarjetas(sesion)) {}
+    ~Ventana() { delete v; }
+    Ventana(const Ventana&) = delete;
+    Ventana& operator=(const Ventana&) = delete;
+    FrmConcTarjetas* operator->() const { return v; }
+    FrmConcTarjetas& operator*() const { return *v; }
+};
+
+} // namespace
+
+class PruebaFrmConcTarjetas : public QObject {
+    Q_OBJECT
+private slots:
+    void controles();
+    void siempreMaximizada();
+    void cuentaConEnterYConsultaConF9();
+    void insertMarcaYAvanzaYAplicarGraba();
+    void desmarcarEnPantallaArrastraElGrupo();
+    void ordenPorColumnaYAyuda();
+    void escCierraYRegistraLaSalida();
+    void cancelarLiberaYVuelveAlInicio();
+    void botonDerechoEligeLaFecha();
+};
+
+void PruebaFrmConcTarjetas::controles() {
+    SesionConciliacion s;
+    Ventana v(s.sesion);
+    QCOMPARE(v->windowTitle(), QStringLiteral("Conciliacione de cupones de Tarjetas de Credito"));
+    const QStringList campos = {"IdConciliacion", "Fecha",  "CUENTA",  "OBS",
+                                "FechaD",         "FechaH", "UNegocio"};
+    const QList<int> largos = {15, 10, 15, 255, 10, 10, 4};
+    for (int i = 0; i < MesaConciliacion::CantidadCampos; ++i) {
+        QCOMPARE(v->txtFields[i]->property("DataField").toString(), campos[i]);
+        QCOMPARE(v->txtFields[i]->maxLength(), largos[i]);
+        QCOMPARE(Corvane2::IndiceCampo(campos[i].toLower(), v->txtFields), i);
+    }
+    QCOMPARE(v->txtFields[0]->text(), QStringLiteral("1"));
+    QCOMPARE(v->txtFields[1]->text(), Hoy());
+    QCOMPARE(v->LblCpte->text(), QStringLiteral("Conciliación Número....:"));
+    QCOMPARE(v->LblDescCuenta->text(), QStringLiteral("..."));
+    QCOMPARE(v->CmdEjecutar->text(), QStringLiteral("&Ejecutar Consulta >>>"));
+    QCOMPARE(v->CmdEjecutar->toolTip(), QStringLiteral("[F9] Ejecutar Consulta"));
+    QCOMPARE(v->cmdFinalizar->text(), QStringLiteral("Finalizar Conciliación"));
+    QCOMPARE(v->ChkConciliados->text(), QStringLiteral("&Ver Movimientos Conciliados"));
+    QCOMPARE(v->CmdConciliar->text(), QStringLiteral("Aplicar"));
+    QCOMPARE(v->SSTab1->tabText(0), QStringLiteral("Movimientos a Conciliar"));
+    QCOMPARE(v->SSTab1->tabText(1), QStringLiteral("Configuracion"));
+    QCOMPARE(v->chkCamposComp[0]->text(), QStringLiteral("Nro Socio (Tarjeta)"));
+    QCOMPARE(v->chkCamposComp[5]->text(), QStringLiteral("Fecha Cupon"));
+    QCOMPARE(v->cmdGrabaCfg->text(), QStringLiteral("<<< &Guardar Configuración >>>"));
+    QCOMPARE(v->Lvw->headerItem()->text(5), QStringLiteral("Importe"));
+    QVERIFY(v->Lvw->isColumnHidden(8));
+    QVERIFY(v->Lvw2->isColumnHidden(9));
+    // Nothing open yet: no comparing, finalising nor configuration.
+    QVERIFY(!v->cmdComparar->isEnabled());
+    QVERIFY(!v->cmdFinalizar->isEnabled());
+    QVERIFY(!v->SSTab1->isTabEnabled(1));
+    QVERIFY(!v->UtilKiv1->BotonHabilitado(QStringLiteral("GRABAR")));
+    for (QCheckBox* c : v->chkCamposComp)
+        QVERIFY(c->isChecked());
+}
+
+void PruebaFrmConcTarjetas::siempreMaximizada() {
+    SesionConciliacion s;
+    Ventana v(s.sesion);
+    v->show();
+    QVERIFY(QTest::qWaitForWindowExposed(v.v));
+    QVERIFY(v->windowState() & Qt::WindowMaximized);
+    v->showNormal();
+    QTRY_VERIFY(v->windowState() & Qt::WindowMaximized);
+}
+
+void PruebaFrmConcTarjetas::cuentaConEnterYConsultaConF9() {
+    SesionConciliacion s;
+    CargarDatos(s);
+    Ventana v(s.sesion);
+    v->show();
+    AbrirCuenta(*v);
+    QCOMPARE(v->txtFields[MesaConciliacion::Cuenta]->text(), QStringLiteral("TJ01"));
+    QCOMPARE(v->LblDescCuenta->text(), QStringLiteral("Visa Cobranzas"));
+    QVERIFY(!v->txtFields[MesaConciliacion::IdConciliacion]->isEnabled());
+    QVERIFY(v->cmdComparar->isEnabled());
+    QVERIFY(v->UtilKiv1->BotonHabilitado(QStringLiteral("GRABAR")));
+    QCOMPARE(Marcas(v->Lvw), (QStringList{"1:64", "2:64"}));
+    QCOMPARE(Marcas(v->Lvw2), (QStringList{"11:64"}));
+    QCOMPARE(v->lblTotNConc->text(), QStringLiteral("100.00"));
+    QCOMPARE(v->lblTotConc2->text(), QStringLiteral("0.00"));
+    QCOMPARE(s.Valor("SELECT USUARIO FROM V_MV_TARJETAS_CONC WHERE ID = 1"), QStringLiteral("ANA"));
+    QVERIFY(s.base.dialogos.Mensajes().isEmpty());
+    // A wrong field keeps the focus and says why.
+    QLineEdit* desde = v->txtFields[MesaConciliacion::FechaD];
+    desde->setText(QStringLiteral("99/99/2026"));
+    QTest::keyClick(desde, Qt::Key_Return);
+    QCOMPARE(s.base.dialogos.UnicoMensaje(), QStringLiteral("Fecha incorrecta..."));
+}
+
+void PruebaFrmConcTarjetas::insertMarcaYAvanzaYAplicarGraba() {
+    SesionConciliacion s;
+    CargarDatos(s);
+    Ventana v(s.sesion);
+    v->show();
+    AbrirCuenta(*v);
+    v->Lvw->setCurrentItem(v->Lvw->topLevelItem(0));
+    QTest::keyClick(v->Lvw, Qt::Key_Insert);
+    QCOMPARE(v->Lvw->currentItem(), v->Lvw->topLevelItem(1));
+    QTest::keyClick(v->Lvw, Qt::Key_Insert);
+    QCOMPARE(Marcas(v->Lvw), (QStringList{"1:64+", "2:64+"}));
+    QCOMPARE(v->lblTotConc->text(), QStringLiteral("100.00"));
+    QCOMPARE(v->lblTotNConc->text(), QStringLiteral("0.00"));
+    // Shift+Insert toggles too, then goes back up.
+    QTest::keyClick(v->Lvw, Qt::Key_Insert, Qt::ShiftModifier);
+    QCOMPARE(v->Lvw->currentItem(), v->Lvw->topLevelItem(0));
+    QCOMPARE(Marcas(v->Lvw), (QStringList{"1:64+", "2:64"}));
+    v->Lvw->setCurrentItem(v->Lvw->topLevelItem(1));
+    QTest::keyClick(v->Lvw, Qt::Key_Insert);
+    QCOMPARE(Marcas(v->Lvw), (QStringList{"1:64+", "2:64+"}));
+    QVERIFY(QTest::qWaitForWindowExposed(v.v));
+    const QRect fila = v->Lvw2->visualRect(v->Lvw2->model()->index(0, 2));
+    QTest::mouseClick(v->Lvw2->viewport(), Qt::LeftButton, {}, fila.center());
+    QTest::mouseDClick(v->Lvw2->viewport(), Qt::LeftButton, {}, fila.center());
+    QCOMPARE(Marcas(v->Lvw2), (QStringList{"11:64+"}));
+    QTest::mouseClick(v->CmdConciliar, Qt::LeftButton);
+    QCOMPARE(s.Filas("SELECT IZQUIERDA, DERECHA FROM V_MV_TARJETASCON_DET"),
+             QStringLiteral("1|2|11"));
+    QCOMPARE(Marcas(v->Lvw), (QStringList{"1:1+", "2:1+"}));
+    QCOMPARE(v->Lvw->topLevelItem(0)->icon(1).cacheKey(),
+             FrmConcTarjetas::IconoGrupo(1).cacheKey());
+}
+
+void PruebaFrmConcTarjetas::desmarcarEnPantallaArrastraElGrupo() {
+    SesionConciliacion s;
+    CargarDatos(s);
+    Ventana v(s.sesion);
+    v->show();
+    AbrirCuenta(*v);
+    for (QTreeWidget* lista : {v->Lvw, v->Lvw2})
+        for (int i = 0; i < lista->topLevelItemCount(); ++i)
+            lista->topLevelItem(i)->setCheckState(0, Qt::Checked);
+    QTest::mouseClick(v->CmdConciliar, Qt::LeftButton);
+    QCOMPARE(Marcas(v->Lvw2), (QStringList{"11:1+"}));
+    v->Lvw->topLevelItem(1)->setCheckState(0, Qt::Unchecked);
+    QCOMPARE(Marcas(v->Lvw), (QStringList{"1:1", "2:1"}));
+    QCOMPARE(Marcas(v->Lvw2), (QStringList{"11:1"}));
+    QCOMPARE(v->lblTotNConc2->text(), QStringLiteral("100.00"));
+    QTest::mouseClick(v->CmdConciliar, Qt::LeftButton);
+    QCOMPARE(Marcas(v->Lvw), (QStringList{"1:64", "2:64"}));
+    QCOMPARE(s.Valor("SELECT COUNT(*) FROM V_MV_TARJETAS WHERE CONCILIACION = 1"),
+             QStringLiteral("0"));
+}
+
+void PruebaFrmConcTarjetas::ordenPorColumnaYAyuda() {
+    SesionConciliacion s;
+    CargarDatos(s);
+    Ventana v(s.sesion);
+    v->show();
+    AbrirCuenta(*v);
+    emit v->Lvw->header()->sectionClicked(5);
+    QCOMPARE(Marcas(v->Lvw), (QStringList{"1:64", "2:64"}));
+    emit v->Lvw->header()->sectionClicked(5);
+    QCOMPARE(Marcas(v->Lvw), (QStringList{"2:64", "1:64"}));
+    QVERIFY(!v->frmHelp->isVisible());
+    QTest::mouseClick(v->PicHelp, Qt::LeftButton);
+    QVERIFY(v->frmHelp->isVisible());
+    QTest::mouseClick(v->frmHelp, Qt::LeftButton);
+    QVERIFY(!v->frmHelp->isVisible());
+}
+
+void PruebaFrmConcTarjetas::escCierraYRegistraLaSalida() {
+    SesionConciliacion s;
+    CargarDatos(s);
+    QVERIFY(s.base.Cargar(QStringLiteral("CONTROL_ACCESO"),
+                          QStringLiteral("ID | USUARIO | EGRESO\n5 | ANA | NULL")));
+    s.sesion.gIdAcceso = 5;
+    Ventana v(s.sesion);
+    v->show();
+    AbrirCuenta(*v);
+    QTest::keyClick(v->Lvw, Qt::Key_Escape);
+    QTRY_VERIFY(v.v.isNull());
+    QVERIFY(!s.Valor("SELECT EGRESO FROM CONTROL_ACCESO WHERE ID = 5").isEmpty());
+    // Closing keeps the hold on the reconciliation.
+    QCOMPARE(s.Valor("SELECT USUARIO FROM V_MV_TARJETAS_CONC WHERE ID = 1"), QStringLiteral("ANA"));
+}
+
+void PruebaFrmConcTarjetas::cancelarLiberaYVuelveAlInicio() {
+    SesionConciliacion s;
+    CargarDatos(s);
+    Ventana v(s.sesion);
+    v->show();
+    AbrirCuenta(*v);
+    QTest::keyClick(v->txtFields[MesaConciliacion::Obs], Qt::Key_F8);
+    QCOMPARE(s.Valor("SELECT USUARIO FROM V_MV_TARJETAS_CONC WHERE ID = 1"), QString());
+    QCOMPARE(v->txtFields[MesaConciliacion::IdConciliacion]->text(), QStringLiteral("2"));
+    QVERIFY(v->txtFields[MesaConciliacion::IdConciliacion]->isEnabled());
+    QCOMPARE(v->txtFields[MesaConciliacion::Cuenta]->text(), QString());
+    QCOMPARE(v->Lvw->topLevelItemCount(), 0);
+    QVERIFY(!v->UtilKiv1->BotonHabilitado(QStringLiteral("CANCELAR")));
+}
+
+void PruebaFrmConcTarjetas::botonDerechoEligeLaFecha() {
+    SesionConciliacion s;
+    CargarDatos(s);
+    Ventana v(s.sesion);
+    v->show();
+    s.base.dialogos.Fechas << QDate(2026, 11, 3);
+    QLineEdit* fecha = v->txtFields[MesaConciliacion::Fecha];
+    QTest::mouseClick(fecha, Qt::RightButton);
+    QCOMPARE(fecha->text(), QStringLiteral("03/11/2026"));
+    QVERIFY(s.base.dialogos.Mensajes().isEmpty());
+}
+
+QTEST_MAIN(PruebaFrmConcTarjetas)
+#include "tst_frmconctarjetas.moc"

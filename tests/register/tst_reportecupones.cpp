@@ -1,0 +1,339 @@
+// The coupon reports: the request built from the main window's filters, the
+// options window, and each layout written as a PDF whose text shows the
+// rows and totals of a small register.
+
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProcess>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include "EjecutorReportesPdf.h"
+#include "FixtureCupones.h"
+#include "FormulaReporte.h"
+#include "FrmCupones.h"
+#include "FrmCuponesReportes.h"
+#include "ReporteCupones.h"
+#include "Vb.h"
+
+Q_DECLARE_METATYPE(FiltrosCupones)
+
+namespace {
+
+struct Empresa : RegistroDePrueba {
+    Empresa() {
+        const bool cargada =
+            base.Cargar(QStringLiteral("ta_configuracion"), QStringLiteral("CLAVE|VALOR\n"
+                                                                           "NOMBRE|Fendral S.A.\n"
+                                                                           "CALLE|San Martin\n"
+                                                                           "NUMERO|123\n"
+                                                                           "LOCALIDAD|Rosario"));
+        Q_ASSERT(cargada);
+        QLocale::setDefault(QLocale::c());
+    }
+};
+
+// Records what the main window hands to the runner.
+class EjecutorGrabador : public EjecutorReportes {
+public:
+    struct Llamada {
+        QString nombre, formula, conexion;
+        FormulasReporte formulas;
+    };
+    QList<Llamada> llamadas;
+    void RutaReportes(const QString&) override {}
+    ErrorEjecucion EjecutarReporte(const QString& nombre, const QString& formula,
+                                   const QString& conexion,
+                                   const FormulasReporte& formulas) override {
+        llamadas.append({nombre, formula, conexion, formulas});
+        return {};
+    }
+};
+
+QString TextoPdf(const QString& ruta) {
+    QProcess pdftotext;
+    pdftotext.start(QStringLiteral("pdftotext"),
+                    {QStringLiteral("-layout"), ruta, QStringLiteral("-")});
+    if (!pdftotext.waitForFinished(60000) || pdftotext.exitCode() != 0)
+        return QStringLiteral("<pdftotext falló>");
+    // Ligatures ("fi") come out as one character: compatibility form.
+    return QString::fromUtf8(pdftotext.readAllStandardOutput())
+        .normalized(QString::NormalizationForm_KC);
+}
+
+// The line of the text that contains `marca`, blanks collapsed.
+QString Linea(const QString& texto, const QString& marca) {
+    for (const QString& linea : texto.split(QLatin1Char('\n')))
+        if (linea.contains(marca))
+            return linea.simplified();
+    return QStringLiteral("<sin línea con %1>").arg(marca);
+}
+
+const FiltrosCupones SinFiltros{};
+
+} // namespace
+
+class PruebaReporteCupones : public QObject {
+    Q_OBJECT
+private slots:
+    void pedido_data();
+    void pedido();
+    void pedidoConCuentasAlReves();
+    void pdf_data();
+    void pdf();
+    void formulaIlegibleNombraElReporte_data();
+    void formulaIlegibleNombraElReporte();
+    void valoresQuedanLiterales();
+    void ventanaDeOpciones();
+    void ventanaDeOpcionesConCuentasAlReves();
+};
+
+void PruebaReporteCupones::pedido_data() {
+    QTest::addColumn<FiltrosCupones>("filtros");
+    QTest::addColumn<int>("indice");
+    QTest::addColumn<bool>("cupones");
+    QTest::addColumn<QString>("nombre");
+    QTest::addColumn<QString>("formula");
+    QTest::addColumn<QString>("reparto");
+    QTest::addColumn<QString>("parametros");
+
+    const QString cuenta = QStringLiteral("{V_MV_TARJETAS.CUENTA}");
+    const QString fecha = QStringLiteral("{V_MV_TARJETAS.FECHAHORA}");
+    QTest::newRow("sin filtros") << SinFiltros << 0 << true << "RP_CUPONES"
+                                 << " {V_MV_TARJETAS.TIPO}='RTA' "
+                                 << "Reparto = 'Reporte de Cupones'"
+                                 << "Parametros = 'Cupones - Detallado'";
+    QTest::newRow("pendientes con cuentas y fechas")
+        << FiltrosCupones{"01/03/2024", "05/03/2024", "1010", "1020", ""} << 2 << false
+        << "RP_CUPONESCon"
+        << cuenta + " >= '1010'  AND " + cuenta + " <= '1020'  and " + fecha +
+               " >= DATETIME(2024,3,1) and " + fecha +
+               " <= DATETIME(2024,3,5,23,59,59) AND  {V_MV_TARJETAS.TIPO}='COBR'  AND "
+               "({V_MV_TARJETAS.CONCILIACION}=0)"
+        << "Reparto = 'Reporte de Acreditaciones'"
+        << "Parametros = 'Acreditaciones - Detallado (Pendientes de Conciliar)'";
+    QTest::newRow("resumen conciliados por unidad")
+        << FiltrosCupones{"", "", "", "", "1"} << 4 << true << "RP_CUPONESREScon"
+        << "{V_MV_TARJETAS.UNEGOCIO} >= '   1'  AND {V_MV_TARJETAS.UNEGOCIO} <= '   1'  AND  "
+           "{V_MV_TARJETAS.TIPO}='RTA'  AND {V_MV_TARJETAS.CONCILIACION}=1 "
+        << "Reparto = 'Reporte de Cupones'"
+        << "Parametros = 'Cupones - Resumen Diario (Conciliados)'";
+    QTest::newRow("saldos") << FiltrosCupones{"01/03/2024", "", "", "", "1"} << 6 << true
+                            << "RP_CUPONESTOT"
+                            << "TrimLeft(TrimRight({VT_SALDOSCUPONES.UNEGOCIO})) >= '1'  AND "
+                               "TrimLeft(TrimRight({VT_SALDOSCUPONES.UNEGOCIO})) <= '1'  and "
+                               "{VT_SALDOSCUPONES.FECHAHORA} >= DATETIME(2024,3,1)"
+                            << ""
+                            << "Parametros = 'Saldos Totales '";
+}
+
+void PruebaReporteCupones::pedido() {
+    QFETCH(FiltrosCupones, filtros);
+    QFETCH(int, indice);
+    QFETCH(bool, cupones);
+    Empresa e;
+    QString mensaje;
+    const auto pedido = ReporteCupones::Armar(e.sesion, filtros, indice, cupones, mensaje);
+    QVERIFY(pedido);
+    QTEST(pedido->Nombre, "nombre");
+    QTEST(pedido->Formula, "formula");
+    QTEST(pedido->Formulas.Reparto, "reparto");
+    QTEST(pedido->Formulas.Parametros, "parametros");
+    QCOMPARE(pedido->Formulas.NombreEmpresa, QStringLiteral("NombreEmpresa = 'Fendral S.A.'"));
+    QCOMPARE(pedido->Formulas.Direccion, QStringLiteral("Direccion = 'San Martin 123 '"));
+    QCOMPARE(pedido->Formulas.Localidad, QStringLiteral("Localidad = 'Rosario'"));
+}
+
+void PruebaReporteCupones::pedidoConCuentasAlReves() {
+    Empresa e;
+    QString mensaje;
+    QVERIFY(!ReporteCupones::Armar(e.sesion, FiltrosCupones{"", "", "1020", "1010", ""}, 0, true,
+                                   mensaje));
+    QCOMPARE(mensaje, QStringLiteral("Desde Mayor que Hasta, Campo : {V_MV_TARJETAS.CUENTA}"));
+}
+
+void PruebaReporteCupones::pdf_data() {
+    QTest::addColumn<FiltrosCupones>("filtros");
+    QTest::addColumn<int>("indice");
+    QTest::addColumn<bool>("cupones");
+    // Marks of lines and what each line must hold (blanks collapsed).
+    QTest::addColumn<QStringList>("lineas");
+    QTest::addColumn<QStringList>("ausentes");
+
+    QTest::newRow("detallado de cupones")
+        << SinFiltros << 0 << true
+        << QStringList{"Reporte de Cupones",
+                       "Cupones - Detallado",
+                       "01/03/2024 1010 4500 11 1 1 100.50 Pendiente",
+                       "03/03/2024 1020 4502 13 3 2 300.00 Conciliado",
+                       "Total cuenta 1010 350.50",
+                       "Total cuenta 1020 300.00",
+                       "Total general 650.50",
+                       "Página 1 de 1"}
+        << QStringList{"4503", "4505"};
+    QTest::newRow("detallado pendientes: CONCILIACION 0 solamente")
+        << FiltrosCupones{"", "05/03/2024", "", "", ""} << 2 << true
+        << QStringList{"Cupones - Detallado (Pendientes de Conciliar)", "4500", "4504",
+                       "Total general 150.50"}
+        << QStringList{"4501", "4502"};
+    QTest::newRow("acreditaciones conciliadas: ninguna")
+        << SinFiltros << 1 << false
+        << QStringList{"Reporte de Acreditaciones",
+                       "No hay movimientos para los filtros aplicados.", "Total general 0.00"}
+        << QStringList{"4503", "4505"};
+    QTest::newRow("resumen diario")
+        << FiltrosCupones{"01/03/2024", "02/03/2024", "", "", ""} << 3 << true
+        << QStringList{"Cupones - Resumen Diario", "1010 01/03/2024 1 100.50",
+                       "1010 02/03/2024 1 200.00", "Total cuenta 1010 2 300.50",
+                       "Total general 2 300.50"}
+        << QStringList{"1020"};
+    QTest::newRow("resumen de acreditaciones marcadas a mano fuera")
+        << SinFiltros << 5 << false
+        << QStringList{"Acreditaciones - Resumen Diario (Pendientes de Conciliar)",
+                       "1030 06/03/2024 1 60.25", "Total general 1 60.25"}
+        << QStringList{"04/03/2024"};
+    QTest::newRow("saldos totales")
+        << SinFiltros << 6 << true
+        << QStringList{"Saldos Totales", "1010 1 350.50 0.00 350.50",
+                       "1020 2 300.00 400.00 -100.00", "1030 1 0.00 60.25 -60.25",
+                       "Total general 650.50 460.25 190.25"}
+        << QStringList{"Reporte de"};
+    QTest::newRow("saldos de una unidad")
+        << FiltrosCupones{"", "", "", "", "1"} << 6 << true
+        << QStringList{"1010 1 350.50 0.00 350.50", "Total general 350.50 60.25 290.25"}
+        << QStringList{"1020"};
+}
+
+void PruebaReporteCupones::pdf() {
+    QFETCH(FiltrosCupones, filtros);
+    QFETCH(int, indice);
+    QFETCH(bool, cupones);
+    QFETCH(QStringList, lineas);
+    QFETCH(QStringList, ausentes);
+    Empresa e;
+    QTemporaryDir salida;
+    EjecutorReportesPdf ejecutor(e.sesion);
+    ejecutor.SetCarpetaSalida(salida.path());
+    QString mensaje;
+    const auto pedido = ReporteCupones::Armar(e.sesion, filtros, indice, cupones, mensaje);
+    QVERIFY(pedido);
+    const ErrorEjecucion error =
+        ejecutor.EjecutarReporte(pedido->Nombre, pedido->Formula, {}, pedido->Formulas);
+    QVERIFY2(!error.HayError(), qPrintable(error.Descripcion));
+    QCOMPARE(e.base.dialogos.DocumentosAbiertos, QStringList{ejecutor.UltimoDocumento()});
+    QVERIFY(ejecutor.UltimoDocumento().startsWith(salida.path()));
+
+    const QString texto = TextoPdf(ejecutor.UltimoDocumento());
+    QCOMPARE(Linea(texto, QStringLiteral("Fendral")), QStringLiteral("Fendral S.A."));
+    QCOMPARE(Linea(texto, QStringLiteral("San Martin")), QStringLiteral("San Martin 123"));
+    QCOMPARE(Linea(texto, QStringLiteral("Rosario")), QStringLiteral("Rosario"));
+    QVERIFY(texto.contains(QLatin1String("Filtros:")));
+    for (const QString& linea : lineas) {
+        QVERIFY2(texto.simplified().contains(linea),
+                 qPrintable(linea + QStringLiteral("\n") + texto));
+    }
+    for (const QString& ausente : ausentes)
+        QVERIFY2(!texto.contains(ausente), qPrintable(ausente + QStringLiteral("\n") + texto));
+}
+
+void PruebaReporteCupones::formulaIlegibleNombraElReporte_data() {
+    QTest::addColumn<QString>("nombre");
+    QTest::addColumn<QString>("formula");
+    QTest::newRow("incompleta") << "RP_CUPONES"
+                                << "{V_MV_TARJETAS.CUENTA} >= ";
+    QTest::newRow("otra tabla") << "RP_CUPONESRES"
+                                << "{MA_CUENTAS.Codigo} = '1010'";
+    QTest::newRow("función desconocida") << "RP_CUPONESTOT"
+                                         << "Borrar({VT_SALDOSCUPONES.CUENTA}) = 1";
+    QTest::newRow("punto y coma") << "RP_CUPONESCon"
+                                  << "{V_MV_TARJETAS.CUENTA} = '1'; DELETE V_MV_TARJETAS";
+}
+
+void PruebaReporteCupones::formulaIlegibleNombraElReporte() {
+    QFETCH(QString, nombre);
+    QFETCH(QString, formula);
+    Empresa e;
+    QTemporaryDir salida;
+    EjecutorReportesPdf ejecutor(e.sesion);
+    ejecutor.SetCarpetaSalida(salida.path());
+    const ErrorEjecucion error = ejecutor.EjecutarReporte(nombre, formula, {}, {});
+    QVERIFY(error.HayError());
+    QVERIFY2(error.Descripcion.contains(nombre), qPrintable(error.Descripcion));
+    QVERIFY(QDir(salida.path()).entryList(QDir::Files).isEmpty());
+    QVERIFY(e.base.dialogos.DocumentosAbiertos.isEmpty());
+    QCOMPARE(e.Filas(QStringLiteral("1=1")), 6);
+}
+
+void PruebaReporteCupones::valoresQuedanLiterales() {
+    const CondicionReporte c = FormulaReporte::Traducir(
+        QStringLiteral("TrimLeft(TrimRight({V_MV_TARJETAS.CUENTA})) LIKE '10*' AND "
+                       "({V_MV_TARJETAS.CUENTA} = 'x'' OR ''1''=''1' OR "
+                       "tonumber({V_MV_TARJETAS.IMPORTE}) >= 10) AND {V_MV_TARJETAS.FECHAHORA} "
+                       "<= DATETIME(2024,3,5,23,59,59) AND {V_MV_TARJETAS.TIPO}=RTA"),
+        QStringLiteral("V_MV_TARJETAS"));
+    QVERIFY2(c.Valida, qPrintable(c.Error));
+    QCOMPARE(c.Sql, QStringLiteral("LTRIM(RTRIM(CUENTA)) LIKE '10%' AND (CUENTA = 'x'' OR "
+                                   "''1''=''1' OR CAST(IMPORTE AS FLOAT) >= 10) AND FECHAHORA <= "
+                                   "'2024-03-05 23:59:59' AND TIPO = 'RTA'"));
+}
+
+void PruebaReporteCupones::ventanaDeOpciones() {
+    Empresa e;
+    auto grabador = std::make_shared<EjecutorGrabador>();
+    e.sesion.Reportes = grabador;
+    e.sesion.gConnReportes = QStringLiteral("DSN=prueba");
+    FrmCupones principal(e.sesion);
+    principal.txtFields[0]->setText(QStringLiteral("01/03/2024"));
+    principal.txtFields[1]->setText(QStringLiteral("05/03/2024"));
+    principal.txtFields[2]->setText(QStringLiteral("1010"));
+    principal.txtFields[4]->setText(QStringLiteral("1"));
+    FrmCuponesReportes opciones(e.sesion, principal);
+    opciones.show();
+    QCOMPARE(opciones.windowTitle(), QStringLiteral("Reporte de Cupones/Acreditaciones"));
+    QVERIFY(opciones.optCup->isChecked());
+    QVERIFY(opciones.OptTipoRep[1]->isChecked());
+    QCOMPARE(opciones.OptTipoRep[3]->text(), QStringLiteral("Resumen Diario "));
+    QCOMPARE(opciones.lblFiltros->text(),
+             QStringLiteral("Fecha...: 01/03/2024 hasta 05/03/2024\r\nCuenta..: 1010 hasta "
+                            "\r\nUNegocio: 1"));
+    QTest::mouseClick(opciones.OptTipoRep[2], Qt::LeftButton);
+    QVERIFY(opciones.lblFiltros->text().startsWith(
+        QLatin1String("Fecha...: No se aplican filtros de fecha\r\n")));
+    QTest::mouseClick(opciones.OptAcr, Qt::LeftButton);
+    QTest::keyClick(&opciones, Qt::Key_F8);
+    QCOMPARE(grabador->llamadas.size(), 1);
+    QCOMPARE(opciones.NombreReporte(), QStringLiteral("RP_CUPONESCon"));
+    const auto& llamada = grabador->llamadas.first();
+    QCOMPARE(llamada.nombre, QStringLiteral("RP_CUPONESCon"));
+    QCOMPARE(llamada.conexion, QStringLiteral("DSN=prueba"));
+    QVERIFY(llamada.formula.endsWith(
+        QLatin1String("{V_MV_TARJETAS.TIPO}='COBR'  AND ({V_MV_TARJETAS.CONCILIACION}=0)")));
+    QCOMPARE(llamada.formulas.Parametros,
+             QStringLiteral("Parametros = 'Acreditaciones - Detallado (Pendientes de Conciliar)'"));
+    // The window stays open for another report; Esc closes it.
+    QVERIFY(opciones.isVisible());
+    QTest::keyClick(&opciones, Qt::Key_Escape);
+    QVERIFY(!opciones.isVisible());
+    QCOMPARE(opciones.NombreReporte(), QString());
+}
+
+void PruebaReporteCupones::ventanaDeOpcionesConCuentasAlReves() {
+    Empresa e;
+    auto grabador = std::make_shared<EjecutorGrabador>();
+    e.sesion.Reportes = grabador;
+    FrmCupones principal(e.sesion);
+    principal.txtFields[2]->setText(QStringLiteral("1020"));
+    principal.txtFields[3]->setText(QStringLiteral("1010"));
+    FrmCuponesReportes opciones(e.sesion, principal);
+    opciones.show();
+    QTest::mouseClick(opciones.cmdReporte, Qt::LeftButton);
+    QVERIFY(grabador->llamadas.isEmpty());
+    QCOMPARE(e.base.dialogos.UnicoMensaje(),
+             QStringLiteral("Desde Mayor que Hasta, Campo : {V_MV_TARJETAS.CUENTA}"));
+}
+
+QTEST_MAIN(PruebaReporteCupones)
+#include "tst_reportecupones.moc"
