@@ -64,6 +64,7 @@ private slots:
     void inicializaYControlesDeLaCarga();
     void cajaDeEdicionPasaSusEventos();
     void ajustarColumnas();
+    void cancelarDuranteLaCarga();
 };
 
 void PruebaTsDbGrid::rechazos_data() {
@@ -491,6 +492,26 @@ void PruebaTsDbGrid::ajustarColumnas() {
     QCOMPARE(grilla->ColWidth(3), grilla->TextWidth(QStringLiteral("XXXXXXXXXX")) + 500);
     QCOMPARE(grilla->ColWidth(4), 0);
     QCOMPARE(grilla->ColWidth(0), grilla->TextWidth(QStringLiteral("XX")));
+}
+
+// "Cancelar carga..." pressed while the page list is built stops the load:
+// the grid keeps the page it showed.
+void PruebaTsDbGrid::cancelarDuranteLaCarga() {
+    GrillaDePrueba g;
+    g.Movimientos(12);
+    g.Cargar(Movimientos, 5);
+    auto* cancelar = g.grilla->findChild<QPushButton*>(QStringLiteral("CmdCancel"));
+    bool visible = false;
+    g.dialogos.AlProcesarEventos = [&] {
+        visible = cancelar->isVisibleTo(g.grilla.get());
+        cancelar->click();
+    };
+    g.Sentencias.clear();
+    g.grilla->PresionarBoton(QStringLiteral("ACTUALIZAR"));
+    QVERIFY(visible);
+    QVERIFY(g.Sentencias.isEmpty());
+    QCOMPARE(IdsMostrados(g), (QStringList{"1", "2", "3", "4", "5"}));
+    QVERIFY(!cancelar->isVisibleTo(g.grilla.get()));
 }
 
 QTEST_MAIN(PruebaTsDbGrid)
