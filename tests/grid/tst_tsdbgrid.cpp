@@ -65,6 +65,7 @@ private slots:
     void cajaDeEdicionPasaSusEventos();
     void ajustarColumnas();
     void cancelarDuranteLaCarga();
+    void ordenPorExpresionUsaLaSentenciaDelServidor();
 };
 
 void PruebaTsDbGrid::rechazos_data() {
@@ -512,6 +513,19 @@ void PruebaTsDbGrid::cancelarDuranteLaCarga() {
     QVERIFY(g.Sentencias.isEmpty());
     QCOMPARE(IdsMostrados(g), (QStringList{"1", "2", "3", "4", "5"}));
     QVERIFY(!cancelar->isVisibleTo(g.grilla.get()));
+}
+
+// An ordering that is not a list of columns is paged by the server's own
+// statement, translated for the embedded engine.
+void PruebaTsDbGrid::ordenPorExpresionUsaLaSentenciaDelServidor() {
+    GrillaDePrueba g;
+    g.Movimientos(12);
+    g.Cargar(QStringLiteral("SELECT NROSOCIO, IMPORTE FROM V_MV_TARJETAS ORDER BY 0 - IMPORTE"), 5);
+    QCOMPARE(IdsMostrados(g), (QStringList{"12", "11", "10", "9", "8"}));
+    g.grilla->findChild<QToolButton*>(QStringLiteral("cmdSiguiente"))->click();
+    QCOMPARE(IdsMostrados(g), (QStringList{"7", "6", "5", "4", "3"}));
+    QVERIFY(g.Sentencias.back().contains(QStringLiteral("NOT IN (SELECT TOP 5 ID")));
+    QVERIFY(g.dialogos.Mensajes().isEmpty());
 }
 
 QTEST_MAIN(PruebaTsDbGrid)
