@@ -346,9 +346,10 @@ void TsDbGrid::Ubicar() {
         principal->insertWidget(debajo++, frmFiltros_);
 }
 
+// The layout sizes the bars and the grid; only the bars' places change, and
+// those follow the alignment properties when they are set.
 void TsDbGrid::resizeEvent(QResizeEvent* evento) {
     QWidget::resizeEvent(evento);
-    Ubicar();
 }
 
 bool TsDbGrid::eventFilter(QObject* objeto, QEvent* evento) {
