@@ -9,9 +9,11 @@
 #include <QLineEdit>
 #include <QTemporaryDir>
 #include <QToolButton>
+#include <algorithm>
 #include <cstdio>
 #include <functional>
 #include <sqlite3.h>
+#include <vector>
 
 #include "Sesion.h"
 #include "TsDbGrid.h"
@@ -160,21 +162,19 @@ int main(int argc, char** argv) {
     const double medio = Medir([&] { Elegir(grilla, paginas / 2); }, deNuevo);
     Imprimir("página del medio, directa", medio, "primera página", primera);
     grilla.LoadTsDBGrid();
-    double peor = 0;
-    int peorPagina = 1;
+    std::vector<std::pair<double, int>> pasos;
     auto* siguiente = grilla.findChild<QToolButton*>(QStringLiteral("cmdSiguiente"));
     for (int p = 2; p <= paginas; ++p) {
         QElapsedTimer paso;
         paso.start();
         siguiente->click();
-        const double ms = paso.nsecsElapsed() / 1e6;
-        if (ms > peor) {
-            peor = ms;
-            peorPagina = p;
-        }
+        pasos.emplace_back(paso.nsecsElapsed() / 1e6, p);
     }
-    std::printf("(la más lenta al avanzar: página %d)\n", peorPagina);
-    Imprimir("peor página al avanzar de a una", peor, "primera página", primera);
+    std::sort(pasos.begin(), pasos.end());
+    std::printf("(la más lenta al avanzar: página %d)\n", pasos.back().second);
+    Imprimir("mediana de las páginas al avanzar", pasos[pasos.size() / 2].first, "primera página",
+             primera);
+    Imprimir("peor página al avanzar de a una", pasos.back().first, "primera página", primera);
 
     // The server's page statement for the last page, run here as written.
     Elegir(grilla, paginas);

@@ -77,7 +77,7 @@ QString ArmarConteo(const QString& sentencia) {
     }
     if (desde < 0 || !lista.match(sentencia).hasMatch())
         return QStringLiteral("SELECT COUNT(*) AS TOTAL FROM (") + sentencia +
-               QStringLiteral(") AS Cuenta");
+               QStringLiteral(") Cuenta");
     return QStringLiteral("SELECT COUNT(*) AS TOTAL") + sentencia.mid(desde);
 }
 
@@ -346,9 +346,10 @@ void TsDbGrid::Ubicar() {
         principal->insertWidget(debajo++, frmFiltros_);
 }
 
+// The layout sizes the bars and the grid; only the bars' places change, and
+// those follow the alignment properties when they are set.
 void TsDbGrid::resizeEvent(QResizeEvent* evento) {
     QWidget::resizeEvent(evento);
-    Ubicar();
 }
 
 bool TsDbGrid::eventFilter(QObject* objeto, QEvent* evento) {
@@ -631,8 +632,9 @@ void TsDbGrid::CargarCampos() {
     // One row tells the fields; the probe never reads the whole result.
     QString sonda = SinOrden(sql_);
     const qsizetype select = sonda.indexOf(QStringLiteral("SELECT"), 0, Qt::CaseInsensitive);
-    if (select >= 0 &&
-        !sonda.mid(select).startsWith(QStringLiteral("SELECT TOP "), Qt::CaseInsensitive))
+    static const QRegularExpression conTopODistinct(QStringLiteral("^SELECT\\s+(TOP|DISTINCT)\\b"),
+                                                    QRegularExpression::CaseInsensitiveOption);
+    if (select >= 0 && !conTopODistinct.match(sonda.mid(select)).hasMatch())
         sonda.replace(select, 6, QStringLiteral("SELECT TOP 1"));
     Recordset rs;
     sesion_.db.AbrirRecordset(sonda, rs);
@@ -1011,7 +1013,6 @@ void TsDbGrid::TeclaGrilla(int& codigo, int&) {
         }
         if (paginaActual_ >= 2) {
             IrAPagina(paginaActual_ - 1);
-            grilla_->SetRow(grilla_->Rows() - 1);
             codigo = 0;
         }
         break;

@@ -73,6 +73,7 @@ private slots:
     void ordenNaturalSinOrderBy();
     void selectorDeColumnasAplicado();
     void selectorDeColumnasCerrado();
+    void aliasSeBuscanYOrdenanPorSuCampo();
 };
 
 void PruebaBusquedaGrilla::busquedasSucesivasAcotanYActualizarLimpia() {
@@ -306,6 +307,38 @@ void PruebaBusquedaGrilla::selectorDeColumnasCerrado() {
     QCOMPARE(g.grilla->CamposSel(), QString());
     QCOMPARE(g.Encabezado(), (QStringList{"", "NROSOCIO", "IMPORTE", "FECHAHORA", "ID"}));
     QVERIFY(g.Sentencias.isEmpty());
+}
+
+// The main window's kind of statement: aliases in the select list, a day
+// condition and ORDER BY FECHAHORA. Pages, search and ordering reach the
+// aliased columns through their fields.
+void PruebaBusquedaGrilla::aliasSeBuscanYOrdenanPorSuCampo() {
+    GrillaDePrueba g;
+    g.Movimientos(12);
+    g.Cargar(
+        QStringLiteral("SELECT CUENTA,FECHAHORA ,NROSOCIO AS TARJETA,NROCUPON AS CUPON,IMPORTE "
+                       "FROM V_MV_TARJETAS WHERE CONVERT(DATETIME,CONVERT(NVARCHAR,FECHAHORA,"
+                       "103)) >='02/01/2024' ORDER BY FECHAHORA"),
+        5);
+    QCOMPARE(g.grilla->EquiCampo(QStringLiteral("[TARJETA]"), false), QStringLiteral("[NROSOCIO]"));
+    QCOMPARE(g.Encabezado(),
+             (QStringList{"", "CUENTA", "FECHAHORA", "TARJETA", "CUPON", "IMPORTE", "ID"}));
+    QCOMPARE(g.grilla->TotalRegistros(), 11L);
+    QCOMPARE(g.Columna(3), (QStringList{"S00002", "S00003", "S00004", "S00005", "S00006"}));
+    g.grilla->findChild<QToolButton*>(QStringLiteral("cmdUltimo"))->click();
+    QCOMPARE(g.Columna(3), QStringList{"S00012"});
+
+    g.grilla->MsFlexGrid()->SetCol(3);
+    g.grilla->ImgOrdenDesc_Click();
+    QCOMPARE(g.grilla->OrderBy(), QStringLiteral(" Order by [NROSOCIO] Desc "));
+    QCOMPARE(g.Columna(3), QStringList{"S00002"});
+
+    Buscar(g, QStringLiteral("TARJETA"), QStringLiteral("1"));
+    QCOMPARE(g.grilla->FiltroBusqueda(),
+             QStringLiteral(" CONVERT(NVARCHAR,[NROSOCIO]) LIKE '%1%'"));
+    QCOMPARE(g.grilla->TotalRegistros(), 3L); // S00010, S00011, S00012
+    QCOMPARE(g.Columna(3), (QStringList{"S00012", "S00011", "S00010"}));
+    QVERIFY(g.dialogos.Mensajes().isEmpty());
 }
 
 QTEST_MAIN(PruebaBusquedaGrilla)
