@@ -243,8 +243,14 @@ int main(int argc, char** argv) {
     GenerarListas(filas, izquierda, derecha);
     int pares = 0;
     int paresPiso = 0;
-    const double comparar = Segundos([&]() { pares = Comparar(izquierda, derecha); });
-    const double piso = Segundos([&]() { paresPiso = HashSimple(izquierda, derecha); });
+    // Best of five, each alternating with its floor, so that a busy machine
+    // weighs on both alike.
+    double comparar = 1e9;
+    double piso = 1e9;
+    for (int vuelta = 0; vuelta < 5; ++vuelta) {
+        comparar = std::min(comparar, Segundos([&]() { pares = Comparar(izquierda, derecha); }));
+        piso = std::min(piso, Segundos([&]() { paresPiso = HashSimple(izquierda, derecha); }));
+    }
     std::printf("comparar %d x %d, seis campos: %d pares en %.3f s\n", filas, filas, pares,
                 comparar);
     std::printf("piso (hash simple de los mismos campos): %d pares en %.3f s\n", paresPiso, piso);
