@@ -4,7 +4,7 @@
 // rows written back through prepared statements in one transaction, on an
 // identical copy of the database. Prints the figure, the floor and the ratio.
 //
-//   bench_conciliacion_automatica [ventas]     (100000 by default)
+//   bench_conciliacion_automatica [ventas | escala]     (100000 sales by default)
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -12,7 +12,9 @@
 #include <QHash>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <deque>
 #include <sqlite3.h>
 
@@ -198,11 +200,22 @@ int Piso(const QString& ruta) {
     return pares;
 }
 
+// The size from the first argument: a small number is a scale of the
+// default (scripts/bench 0.1), a larger one the number of rows itself.
+int Tamano(int argc, char** argv, int porDefecto) {
+    if (argc < 2 || argv[1][0] == '-')
+        return porDefecto;
+    const double valor = std::atof(argv[1]);
+    if (valor <= 0)
+        return porDefecto;
+    return valor < 50 ? std::max(1, static_cast<int>(porDefecto * valor)) : static_cast<int>(valor);
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
-    const int ventas = argc > 1 ? std::atoi(argv[1]) : 100000;
+    const int ventas = Tamano(argc, argv, 100000);
     QTemporaryDir carpeta;
     const QString pase = carpeta.filePath(QStringLiteral("pase.sqlite"));
     const QString piso = carpeta.filePath(QStringLiteral("piso.sqlite"));

@@ -8,14 +8,16 @@
 //    paired) against the bare query of their rows through the same
 //    connection.
 //
-//   bench_conciliacion_mesa [filas] [--doble]
+//   bench_conciliacion_mesa [filas | escala] [--doble]     (5000 rows a side by default)
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QHash>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <sqlite3.h>
 
 #include "ComparadorListas.h"
@@ -218,20 +220,37 @@ void GenerarMovimientos(const QString& ruta, int filas) {
     sqlite3_close(base);
 }
 
+// The size from the first argument: a small number is a scale of the
+// default (scripts/bench 0.1), a larger one the number of rows itself.
+int Tamano(int argc, char** argv, int porDefecto) {
+    if (argc < 2 || argv[1][0] == '-')
+        return porDefecto;
+    const double valor = std::atof(argv[1]);
+    if (valor <= 0)
+        return porDefecto;
+    return valor < 50 ? std::max(1, static_cast<int>(porDefecto * valor)) : static_cast<int>(valor);
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     const QStringList argumentos = app.arguments();
-    const int filas = argc > 1 && argv[1][0] != '-' ? std::atoi(argv[1]) : 5000;
+    const int filas = Tamano(argc, argv, 5000);
 
     ListaConciliacion izquierda;
     ListaConciliacion derecha;
     GenerarListas(filas, izquierda, derecha);
     int pares = 0;
     int paresPiso = 0;
-    const double comparar = Segundos([&]() { pares = Comparar(izquierda, derecha); });
-    const double piso = Segundos([&]() { paresPiso = HashSimple(izquierda, derecha); });
+    // Best of five, each alternating with its floor, so that a busy machine
+    // weighs on both alike.
+    double comparar = 1e9;
+    double piso = 1e9;
+    for (int vuelta = 0; vuelta < 5; ++vuelta) {
+        comparar = std::min(comparar, Segundos([&]() { pares = Comparar(izquierda, derecha); }));
+        piso = std::min(piso, Segundos([&]() { paresPiso = HashSimple(izquierda, derecha); }));
+    }
     std::printf("comparar %d x %d, seis campos: %d pares en %.3f s\n", filas, filas, pares,
                 comparar);
     std::printf("piso (hash simple de los mismos campos): %d pares en %.3f s\n", paresPiso, piso);

@@ -1,12 +1,22 @@
 #include "ComparadorListas.h"
 
 #include <QHash>
+#include <unordered_map>
 
 #include "Corvane2.h"
 
 namespace {
 
-const QChar SeparadorClave(0x1F);
+using Tupla = std::array<int, ComparadorListas::CantidadCampos>;
+
+struct HashTupla {
+    std::size_t operator()(const Tupla& tupla) const {
+        std::size_t h = 1469598103934665603ULL;
+        for (const int v : tupla)
+            h = (h ^ static_cast<std::size_t>(v)) * 1099511628211ULL;
+        return h;
+    }
+};
 
 // First position at or after `desde` that `viva` accepts, shortening the
 // chain it walked so the next walk jumps straight there.
@@ -60,37 +70,17 @@ QString ComparadorListas::Clave(int campo, const QString& celda) const {
     return celda.toCaseFolded();
 }
 
-void ComparadorListas::LeerClaves(const FilaConciliacion& fila, Claves& claves) const {
-    claves.Compuesta.clear();
-    for (const int campo : elegidos_) {
-        claves.PorCampo[campo] = Clave(campo, fila.Celdas[CeldaDelCampo(campo)]);
-        claves.Compuesta += claves.PorCampo[campo];
-        claves.Compuesta += SeparadorClave;
-    }
-}
-
-std::pair<int, int> ComparadorListas::Indice::Rango(const QString& clave) const {
-    const auto cubeta = Cubetas.constFind(clave);
-    if (cubeta == Cubetas.cend())
+std::pair<int, int> ComparadorListas::Indice::Rango(int cubeta) const {
+    if (cubeta < 0)
         return {0, 0};
-    return {Base[*cubeta], Base[*cubeta + 1] - 1};
+    return {Base[cubeta], Base[cubeta + 1] - 1};
 }
 
-void ComparadorListas::Indexar(Indice& indice, const std::vector<QString>& claves) {
-    const int n = static_cast<int>(claves.size());
-    indice.Cubetas.reserve(n);
-    std::vector<int> cubetaDe(n);
-    std::vector<int> cantidad;
-    for (int j = 0; j < n; ++j) {
-        auto posicion = indice.Cubetas.find(claves[j]);
-        if (posicion == indice.Cubetas.end()) {
-            posicion = indice.Cubetas.insert(claves[j], static_cast<int>(cantidad.size()));
-            cantidad.push_back(0);
-        }
-        cubetaDe[j] = *posicion;
-        ++cantidad[*posicion];
-    }
-    const int cubetas = static_cast<int>(cantidad.size());
+void ComparadorListas::Indexar(Indice& indice, const std::vector<int>& cubetaDe, int cubetas) {
+    const int n = static_cast<int>(cubetaDe.size());
+    std::vector<int> cantidad(cubetas, 0);
+    for (const int b : cubetaDe)
+        ++cantidad[b];
     indice.Base.assign(cubetas + 1, 0);
     for (int b = 0; b < cubetas; ++b)
         indice.Base[b + 1] = indice.Base[b] + cantidad[b] + 1;
@@ -121,44 +111,66 @@ int ComparadorListas::PrimeraSinPintar(Indice& indice, int desde, int fin) const
 
 bool ComparadorListas::Ejecutar(const std::function<bool(int)>& cancelado,
                                 const std::function<void(int, int)>& pareja) {
+    // Each distinct value of a field gets a number, which is also its bucket
+    // in that field's index; a row's numbers together name its bucket in the
+    // index of all chosen fields.
     const int nDerecha = static_cast<int>(derecha_.Filas.size());
+    std::array<QHash<QString, int>, CantidadCampos> valores;
+    std::unordered_map<Tupla, int, HashTupla> tuplas;
+    tuplas.reserve(nDerecha);
     Indice completas;
     std::vector<Indice> porCampo(CantidadCampos);
     {
-        std::vector<QString> compuestas(nDerecha);
-        std::vector<std::vector<QString>> simples(CantidadCampos);
-        for (const int campo : elegidos_)
-            simples[campo].resize(nDerecha);
-        Claves claves;
-        for (int j = 0; j < nDerecha; ++j) {
-            LeerClaves(derecha_.Filas[j], claves);
-            compuestas[j] = claves.Compuesta;
-            for (const int campo : elegidos_)
-                simples[campo][j] = claves.PorCampo[campo];
+        std::vector<std::vector<int>> valorDe(CantidadCampos);
+        std::vector<int> tuplaDe(nDerecha);
+        for (const int campo : elegidos_) {
+            valores[campo].reserve(nDerecha);
+            valorDe[campo].resize(nDerecha);
         }
-        Indexar(completas, compuestas);
+        for (int j = 0; j < nDerecha; ++j) {
+            Tupla tupla{};
+            for (const int campo : elegidos_) {
+                QHash<QString, int>& conocidos = valores[campo];
+                const QString clave = Clave(campo, derecha_.Filas[j].Celdas[CeldaDelCampo(campo)]);
+                auto valor = conocidos.find(clave);
+                if (valor == conocidos.end())
+                    valor = conocidos.insert(clave, static_cast<int>(conocidos.size()));
+                tupla[campo] = valorDe[campo][j] = *valor;
+            }
+            tuplaDe[j] = tuplas.try_emplace(tupla, static_cast<int>(tuplas.size())).first->second;
+        }
+        Indexar(completas, tuplaDe, static_cast<int>(tuplas.size()));
         for (const int campo : elegidos_)
-            Indexar(porCampo[campo], simples[campo]);
+            Indexar(porCampo[campo], valorDe[campo], static_cast<int>(valores[campo].size()));
     }
 
-    Claves claves;
     const int nIzquierda = static_cast<int>(izquierda_.Filas.size());
     for (int i = 0; i < nIzquierda; ++i) {
         if (cancelado(i))
             return false;
         if (izquierda_.Filas[i].Marcada)
             continue;
-        LeerClaves(izquierda_.Filas[i], claves);
+        Tupla tupla{};
+        bool completa = true;
+        for (const int campo : elegidos_) {
+            tupla[campo] = valores[campo].value(
+                Clave(campo, izquierda_.Filas[i].Celdas[CeldaDelCampo(campo)]), -1);
+            completa = completa && tupla[campo] >= 0;
+        }
         int encontrada = -1;
-        const auto [desde, fin] = completas.Rango(claves.Compuesta);
-        const int viva = PrimeraViva(completas, desde, fin);
-        if (viva < fin)
-            encontrada = completas.Filas[viva];
+        if (completa) {
+            const auto hallada = tuplas.find(tupla);
+            const auto [desde, fin] =
+                completas.Rango(hallada == tuplas.end() ? -1 : hallada->second);
+            const int viva = PrimeraViva(completas, desde, fin);
+            if (viva < fin)
+                encontrada = completas.Filas[viva];
+        }
         const int limite = encontrada < 0 ? nDerecha : encontrada;
         bool roja = false;
         for (const int campo : elegidos_) {
             Indice& indice = porCampo[campo];
-            const auto [primera, sentinela] = indice.Rango(claves.PorCampo[campo]);
+            const auto [primera, sentinela] = indice.Rango(tupla[campo]);
             const int libre = PrimeraViva(indice, primera, sentinela);
             if (libre < sentinela && indice.Filas[libre] < limite)
                 roja = true;

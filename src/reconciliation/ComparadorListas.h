@@ -40,24 +40,16 @@ private:
     // skip chains over the slots jump past checked rows, and past rows
     // checked or already red.
     struct Indice {
-        QHash<QString, int> Cubetas; // key -> bucket
-        std::vector<int> Base;       // bucket -> first slot; one more at the end
-        std::vector<int> Filas;      // slot -> right row, -1 at the sentinels
+        std::vector<int> Base;  // bucket -> first slot; one more at the end
+        std::vector<int> Filas; // slot -> right row, -1 at the sentinels
         std::vector<int> SigVivas;
         std::vector<int> SigSinPintar;
-        // First and sentinel slot of a key's bucket; an empty range when the
-        // key has none.
-        std::pair<int, int> Rango(const QString& clave) const;
-    };
-    // The keys of one row: per chosen field, and all of them joined.
-    struct Claves {
-        std::array<QString, CantidadCampos> PorCampo;
-        QString Compuesta;
+        // First and sentinel slot of a bucket; an empty range for none (-1).
+        std::pair<int, int> Rango(int cubeta) const;
     };
     QString Clave(int campo, const QString& celda) const;
-    void LeerClaves(const FilaConciliacion& fila, Claves& claves) const;
-    // Builds the index from one key per right row.
-    static void Indexar(Indice& indice, const std::vector<QString>& claves);
+    // Builds the index from the bucket of each right row.
+    static void Indexar(Indice& indice, const std::vector<int>& cubetaDe, int cubetas);
     int PrimeraViva(Indice& indice, int desde, int fin) const;
     int PrimeraSinPintar(Indice& indice, int desde, int fin) const;
 

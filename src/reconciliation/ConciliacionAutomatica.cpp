@@ -42,6 +42,7 @@ void ConciliacionAutomatica::Ejecutar() {
     listaNumeros_.clear();
     largoBarra_ = 0;
     paresEnTransaccion_ = 0;
+    fallaGrabacion_ = false;
 
     Recordset ventas;
     sesion_.db.AbrirRecordset(QStringLiteral("SELECT * FROM V_MV_TARJETAS WHERE TIPO = 'RTA' AND "
@@ -53,7 +54,7 @@ void ConciliacionAutomatica::Ejecutar() {
     sesion_.db.gCnn().BeginTrans();
     QString cuentaAnterior;
     bool primera = true;
-    while (ventas.State() != 0 && !ventas.Eof()) {
+    while (ventas.State() != 0 && !ventas.Eof() && !fallaGrabacion_) {
         const QString cuenta = Corvane2::ValorCampo(ventas.Valor(QStringLiteral("Cuenta")));
         if (primera || cuenta.compare(cuentaAnterior, Qt::CaseInsensitive) != 0) {
             numero_ = NumeroSiguiente();
@@ -62,17 +63,21 @@ void ConciliacionAutomatica::Ejecutar() {
         }
         dialogos.ProcesarEventos();
         if (Cancelado(cuenta)) {
-            sesion_.db.gCnn().CommitTrans();
             sesion_.db.CierraRecordset(ventas);
+            if (!sesion_.db.gCnn().CommitTrans())
+                AvisarFalla();
             return;
         }
         BuscarYGrabar(ventas, cuenta);
         cuentaAnterior = cuenta;
         ventas.MoveNext();
     }
-    sesion_.db.gCnn().CommitTrans();
     sesion_.db.CierraRecordset(ventas);
     dialogos.CerrarProgreso();
+    if (fallaGrabacion_ || !sesion_.db.gCnn().CommitTrans()) {
+        AvisarFalla();
+        return;
+    }
     if (recargar_)
         recargar_();
     dialogos.Mensaje(QStringLiteral("Se generaron los siguientes números de conciliación: ") +
@@ -174,6 +179,18 @@ void ConciliacionAutomatica::ConfirmarTramo() {
     if (++paresEnTransaccion_ < ParesPorTransaccion)
         return;
     paresEnTransaccion_ = 0;
-    sesion_.db.gCnn().CommitTrans();
+    if (!sesion_.db.gCnn().CommitTrans()) {
+        fallaGrabacion_ = true;
+        return;
+    }
     sesion_.db.gCnn().BeginTrans();
+}
+
+// A commit that failed must not end in the list of numbers as if they were
+// stored: what the last confirmed stretch held is kept, the rest is gone.
+void ConciliacionAutomatica::AvisarFalla() {
+    sesion_.db.gCnn().RollbackTrans();
+    sesion_.dialogos.Mensaje(QStringLiteral("No se pudo grabar la conciliación automática.\r\n"
+                                            "Se conservan los pares grabados antes de la falla."),
+                             Vb::OkSolo | Vb::Critico, TituloAtencion);
 }

@@ -30,6 +30,7 @@ private:
     void BuscarYGrabar(const Recordset& venta, const QString& cuenta);
     bool GrabarPar(const QString& cuenta, const QString& idVenta, const QString& idCobro);
     void ConfirmarTramo();
+    void AvisarFalla();
 
     Sesion& sesion_;
     std::function<void()> recargar_;
@@ -41,4 +42,5 @@ private:
     QString listaNumeros_;
     int largoBarra_ = 0;
     int paresEnTransaccion_ = 0;
+    bool fallaGrabacion_ = false;
 };

@@ -122,6 +122,8 @@ QWidget* FrmConcTarjetas::CrearCabecera() {
         campo->setProperty(Corvane2::PropiedadCampo, MesaConciliacion::NombresCampos()[i]);
         campo->setProperty(PropiedadEtiqueta, MesaConciliacion::Etiquetas()[i]);
         campo->setMaxLength(largos[i]);
+        // The right button opens the field's lookup, not the edit menu.
+        campo->setContextMenuPolicy(Qt::NoContextMenu);
         campo->installEventFilter(this);
         txtFields[i] = campo;
     }

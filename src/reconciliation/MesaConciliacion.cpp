@@ -762,8 +762,18 @@ void MesaConciliacion::Comparar() {
         },
         [this](int i, int j) { ParejaHallada(i, j); });
     enComparacion_ = false;
-    transaccion.Confirmar();
+    const bool grabada = transaccion.Confirmar();
     dialogos.CerrarProgreso();
+    if (!grabada) {
+        // The screen must not show pairings that were never stored.
+        transaccion.Deshacer();
+        sesion_.dialogos.Mensaje(QStringLiteral("No se pudo grabar la comparación.\r\nLas listas "
+                                                "se cargan nuevamente."),
+                                 Vb::OkSolo | Vb::Critico, QStringLiteral("Aviso al Operador"));
+        CargarLista(true, false);
+        CargarLista(false, true);
+        return;
+    }
     if (!terminada)
         return;
     Informar(QStringLiteral("Comparación Terminada!!!"));

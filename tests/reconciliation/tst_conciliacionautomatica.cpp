@@ -3,6 +3,7 @@
 // movement states, the closing list, and cancelling midway.
 
 #include <QtTest>
+#include <sqlite3.h>
 
 #include "ConciliacionAutomatica.h"
 #include "SesionConciliacion.h"
@@ -55,6 +56,7 @@ private slots:
     void sinConfirmacionNoEscribeNada();
     void sinCuponesPendientesMuestraListaVacia();
     void cancelarConservaLosParesEscritos();
+    void fallaAlConfirmarNoSeAnunciaComoExito();
 };
 
 void PruebaConciliacionAutomatica::emparejaPorCuentaTarjetaEImporte() {
@@ -184,6 +186,37 @@ void PruebaConciliacionAutomatica::cancelarConservaLosParesEscritos() {
     QCOMPARE(s.Valor("SELECT COUNT(*) FROM V_MV_TARJETAS WHERE CONCILIACION = 1"),
              QStringLiteral("4"));
     QCOMPARE(s.Estado(3), QStringLiteral("|"));
+}
+
+void PruebaConciliacionAutomatica::fallaAlConfirmarNoSeAnunciaComoExito() {
+    SesionConciliacion s;
+    QVERIFY(s.Movimientos(QStringLiteral(R"(
+        ID | CUENTA | NROSOCIO | IMPORTE | TIPO
+        1  | A1     | 111      | 10      | RTA
+        11 | A1     | 111      | 10      | COBR
+    )")));
+    // Every statement succeeds, but a deferred check makes the commit fail.
+    sqlite3* directa = nullptr;
+    QCOMPARE(sqlite3_open(s.base.Ruta().toUtf8().constData(), &directa), SQLITE_OK);
+    const int creado = sqlite3_exec(
+        directa,
+        "CREATE TABLE padre (id INTEGER PRIMARY KEY);"
+        "CREATE TABLE hijo (p INTEGER REFERENCES padre(id) DEFERRABLE INITIALLY DEFERRED);"
+        "CREATE TRIGGER huerfano AFTER INSERT ON V_MV_TARJETASCON_DET "
+        "BEGIN INSERT INTO hijo VALUES (999); END;",
+        nullptr, nullptr, nullptr);
+    sqlite3_close(directa);
+    QCOMPARE(creado, SQLITE_OK);
+    s.base.dialogos.Respuestas << Vb::Si;
+    int recargas = 0;
+    ConciliacionAutomatica(s.sesion, [&recargas]() { ++recargas; }).Ejecutar();
+    QCOMPARE(recargas, 0);
+    QVERIFY(s.Mensajes().filter(QStringLiteral("Se generaron")).isEmpty());
+    QCOMPARE(s.Mensajes().last(),
+             QStringLiteral("TS - ATENCION: No se pudo grabar la conciliación automática.\r\n"
+                            "Se conservan los pares grabados antes de la falla."));
+    QCOMPARE(s.Valor("SELECT COUNT(*) FROM V_MV_TARJETASCON_DET"), QStringLiteral("0"));
+    QCOMPARE(s.Estado(1), QStringLiteral("|"));
 }
 
 QTEST_MAIN(PruebaConciliacionAutomatica)

@@ -5,6 +5,7 @@
 // comparison, deleting, and the comparison settings.
 
 #include <QtTest>
+#include <sqlite3.h>
 
 #include "MesaConciliacion.h"
 #include "SesionConciliacion.h"
@@ -132,6 +133,7 @@ private slots:
     void compararConCoincidenciasTotalesYParciales();
     void compararSinCamposSeRehusa();
     void compararCanceladoConservaLoEscrito();
+    void compararQueNoSePudoGrabarRecargaLasListas();
     void cargaInterrumpida_data();
     void cargaInterrumpida();
     void borrarDeshaceYEliminaLaCabecera();
@@ -601,6 +603,34 @@ void PruebaMesaConciliacion::compararCanceladoConservaLoEscrito() {
              QStringLiteral("1|11"));
     QCOMPARE(Ids(m.Izquierda), (QStringList{"1:1+", "2:64"}));
     QVERIFY(s.Mensajes().isEmpty());
+}
+
+void PruebaMesaConciliacion::compararQueNoSePudoGrabarRecargaLasListas() {
+    SesionConciliacion s;
+    CargarParaAplicar(s, {"10"}, {"10"});
+    // Every statement succeeds, but a deferred check makes the commit fail.
+    sqlite3* directa = nullptr;
+    QCOMPARE(sqlite3_open(s.base.Ruta().toUtf8().constData(), &directa), SQLITE_OK);
+    const int creado = sqlite3_exec(
+        directa,
+        "CREATE TABLE padre (id INTEGER PRIMARY KEY);"
+        "CREATE TABLE hijo (p INTEGER REFERENCES padre(id) DEFERRABLE INITIALLY DEFERRED);"
+        "CREATE TRIGGER huerfano AFTER INSERT ON V_MV_TARJETASCON_DET "
+        "BEGIN INSERT INTO hijo VALUES (999); END;",
+        nullptr, nullptr, nullptr);
+    sqlite3_close(directa);
+    QCOMPARE(creado, SQLITE_OK);
+    MesaConciliacion m(s.sesion);
+    Abrir(m, QStringLiteral("1"));
+    s.base.dialogos.Llamadas.clear();
+    m.Comparar();
+    QCOMPARE(s.Mensajes(), (QStringList{QStringLiteral(
+                               "Aviso al Operador: No se pudo grabar la comparación.\r\nLas "
+                               "listas se cargan nuevamente.")}));
+    QCOMPARE(s.Valor("SELECT COUNT(*) FROM V_MV_TARJETASCON_DET"), QStringLiteral("0"));
+    QCOMPARE(s.Estado(1), QStringLiteral("|"));
+    QCOMPARE(Ids(m.Izquierda), (QStringList{"1:64"}));
+    QCOMPARE(Ids(m.Derecha), (QStringList{"11:64"}));
 }
 
 void PruebaMesaConciliacion::cargaInterrumpida_data() {
