@@ -279,25 +279,38 @@ void FrmDatosCupones::Form_Load() {
 
 void FrmDatosCupones::Inicializa(bool MantenerPrimerosCampos) {
     Corvane2::LimpiarControles(this, MantenerPrimerosCampos ? Corvane2::MantenerPrimeros : 0);
-    TCDefault = ModGlobal::LeerParametro(sesion_, QStringLiteral("CuponesTCDefault")).trimmed();
-    CuentaDefault =
-        ModGlobal::LeerParametro(sesion_, QStringLiteral("CuponesCuentaDefault")).trimmed();
+    LeerValoresPorDefecto();
     PonerTexto(Campo(QStringLiteral("TC")), TCDefault);
     PonerTexto(Campo(QStringLiteral("CuentaContra")), CuentaDefault);
     if (!TCDefault.isEmpty()) {
         Numerar();
-        lblTC->setText(Descripcion(sesion_.db.DatosTabla(QStringLiteral("VT_TA_CPTE"), TCDefault,
-                                                         QStringLiteral("DESCRIPCION"),
-                                                         QStringLiteral("CODIGO"))));
+        MostrarTipoComprobante(TCDefault);
     }
     if (!CuentaDefault.isEmpty())
-        lblCuentaContra->setText(Descripcion(
-            sesion_.db.DatosTabla(QStringLiteral("MA_CUENTAS"), CuentaDefault,
-                                  QStringLiteral("DESCRIPCION"), QStringLiteral("CODIGO"))));
+        MostrarCuentaContra(CuentaDefault);
     PonerTexto(Campo(QStringLiteral("Hora")),
                QTime::currentTime().toString(QStringLiteral("HH:mm:ss")));
     Campo(QStringLiteral("Cuenta"))->setFocus();
     CargarUNegocios(QString());
+}
+
+void FrmDatosCupones::LeerValoresPorDefecto() {
+    TCDefault = ModGlobal::LeerParametro(sesion_, QStringLiteral("CuponesTCDefault")).trimmed();
+    CuentaDefault =
+        ModGlobal::LeerParametro(sesion_, QStringLiteral("CuponesCuentaDefault")).trimmed();
+}
+
+void FrmDatosCupones::MostrarTipoComprobante(const QString& tc) {
+    lblTC->setText(Descripcion(sesion_.db.DatosTabla(QStringLiteral("VT_TA_CPTE"), tc,
+                                                     QStringLiteral("DESCRIPCION"),
+                                                     QStringLiteral("CODIGO"))));
+}
+
+void FrmDatosCupones::MostrarCuentaContra(const QString& cuenta) {
+    PonerTexto(Campo(QStringLiteral("CuentaContra")), cuenta);
+    lblCuentaContra->setText(Descripcion(sesion_.db.DatosTabla(QStringLiteral("MA_CUENTAS"), cuenta,
+                                                               QStringLiteral("DESCRIPCION"),
+                                                               QStringLiteral("CODIGO"))));
 }
 
 void FrmDatosCupones::CargarCupon() {
@@ -330,33 +343,22 @@ void FrmDatosCupones::CargarCupon() {
     // take the configured defaults, as for a new coupon, so that the coupon
     // can pass the checks of a save.
     const bool sinReferencia = c.AstTC.trimmed().isEmpty();
-    if (sinReferencia) {
-        TCDefault = ModGlobal::LeerParametro(sesion_, QStringLiteral("CuponesTCDefault")).trimmed();
-        CuentaDefault =
-            ModGlobal::LeerParametro(sesion_, QStringLiteral("CuponesCuentaDefault")).trimmed();
-    }
+    if (sinReferencia)
+        LeerValoresPorDefecto();
     const QString tc = sinReferencia ? TCDefault : c.AstTC;
     PonerTexto(Campo(QStringLiteral("TC")), tc);
-    lblTC->setText(Descripcion(sesion_.db.DatosTabla(QStringLiteral("VT_TA_CPTE"), tc,
-                                                     QStringLiteral("DESCRIPCION"),
-                                                     QStringLiteral("CODIGO"))));
+    MostrarTipoComprobante(tc);
     PonerTexto(Campo(QStringLiteral("SUCURSAL")), c.Sucursal);
     PonerTexto(Campo(QStringLiteral("NUMERO")), c.Numero);
     PonerTexto(Campo(QStringLiteral("LETRA")), c.Letra);
-
-    const AsientoCupon asiento = registro.BuscarAsiento(c);
-    const QString cuentaContra = asiento.Encontrado && !asiento.CuentaContra.isEmpty()
-                                     ? asiento.CuentaContra
-                                 : sinReferencia ? CuentaDefault
-                                                 : QString();
     if (sinReferencia && !tc.isEmpty())
         Numerar();
-    if (!cuentaContra.isEmpty()) {
-        PonerTexto(Campo(QStringLiteral("CuentaContra")), cuentaContra);
-        lblCuentaContra->setText(Descripcion(
-            sesion_.db.DatosTabla(QStringLiteral("MA_CUENTAS"), cuentaContra,
-                                  QStringLiteral("DESCRIPCION"), QStringLiteral("CODIGO"))));
-    }
+
+    const AsientoCupon asiento = registro.BuscarAsiento(c);
+    if (asiento.Encontrado && !asiento.CuentaContra.isEmpty())
+        MostrarCuentaContra(asiento.CuentaContra);
+    else if (sinReferencia && !CuentaDefault.isEmpty())
+        MostrarCuentaContra(CuentaDefault);
     if (!asiento.Encontrado)
         return;
     MesOperativo = static_cast<qint16>(asiento.MesOperativo);

@@ -78,6 +78,9 @@ private:
     void CrearDisposicion();
     void Form_Load();
     void CargarCupon();
+    void LeerValoresPorDefecto();
+    void MostrarTipoComprobante(const QString& tc);
+    void MostrarCuentaContra(const QString& cuenta);
     void CargarUNegocios(const QString& codigo);
     void cboUNegocio_Click();
     void Numerar();

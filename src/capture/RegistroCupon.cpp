@@ -3,6 +3,7 @@
 #include "Corvane2.h"
 #include "LiteralSql.h"
 #include "Recordset.h"
+#include "ReglasCupon.h"
 #include "Sesion.h"
 
 namespace {
@@ -25,6 +26,17 @@ bool EsNumeroDeFila(const QString& id) {
     bool ok = false;
     id.trimmed().toLongLong(&ok);
     return ok;
+}
+
+// The moment as it was checked, day first with a four-digit year, so that
+// the stored value is the one the operator saw accepted.
+QString FechaHora(const QString& fecha, const QString& hora) {
+    const QDate dia = Corvane2::LeerFecha(fecha.trimmed());
+    const QTime momento = ReglasCupon::LeerHora(hora);
+    if (!dia.isValid() || !momento.isValid())
+        return fecha + QLatin1Char(' ') + hora;
+    return dia.toString(QStringLiteral("dd/MM/yyyy")) + QLatin1Char(' ') +
+           momento.toString(QStringLiteral("HH:mm:ss"));
 }
 
 QString TextoEntero(double valor) {
@@ -150,7 +162,7 @@ QStringList RegistroCupon::UNegocios(const QString& codigo) {
 
 QString RegistroCupon::Lote(const DatosCupon& c, const QString& id, int mesOperativo,
                             double numeroAsiento) {
-    const QString fechaHora = c.Fecha + QLatin1Char(' ') + c.Hora;
+    const QString fechaHora = FechaHora(c.Fecha, c.Hora);
     const QString importe = sesion_.db.SQLValue(
         QVariant::fromValue(Corvane2::ValorNumerico(c.Importe)), QStringLiteral("@"));
     // The window keeps no voucher reference: the coupon's is stored empty.

@@ -1,7 +1,6 @@
 #include "ReglasCupon.h"
 
 #include <QRegularExpression>
-#include <QTime>
 
 #include "Corvane2.h"
 #include "FechaOperativa.h"
@@ -60,12 +59,18 @@ bool ReglasCupon::EsNumerico(const QString& texto) {
     return numero.match(texto.trimmed()).hasMatch();
 }
 
-bool ReglasCupon::EsHora(const QString& texto) {
+QTime ReglasCupon::LeerHora(const QString& texto) {
     const QString t = texto.trimmed();
-    for (const QString& formato : {QStringLiteral("H:m:s"), QStringLiteral("H:m")})
-        if (QTime::fromString(t, formato).isValid())
-            return true;
-    return Corvane2::EsFecha(t);
+    for (const QString& formato : {QStringLiteral("H:mm:ss"), QStringLiteral("H:mm")}) {
+        const QTime hora = QTime::fromString(t, formato);
+        if (hora.isValid())
+            return hora;
+    }
+    return {};
+}
+
+bool ReglasCupon::EsHora(const QString& texto) {
+    return LeerHora(texto).isValid();
 }
 
 ResultadoCampo ReglasCupon::Validar(const QString& campo, const QString& texto,

@@ -4,6 +4,7 @@
 // how the field is rewritten and what its description label shows.
 
 #include <QString>
+#include <QTime>
 #include <optional>
 
 class Sesion;
@@ -27,8 +28,11 @@ public:
     // The typed text as a number: optional sign, digits and either decimal
     // separator (grouping allowed); nothing else.
     static bool EsNumerico(const QString& texto);
-    // A time of day (h:mm or h:mm:ss) or a full date and time.
+    // A time of day, h:mm or h:mm:ss; anything else would make the stored
+    // date and time unreadable.
     static bool EsHora(const QString& texto);
+    // The time of day of the text; invalid when it is none.
+    static QTime LeerHora(const QString& texto);
 
 private:
     ResultadoCampo Tarjeta(const QString& texto);

@@ -236,7 +236,8 @@ int GrillaFlex::TextWidth(const QString& texto) const {
 }
 
 void GrillaFlex::Clear() {
-    modelo_->Dimensionar(2, Cols());
+    const int columnas = Cols();
+    modelo_->Cargar({QStringList(columnas, QString()), QStringList(columnas, QString())}, columnas);
     ancla_ = extremo_ = 1;
 }
 

@@ -59,7 +59,7 @@ public:
     // Width in twips of a text in the grid's font.
     int TextWidth(const QString& texto) const;
 
-    // Empties the grid to one header row and one data row, columns kept.
+    // Empties the grid to one blank header row and one blank data row, columns kept.
     void Clear();
     // Replaces the whole content: the header row (column 0 included) and the
     // data rows, each with one text per column.

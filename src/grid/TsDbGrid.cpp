@@ -56,6 +56,31 @@ QString SinOrden(const QString& sql) {
     return orden < 0 ? sql : sql.left(orden);
 }
 
+// The rows are counted by the engine rather than fetched: the same number,
+// without carrying the whole result to the client. The select list gives way
+// to the count, so the conditions still meet the table's own columns; a
+// DISTINCT or TOP list changes the number of rows and is counted from outside.
+QString ArmarConteo(const QString& sentencia) {
+    static const QRegularExpression lista(QStringLiteral("^\\s*SELECT\\s+(?!DISTINCT\\b|TOP\\b)"),
+                                          QRegularExpression::CaseInsensitiveOption);
+    qsizetype desde = -1;
+    int nivel = 0;
+    for (qsizetype i = 0; i < sentencia.size() && desde < 0; ++i) {
+        const QChar c = sentencia.at(i);
+        if (c == QLatin1Char('('))
+            ++nivel;
+        else if (c == QLatin1Char(')'))
+            --nivel;
+        else if (nivel == 0 &&
+                 sentencia.mid(i, 6).compare(QStringLiteral(" FROM "), Qt::CaseInsensitive) == 0)
+            desde = i;
+    }
+    if (desde < 0 || !lista.match(sentencia).hasMatch())
+        return QStringLiteral("SELECT COUNT(*) AS TOTAL FROM (") + sentencia +
+               QStringLiteral(") Cuenta");
+    return QStringLiteral("SELECT COUNT(*) AS TOTAL") + sentencia.mid(desde);
+}
+
 QString Equis(qsizetype cuantas) {
     return QString(std::max<qsizetype>(0, cuantas), QLatin1Char('X'));
 }
@@ -321,9 +346,10 @@ void TsDbGrid::Ubicar() {
         principal->insertWidget(debajo++, frmFiltros_);
 }
 
+// The layout sizes the bars and the grid; only the bars' places change, and
+// those follow the alignment properties when they are set.
 void TsDbGrid::resizeEvent(QResizeEvent* evento) {
     QWidget::resizeEvent(evento);
-    Ubicar();
 }
 
 bool TsDbGrid::eventFilter(QObject* objeto, QEvent* evento) {
@@ -606,8 +632,9 @@ void TsDbGrid::CargarCampos() {
     // One row tells the fields; the probe never reads the whole result.
     QString sonda = SinOrden(sql_);
     const qsizetype select = sonda.indexOf(QStringLiteral("SELECT"), 0, Qt::CaseInsensitive);
-    if (select >= 0 &&
-        !sonda.mid(select).startsWith(QStringLiteral("SELECT TOP "), Qt::CaseInsensitive))
+    static const QRegularExpression conTopODistinct(QStringLiteral("^SELECT\\s+(TOP|DISTINCT)\\b"),
+                                                    QRegularExpression::CaseInsensitiveOption);
+    if (select >= 0 && !conTopODistinct.match(sonda.mid(select)).hasMatch())
         sonda.replace(select, 6, QStringLiteral("SELECT TOP 1"));
     Recordset rs;
     sesion_.db.AbrirRecordset(sonda, rs);
@@ -689,10 +716,7 @@ void TsDbGrid::CargarPaginas() {
                               : QStringLiteral(" where ")) +
                          filtroBusqueda_;
         }
-        // The rows are counted by the engine rather than fetched: the same
-        // number, without carrying the whole result to the client.
-        sentenciaConteo_ = QStringLiteral("SELECT COUNT(*) AS TOTAL FROM (") + SinOrden(sentencia) +
-                           QStringLiteral(") AS Cuenta");
+        sentenciaConteo_ = ArmarConteo(SinOrden(sentencia));
         Recordset rs;
         QApplication::setOverrideCursor(Qt::WaitCursor);
         sesion_.db.AbrirRecordset(sentenciaConteo_, rs);
@@ -989,7 +1013,6 @@ void TsDbGrid::TeclaGrilla(int& codigo, int&) {
         }
         if (paginaActual_ >= 2) {
             IrAPagina(paginaActual_ - 1);
-            grilla_->SetRow(grilla_->Rows() - 1);
             codigo = 0;
         }
         break;

@@ -226,6 +226,10 @@ void Lib_FrmCons3::CrearCajasBusqueda(int columnas) {
         caja->setObjectName(QStringLiteral("CmbSearch_%1").arg(i));
         caja->setToolTip(QStringLiteral("F5 realiza nueva busqueda"));
         caja->installEventFilter(this);
+        caja->setContextMenuPolicy(Qt::CustomContextMenu);
+        connect(
+            caja, &QLineEdit::customContextMenuRequested, this,
+            [this, caja](const QPoint& punto) { MNU_Emergente->popup(caja->mapToGlobal(punto)); });
         connect(caja, &QLineEdit::textEdited, this, [this, i] { BuscarEnLista(i); });
         etiqueta->show();
         caja->show();

@@ -35,6 +35,7 @@ public:
     // shown, or a question the run could not answer was asked.
     bool HuboError() const { return huboError_; }
     void MarcarError() { huboError_ = true; }
+    bool ResponderNo() const { return !responderSi_; }
     // The last document a routine asked to show (a report, an export).
     QString UltimoDocumento() const { return ultimoDocumento_; }
 

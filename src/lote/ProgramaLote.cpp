@@ -1,14 +1,29 @@
 #include "ProgramaLote.h"
 
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
+#include <QTemporaryDir>
 #include <stdexcept>
 
+#include "ConciliacionAutomatica.h"
+#include "ConciliacionManual.h"
 #include "ConstructorDemo.h"
+#include "Corvane2.h"
 #include "DialogosConsola.h"
+#include "EjecutorReportesPdf.h"
+#include "FrmRecepcionCupon.h"
+#include "FrmRecepcionCuponLiq.h"
 #include "InicioSistema.h"
 #include "LineaComandos.h"
+#include "MesaConciliacion.h"
 #include "ModGlobal.h"
+#include "Recordset.h"
+#include "ReporteCupones.h"
 #include "Sesion.h"
+#include "TsDbGrid.h"
 #include "Vb.h"
 
 static void IniciarRecursoEsquema() {
@@ -22,23 +37,56 @@ ProgramaLote::ProgramaLote(DialogosConsola& dialogos,
 ProgramaLote::~ProgramaLote() = default;
 
 const std::vector<ProgramaLote::Orden>& ProgramaLote::Ordenes() {
+    const auto L = [](const char* texto) { return QString::fromUtf8(texto); };
+    // clang-format off
     static const std::vector<Orden> ordenes{
-        {QStringLiteral("crear-base"),
-         QStringLiteral("crear-base [--demo]"),
-         QStringLiteral("crea el archivo de la base embebida con el esquema (y los datos de "
-                        "demostración)"),
-         {QStringLiteral("--demo")},
-         0,
-         0,
-         &ProgramaLote::CrearBase},
-        {QStringLiteral("parametro"),
-         QStringLiteral("parametro CLAVE [VALOR]"),
-         QStringLiteral("muestra o graba un parámetro (grupo DATOS)"),
-         {},
-         1,
-         2,
-         &ProgramaLote::Parametro},
+        {L("crear-base"), L("crear-base [--demo]"),
+         L("crea el archivo de la base embebida con el esquema (y los datos de demostración)"),
+         {L("--demo")}, 0, 0, &ProgramaLote::CrearBase},
+        {L("parametro"), L("parametro CLAVE [VALOR]"),
+         L("muestra o graba un parámetro (grupo DATOS)"),
+         {}, 1, 2, &ProgramaLote::Parametro},
+        {L("recibir-locales"), L("recibir-locales --fecha DD/MM/YYYY"),
+         L("recibe los cupones de los locales de esa fecha, con las rutas configuradas (F3)"),
+         {L("--fecha")}, 0, 0, &ProgramaLote::RecibirLocales},
+        {L("recibir-liquidaciones"), L("recibir-liquidaciones"),
+         L("recibe las liquidaciones de las tarjetas, con las rutas configuradas (F4)"),
+         {}, 0, 0, &ProgramaLote::RecibirLiquidaciones},
+        {L("conciliar-automatico"), L("conciliar-automatico"),
+         L("la conciliación automática (F6)"),
+         {}, 0, 0, &ProgramaLote::ConciliarAutomatico},
+        {L("marcar-manual"), L("marcar-manual ID [ID ...]"),
+         L("concilia a mano los cupones de venta indicados (F7)"),
+         {}, 1, 1000000, &ProgramaLote::MarcarManual},
+        {L("aplicar"), L("aplicar --conciliacion N --cuenta C --izquierda ID[,ID...] "
+                         "--derecha ID[,ID...] [--fecha DD/MM/YYYY]"),
+         L("en la mesa de conciliación: abre o crea la conciliación N, marca esos movimientos y "
+           "aplica"),
+         {L("--conciliacion"), L("--cuenta"), L("--izquierda"), L("--derecha"), L("--fecha")},
+         0, 0, &ProgramaLote::Aplicar},
+        {L("comparar"), L("comparar --conciliacion N --cuenta C [--campos 111111] "
+                          "[--desde DD/MM/YYYY --hasta DD/MM/YYYY]"),
+         L("en la mesa de conciliación: carga ambas listas y compara por esos campos (un dígito "
+           "por campo, en el orden de la ventana)"),
+         {L("--conciliacion"), L("--cuenta"), L("--campos"), L("--desde"), L("--hasta")},
+         0, 0, &ProgramaLote::Comparar},
+        {L("finalizar"), L("finalizar --conciliacion N"),
+         L("Finalizar Conciliación, respondiendo Sí"),
+         {L("--conciliacion")}, 0, 0, &ProgramaLote::Finalizar},
+        {L("reporte"), L("reporte DISEÑO (--cupones | --acreditaciones) [--fecha-desde D] "
+                         "[--fecha-hasta D] [--cuenta-desde C] [--cuenta-hasta C] [--unegocio U] "
+                         "--pdf ARCHIVO"),
+         L("el reporte de cupones o acreditaciones (F9) en un PDF; DISEÑO es el nombre (RP_CUPONES), el título o el número de la opción"),
+         {L("--cupones"), L("--acreditaciones"), L("--fecha-desde"), L("--fecha-hasta"),
+          L("--cuenta-desde"), L("--cuenta-hasta"), L("--unegocio"), L("--pdf")},
+         1, 1, &ProgramaLote::Reporte},
+        {L("exportar"), L("exportar --sql \"SELECT ...\" [--clave CAMPO] [--pagina N] "
+                          "[--tamano N] --xlsx ARCHIVO"),
+         L("exporta una página de la grilla a una planilla (clave por omisión: ID)"),
+         {L("--sql"), L("--clave"), L("--pagina"), L("--tamano"), L("--xlsx")},
+         0, 0, &ProgramaLote::Exportar},
     };
+    // clang-format on
     return ordenes;
 }
 
@@ -154,4 +202,369 @@ int ProgramaLote::Parametro(const ArgumentosLote& a) {
     }
     escribirSalida_(ModGlobal::LeerParametro(*sesion_, clave) + QLatin1Char('\n'));
     return Resultado();
+}
+
+int ProgramaLote::ConciliarAutomatico(const ArgumentosLote& a) {
+    if (!Conectar(a))
+        return Fallo;
+    ConciliacionAutomatica(*sesion_, {}).Ejecutar();
+    return Resultado();
+}
+
+QStringList ProgramaLote::CuponesNoPendientes(const QStringList& ids) {
+    QStringList ajenos;
+    for (const QString& id : ids) {
+        bool entero = false;
+        const qlonglong numero = id.trimmed().toLongLong(&entero);
+        Recordset rs;
+        if (entero)
+            sesion_->db.AbrirRecordset(
+                QStringLiteral("SELECT ID FROM V_MV_TARJETAS WHERE ID = %1 AND TIPO ='RTA' AND "
+                               "(CONCILIACION=0 OR CONCILIACION IS NULL)")
+                    .arg(numero),
+                rs);
+        if (!entero || rs.Eof())
+            ajenos << id;
+    }
+    return ajenos;
+}
+
+int ProgramaLote::MarcarManual(const ArgumentosLote& a) {
+    if (!Conectar(a))
+        return Fallo;
+    // The window only lists open sale coupons: nothing else can be checked.
+    const QStringList ajenos = CuponesNoPendientes(a.Posicionales);
+    if (!ajenos.isEmpty())
+        return Mostrar(QStringLiteral("No son cupones de venta pendientes de conciliar: %1. "
+                                      "No se marcó ninguno.")
+                           .arg(ajenos.join(QStringLiteral(", "))),
+                       QStringLiteral("TS - ATENCION"));
+    QVariantList elegidos;
+    for (const QString& id : a.Posicionales)
+        elegidos << id.trimmed();
+    ConciliacionManual(*sesion_, {}).Marcar(elegidos);
+    return Resultado();
+}
+
+bool ProgramaLote::EntregarDocumento(const QString& origen, const QString& destino) {
+    if (origen.isEmpty() || !QFileInfo::exists(origen)) {
+        Mostrar(QStringLiteral("No se generó el archivo."));
+        return false;
+    }
+    QFile::remove(destino);
+    if (!QFile::copy(origen, destino)) {
+        Mostrar(QStringLiteral("No se pudo escribir %1.").arg(destino));
+        return false;
+    }
+    return true;
+}
+
+int ProgramaLote::IndiceDiseno(const QString& nombre) {
+    // Two layouts share a report name and differ by their condition: the
+    // window's caption or its position picks either of them.
+    bool esNumero = false;
+    const int posicion = nombre.trimmed().toInt(&esNumero);
+    if (esNumero)
+        return posicion >= 1 && posicion <= ReporteCupones::CantidadDisenos ? posicion - 1 : -1;
+    for (int i = 0; i < ReporteCupones::CantidadDisenos; ++i)
+        if (QString::fromUtf8(ReporteCupones::Diseno(i).Titulo)
+                .trimmed()
+                .compare(nombre.trimmed(), Qt::CaseInsensitive) == 0)
+            return i;
+    for (int i = 0; i < ReporteCupones::CantidadDisenos; ++i)
+        if (QLatin1String(ReporteCupones::Diseno(i).Nombre)
+                .compare(nombre.trimmed(), Qt::CaseInsensitive) == 0)
+            return i;
+    return -1;
+}
+
+int ProgramaLote::Reporte(const ArgumentosLote& a) {
+    const bool cupones = a.Tiene(QStringLiteral("--cupones"));
+    if (cupones == a.Tiene(QStringLiteral("--acreditaciones")) ||
+        a.Opcion(QStringLiteral("--pdf")).trimmed().isEmpty()) {
+        dialogos_.Mensaje(QStringLiteral("Indique --cupones o --acreditaciones, y --pdf ARCHIVO."),
+                          Vb::Critico, QStringLiteral("fendral-lote"));
+        return LineaErronea;
+    }
+    const int indice = IndiceDiseno(a.Posicionales.at(0));
+    if (indice < 0) {
+        QStringList disenos;
+        for (int i = 0; i < ReporteCupones::CantidadDisenos; ++i)
+            disenos << QStringLiteral("%1 %2 (\"%3\")")
+                           .arg(i + 1)
+                           .arg(QLatin1String(ReporteCupones::Diseno(i).Nombre),
+                                QString::fromUtf8(ReporteCupones::Diseno(i).Titulo).trimmed());
+        dialogos_.Mensaje(QStringLiteral("Reporte desconocido: %1. Diseños: %2.")
+                              .arg(a.Posicionales.at(0), disenos.join(QStringLiteral(", "))),
+                          Vb::Critico, QStringLiteral("fendral-lote"));
+        return LineaErronea;
+    }
+    FiltrosCupones filtros;
+    filtros.FechaDesde = a.Opcion(QStringLiteral("--fecha-desde")).trimmed();
+    filtros.FechaHasta = a.Opcion(QStringLiteral("--fecha-hasta")).trimmed();
+    filtros.CuentaDesde = a.Opcion(QStringLiteral("--cuenta-desde")).trimmed();
+    filtros.CuentaHasta = a.Opcion(QStringLiteral("--cuenta-hasta")).trimmed();
+    filtros.UNegocio = a.Opcion(QStringLiteral("--unegocio")).trimmed();
+    for (const QString& fecha : {filtros.FechaDesde, filtros.FechaHasta})
+        if (!fecha.isEmpty() && !Corvane2::EsFecha(fecha))
+            return Mostrar(QStringLiteral("Debe ingresar un formato de fecha válido"),
+                           QStringLiteral("TS - Aviso al Usuairo"));
+
+    sesion_ = std::make_unique<Sesion>(dialogos_);
+    auto ejecutor = std::make_shared<EjecutorReportesPdf>(*sesion_);
+    QTemporaryDir carpeta;
+    ejecutor->SetCarpetaSalida(carpeta.path());
+    sesion_->Reportes = ejecutor;
+    if (!InicioSistema::IniciarSistema(*sesion_, a.Conexion))
+        return Fallo;
+    QString mensaje;
+    const std::optional<ReporteCupones::PedidoReporte> pedido =
+        ReporteCupones::Armar(*sesion_, filtros, indice, cupones, mensaje);
+    if (!pedido)
+        return Mostrar(mensaje, QStringLiteral("TS - Aviso al Usuario"));
+    EjecutarPaso(dialogos_, QString(), [&] {
+        return ejecutor->EjecutarReporte(pedido->Nombre, pedido->Formula, sesion_->gConnReportes,
+                                         pedido->Formulas);
+    });
+    if (dialogos_.HuboError())
+        return Fallo;
+    if (!EntregarDocumento(ejecutor->UltimoDocumento(), a.Opcion(QStringLiteral("--pdf"))))
+        return Fallo;
+    return Resultado();
+}
+
+int ProgramaLote::Exportar(const ArgumentosLote& a) {
+    const QString sql = a.Opcion(QStringLiteral("--sql")).trimmed();
+    const QString destino = a.Opcion(QStringLiteral("--xlsx")).trimmed();
+    bool paginaValida = true;
+    bool tamanoValido = true;
+    const int pagina = a.Tiene(QStringLiteral("--pagina"))
+                           ? a.Opcion(QStringLiteral("--pagina")).toInt(&paginaValida)
+                           : 1;
+    const long tamano = a.Tiene(QStringLiteral("--tamano"))
+                            ? a.Opcion(QStringLiteral("--tamano")).toLong(&tamanoValido)
+                            : 0;
+    if (sql.isEmpty() || destino.isEmpty() || !paginaValida || pagina < 1 || !tamanoValido) {
+        dialogos_.Mensaje(QStringLiteral("Indique --sql \"SELECT ...\" y --xlsx ARCHIVO; "
+                                         "--pagina y --tamano son números."),
+                          Vb::Critico, QStringLiteral("fendral-lote"));
+        return LineaErronea;
+    }
+    if (!Conectar(a))
+        return Fallo;
+    TsDbGrid grilla(*sesion_);
+    QTemporaryDir carpeta;
+    grilla.SetCarpetaPlanillas(carpeta.path());
+    grilla.SetPrimaryKey(a.Tiene(QStringLiteral("--clave")) ? a.Opcion(QStringLiteral("--clave"))
+                                                            : QStringLiteral("ID"));
+    if (tamano > 0)
+        grilla.SetPageSize(tamano);
+    grilla.SetSql(sql);
+    grilla.LoadTsDBGrid();
+    if (dialogos_.HuboError())
+        return Fallo;
+    if (pagina > 1) {
+        auto* paginas = grilla.findChild<QComboBox*>(QStringLiteral("cboPagSelect"));
+        if (!paginas || pagina > paginas->count())
+            return Mostrar(QStringLiteral("La página %1 no existe: hay %2.")
+                               .arg(pagina)
+                               .arg(paginas ? paginas->count() : 1));
+        // What choosing the page in the selector does.
+        paginas->setCurrentIndex(pagina - 1);
+        emit paginas->activated(pagina - 1);
+    }
+    grilla.PresionarBoton(QStringLiteral("Excel"));
+    if (dialogos_.HuboError())
+        return Fallo;
+    if (!EntregarDocumento(grilla.UltimaPlanilla(), destino))
+        return Fallo;
+    return Resultado();
+}
+
+int ProgramaLote::RecibirLocales(const ArgumentosLote& a) {
+    const QString fecha = a.Opcion(QStringLiteral("--fecha")).trimmed();
+    if (fecha.isEmpty()) {
+        dialogos_.Mensaje(QStringLiteral("Indique --fecha DD/MM/YYYY."), Vb::Critico,
+                          QStringLiteral("fendral-lote"));
+        return LineaErronea;
+    }
+    if (!Conectar(a))
+        return Fallo;
+    FrmRecepcionCupon ventana(*sesion_);
+    const int campo = Corvane2::IndiceCampo(QStringLiteral("FECHA"), ventana.txtFields);
+    if (campo < 0)
+        return Mostrar(QStringLiteral("La ventana de recepción no tiene campo de fecha."));
+    ventana.txtFields[campo]->setText(fecha);
+    bool recibido = false;
+    QObject::connect(&ventana, &FrmRecepcionCupon::CuponesRecibidos,
+                     [&recibido] { recibido = true; });
+    ventana.ActualizarDatos();
+    return recibido ? Resultado() : Fallo;
+}
+
+int ProgramaLote::RecibirLiquidaciones(const ArgumentosLote& a) {
+    if (!Conectar(a))
+        return Fallo;
+    FrmRecepcionCuponLiq ventana(*sesion_);
+    bool recibido = false;
+    QObject::connect(&ventana, &FrmRecepcionCuponLiq::LiquidacionRecibida,
+                     [&recibido] { recibido = true; });
+    ventana.RecibirLiquidacion();
+    return recibido ? Resultado() : Fallo;
+}
+
+bool ProgramaLote::AbrirConciliacion(MesaConciliacion& mesa, const ArgumentosLote& a,
+                                     bool conCuenta) {
+    // The operator's order on the window: the number, the date, the account,
+    // each confirmed with Enter.
+    mesa.Abrir();
+    const auto validar = [&mesa](int campo, const QString& valor) {
+        mesa.Campos[campo] = valor.trimmed();
+        return mesa.CampoValida(campo);
+    };
+    if (!validar(MesaConciliacion::IdConciliacion, a.Opcion(QStringLiteral("--conciliacion"))))
+        return false;
+    if (a.Tiene(QStringLiteral("--fecha")) && mesa.FechasHabilitadas &&
+        !validar(MesaConciliacion::Fecha, a.Opcion(QStringLiteral("--fecha"))))
+        return false;
+    if (conCuenta && mesa.CuentaHabilitada &&
+        !validar(MesaConciliacion::Cuenta, a.Opcion(QStringLiteral("--cuenta"))))
+        return false;
+    if (conCuenta &&
+        mesa.Campos[MesaConciliacion::Cuenta].compare(
+            a.Opcion(QStringLiteral("--cuenta")).trimmed(), Qt::CaseInsensitive) != 0) {
+        Mostrar(QStringLiteral("La conciliación %1 es de la cuenta %2.")
+                    .arg(mesa.Campos[MesaConciliacion::IdConciliacion],
+                         mesa.Campos[MesaConciliacion::Cuenta]));
+        return false;
+    }
+    for (const auto& [opcion, campo] :
+         {std::pair{QStringLiteral("--desde"), int(MesaConciliacion::FechaD)},
+          std::pair{QStringLiteral("--hasta"), int(MesaConciliacion::FechaH)}})
+        if (a.Tiene(opcion) && !validar(campo, a.Opcion(opcion)))
+            return false;
+    return true;
+}
+
+bool ProgramaLote::MarcarEnLista(MesaConciliacion& mesa, bool izquierda, const QString& ids) {
+    ListaConciliacion& lista = izquierda ? mesa.Izquierda : mesa.Derecha;
+    QStringList ausentes;
+    std::vector<int> filas;
+    for (const QString& id : ids.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+        int hallada = -1;
+        for (int i = 0; i < static_cast<int>(lista.Filas.size()); ++i)
+            if (lista.Filas[static_cast<size_t>(i)].Id() == id.trimmed())
+                hallada = i;
+        if (hallada < 0)
+            ausentes << id.trimmed();
+        else
+            filas.push_back(hallada);
+    }
+    if (!ausentes.isEmpty()) {
+        Mostrar(QStringLiteral("No están en la lista %1: %2. No se aplicó nada.")
+                    .arg(izquierda ? QStringLiteral("de cupones") : QStringLiteral("de cobros"),
+                         ausentes.join(QStringLiteral(", "))));
+        return false;
+    }
+    for (const int fila : filas)
+        if (!lista.Filas[static_cast<size_t>(fila)].Marcada)
+            mesa.MarcarFila(izquierda, fila, true);
+    return true;
+}
+
+int ProgramaLote::Aplicar(const ArgumentosLote& a) {
+    for (const QString& opcion : {QStringLiteral("--conciliacion"), QStringLiteral("--cuenta"),
+                                  QStringLiteral("--izquierda"), QStringLiteral("--derecha")})
+        if (a.Opcion(opcion).trimmed().isEmpty()) {
+            dialogos_.Mensaje(QStringLiteral("Falta %1.").arg(opcion), Vb::Critico,
+                              QStringLiteral("fendral-lote"));
+            return LineaErronea;
+        }
+    if (!Conectar(a))
+        return Fallo;
+    MesaConciliacion mesa(*sesion_);
+    if (!AbrirConciliacion(mesa, a, true))
+        return Fallo;
+    // Rows already checked (pairings of this reconciliation) stay as the
+    // window shows them; the ones asked for are added.
+    mesa.VerConciliados = true;
+    mesa.EjecutarConsulta();
+    if (dialogos_.HuboError())
+        return Fallo;
+    if (!MarcarEnLista(mesa, true, a.Opcion(QStringLiteral("--izquierda"))) ||
+        !MarcarEnLista(mesa, false, a.Opcion(QStringLiteral("--derecha"))))
+        return Fallo;
+    mesa.Aplicar();
+    // The workbench refuses an unbalanced or closed pairing with a notice,
+    // not an error: what counts is whether the rows ended up paired.
+    for (const bool izquierda : {true, false}) {
+        const ListaConciliacion& lista = izquierda ? mesa.Izquierda : mesa.Derecha;
+        const QStringList pedidos =
+            a.Opcion(izquierda ? QStringLiteral("--izquierda") : QStringLiteral("--derecha"))
+                .split(QLatin1Char(','), Qt::SkipEmptyParts);
+        for (const FilaConciliacion& fila : lista.Filas)
+            if (pedidos.contains(fila.Id()) && !fila.Emparejada())
+                return Fallo;
+    }
+    return Resultado();
+}
+
+int ProgramaLote::Comparar(const ArgumentosLote& a) {
+    const QString campos = a.Opcion(QStringLiteral("--campos")).trimmed();
+    static const QRegularExpression digitos(
+        QStringLiteral("^[01]{1,%1}$").arg(ComparadorListas::CantidadCampos));
+    if (a.Opcion(QStringLiteral("--conciliacion")).trimmed().isEmpty() ||
+        a.Opcion(QStringLiteral("--cuenta")).trimmed().isEmpty() ||
+        (a.Tiene(QStringLiteral("--campos")) && !digitos.match(campos).hasMatch())) {
+        dialogos_.Mensaje(QStringLiteral("Indique --conciliacion N y --cuenta C; --campos lleva un "
+                                         "0 o un 1 por campo (%1 campos).")
+                              .arg(ComparadorListas::CantidadCampos),
+                          Vb::Critico, QStringLiteral("fendral-lote"));
+        return LineaErronea;
+    }
+    if (!Conectar(a))
+        return Fallo;
+    MesaConciliacion mesa(*sesion_);
+    if (!AbrirConciliacion(mesa, a, true))
+        return Fallo;
+    for (int i = 0; i < campos.size(); ++i)
+        mesa.CamposComparar[static_cast<size_t>(i)] = campos.at(i) == QLatin1Char('1');
+    mesa.EjecutarConsulta();
+    if (dialogos_.HuboError())
+        return Fallo;
+    mesa.Comparar();
+    return Resultado();
+}
+
+int ProgramaLote::Finalizar(const ArgumentosLote& a) {
+    if (a.Opcion(QStringLiteral("--conciliacion")).trimmed().isEmpty()) {
+        dialogos_.Mensaje(QStringLiteral("Falta --conciliacion."), Vb::Critico,
+                          QStringLiteral("fendral-lote"));
+        return LineaErronea;
+    }
+    if (!Conectar(a))
+        return Fallo;
+    const QString numero = a.Opcion(QStringLiteral("--conciliacion")).trimmed();
+    bool entero = false;
+    const qlonglong id = numero.toLongLong(&entero);
+    Recordset rs;
+    if (entero)
+        sesion_->db.AbrirRecordset(
+            QStringLiteral("SELECT FHFINALIZADA FROM V_MV_TARJETAS_CONC WHERE ID = %1").arg(id),
+            rs);
+    if (!entero || rs.Eof())
+        return Mostrar(QStringLiteral("La conciliación %1 no existe.").arg(numero));
+    MesaConciliacion mesa(*sesion_);
+    if (!AbrirConciliacion(mesa, a, false))
+        return Fallo;
+    mesa.Finalizar();
+    if (dialogos_.HuboError())
+        return Fallo;
+    Recordset despues;
+    sesion_->db.AbrirRecordset(
+        QStringLiteral("SELECT FHFINALIZADA FROM V_MV_TARJETAS_CONC WHERE ID = %1").arg(id),
+        despues);
+    const bool finalizada =
+        !despues.Eof() && !Corvane2::ValorCampo(despues.Valor(0)).trimmed().isEmpty();
+    return finalizada || dialogos_.ResponderNo() ? Bien : Fallo;
 }

@@ -12,6 +12,7 @@
 #include "ArgumentosLote.h"
 
 class DialogosConsola;
+class MesaConciliacion;
 class Sesion;
 
 class ProgramaLote {
@@ -48,6 +49,29 @@ private:
 
     int CrearBase(const ArgumentosLote& a);
     int Parametro(const ArgumentosLote& a);
+    int RecibirLocales(const ArgumentosLote& a);
+    int RecibirLiquidaciones(const ArgumentosLote& a);
+    int ConciliarAutomatico(const ArgumentosLote& a);
+    int Aplicar(const ArgumentosLote& a);
+    int Comparar(const ArgumentosLote& a);
+    int Finalizar(const ArgumentosLote& a);
+    // The workbench's header filled in as the operator does; false (after
+    // the workbench's own message) when a field is refused.
+    bool AbrirConciliacion(MesaConciliacion& mesa, const ArgumentosLote& a, bool conCuenta);
+    // Checks the rows of those IDs; none when one of them is not listed.
+    bool MarcarEnLista(MesaConciliacion& mesa, bool izquierda, const QString& ids);
+    int MarcarManual(const ArgumentosLote& a);
+    int Reporte(const ArgumentosLote& a);
+    // The layout named by its report name, its caption or its position (1..).
+    static int IndiceDiseno(const QString& nombre);
+    int Exportar(const ArgumentosLote& a);
+
+    // Copies a file a routine wrote (and would have opened) to where the
+    // command line asked; false, with a message, when there is none.
+    bool EntregarDocumento(const QString& origen, const QString& destino);
+
+    // The ids that are not open sale coupons (so not in the manual list).
+    QStringList CuponesNoPendientes(const QStringList& ids);
 
     DialogosConsola& dialogos_;
     std::function<void(const QString&)> escribirSalida_;

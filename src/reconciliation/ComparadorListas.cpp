@@ -10,8 +10,7 @@ const QChar SeparadorClave(0x1F);
 
 // First position at or after `desde` that `viva` accepts, shortening the
 // chain it walked so the next walk jumps straight there.
-template <typename Viva> int Saltar(std::vector<int>& siguiente, int desde, Viva&& viva) {
-    const int fin = static_cast<int>(siguiente.size()) - 1;
+template <typename Viva> int Saltar(std::vector<int>& siguiente, int desde, int fin, Viva&& viva) {
     int p = desde;
     while (p < fin) {
         if (siguiente[p] != p) {
@@ -61,23 +60,61 @@ QString ComparadorListas::Clave(int campo, const QString& celda) const {
     return celda.toCaseFolded();
 }
 
-QString ComparadorListas::ClaveCompuesta(const FilaConciliacion& fila) const {
-    QString clave;
+void ComparadorListas::LeerClaves(const FilaConciliacion& fila, Claves& claves) const {
+    claves.Compuesta.clear();
     for (const int campo : elegidos_) {
-        clave += Clave(campo, fila.Celdas[CeldaDelCampo(campo)]);
-        clave += SeparadorClave;
+        claves.PorCampo[campo] = Clave(campo, fila.Celdas[CeldaDelCampo(campo)]);
+        claves.Compuesta += claves.PorCampo[campo];
+        claves.Compuesta += SeparadorClave;
     }
-    return clave;
 }
 
-int ComparadorListas::PrimeraViva(Cubeta& cubeta, int desde) const {
-    return Saltar(cubeta.sigVivas, desde,
-                  [&](int p) { return !derecha_.Filas[cubeta.filas[p]].Marcada; });
+std::pair<int, int> ComparadorListas::Indice::Rango(const QString& clave) const {
+    const auto cubeta = Cubetas.constFind(clave);
+    if (cubeta == Cubetas.cend())
+        return {0, 0};
+    return {Base[*cubeta], Base[*cubeta + 1] - 1};
 }
 
-int ComparadorListas::PrimeraSinPintar(Cubeta& cubeta, int desde) const {
-    return Saltar(cubeta.sigSinPintar, desde, [&](int p) {
-        const FilaConciliacion& fila = derecha_.Filas[cubeta.filas[p]];
+void ComparadorListas::Indexar(Indice& indice, const std::vector<QString>& claves) {
+    const int n = static_cast<int>(claves.size());
+    indice.Cubetas.reserve(n);
+    std::vector<int> cubetaDe(n);
+    std::vector<int> cantidad;
+    for (int j = 0; j < n; ++j) {
+        auto posicion = indice.Cubetas.find(claves[j]);
+        if (posicion == indice.Cubetas.end()) {
+            posicion = indice.Cubetas.insert(claves[j], static_cast<int>(cantidad.size()));
+            cantidad.push_back(0);
+        }
+        cubetaDe[j] = *posicion;
+        ++cantidad[*posicion];
+    }
+    const int cubetas = static_cast<int>(cantidad.size());
+    indice.Base.assign(cubetas + 1, 0);
+    for (int b = 0; b < cubetas; ++b)
+        indice.Base[b + 1] = indice.Base[b] + cantidad[b] + 1;
+    const int ranuras = indice.Base[cubetas];
+    indice.Filas.assign(ranuras, -1);
+    std::vector<int> llenas(cubetas, 0);
+    for (int j = 0; j < n; ++j) {
+        const int b = cubetaDe[j];
+        indice.Filas[indice.Base[b] + llenas[b]++] = j;
+    }
+    indice.SigVivas.resize(ranuras);
+    indice.SigSinPintar.resize(ranuras);
+    for (int p = 0; p < ranuras; ++p)
+        indice.SigVivas[p] = indice.SigSinPintar[p] = p;
+}
+
+int ComparadorListas::PrimeraViva(Indice& indice, int desde, int fin) const {
+    return Saltar(indice.SigVivas, desde, fin,
+                  [&](int p) { return !derecha_.Filas[indice.Filas[p]].Marcada; });
+}
+
+int ComparadorListas::PrimeraSinPintar(Indice& indice, int desde, int fin) const {
+    return Saltar(indice.SigSinPintar, desde, fin, [&](int p) {
+        const FilaConciliacion& fila = derecha_.Filas[indice.Filas[p]];
         return !fila.Marcada && !fila.Roja;
     });
 }
@@ -85,58 +122,50 @@ int ComparadorListas::PrimeraSinPintar(Cubeta& cubeta, int desde) const {
 bool ComparadorListas::Ejecutar(const std::function<bool(int)>& cancelado,
                                 const std::function<void(int, int)>& pareja) {
     const int nDerecha = static_cast<int>(derecha_.Filas.size());
-    const auto nueva = [](QHash<QString, Cubeta>& cubetas, const QString& clave, int j) {
-        Cubeta& cubeta = cubetas[clave];
-        cubeta.filas.push_back(j);
-    };
-    QHash<QString, Cubeta> completas;
-    std::vector<QHash<QString, Cubeta>> porCampo(CantidadCampos);
-    for (int j = 0; j < nDerecha; ++j) {
-        const FilaConciliacion& fila = derecha_.Filas[j];
-        nueva(completas, ClaveCompuesta(fila), j);
+    Indice completas;
+    std::vector<Indice> porCampo(CantidadCampos);
+    {
+        std::vector<QString> compuestas(nDerecha);
+        std::vector<std::vector<QString>> simples(CantidadCampos);
         for (const int campo : elegidos_)
-            nueva(porCampo[campo], Clave(campo, fila.Celdas[CeldaDelCampo(campo)]), j);
-    }
-    const auto preparar = [](QHash<QString, Cubeta>& cubetas) {
-        for (Cubeta& cubeta : cubetas) {
-            const int n = static_cast<int>(cubeta.filas.size());
-            cubeta.sigVivas.resize(n + 1);
-            cubeta.sigSinPintar.resize(n + 1);
-            for (int p = 0; p <= n; ++p)
-                cubeta.sigVivas[p] = cubeta.sigSinPintar[p] = p;
+            simples[campo].resize(nDerecha);
+        Claves claves;
+        for (int j = 0; j < nDerecha; ++j) {
+            LeerClaves(derecha_.Filas[j], claves);
+            compuestas[j] = claves.Compuesta;
+            for (const int campo : elegidos_)
+                simples[campo][j] = claves.PorCampo[campo];
         }
-    };
-    preparar(completas);
-    for (auto& cubetas : porCampo)
-        preparar(cubetas);
+        Indexar(completas, compuestas);
+        for (const int campo : elegidos_)
+            Indexar(porCampo[campo], simples[campo]);
+    }
 
+    Claves claves;
     const int nIzquierda = static_cast<int>(izquierda_.Filas.size());
     for (int i = 0; i < nIzquierda; ++i) {
         if (cancelado(i))
             return false;
         if (izquierda_.Filas[i].Marcada)
             continue;
-        const FilaConciliacion& fila = izquierda_.Filas[i];
+        LeerClaves(izquierda_.Filas[i], claves);
         int encontrada = -1;
-        auto completa = completas.find(ClaveCompuesta(fila));
-        if (completa != completas.end()) {
-            const int p = PrimeraViva(*completa, 0);
-            if (p < static_cast<int>(completa->filas.size()))
-                encontrada = completa->filas[p];
-        }
+        const auto [desde, fin] = completas.Rango(claves.Compuesta);
+        const int viva = PrimeraViva(completas, desde, fin);
+        if (viva < fin)
+            encontrada = completas.Filas[viva];
         const int limite = encontrada < 0 ? nDerecha : encontrada;
         bool roja = false;
         for (const int campo : elegidos_) {
-            auto cubeta = porCampo[campo].find(Clave(campo, fila.Celdas[CeldaDelCampo(campo)]));
-            if (cubeta == porCampo[campo].end())
-                continue;
-            const int n = static_cast<int>(cubeta->filas.size());
-            const int viva = PrimeraViva(*cubeta, 0);
-            if (viva < n && cubeta->filas[viva] < limite)
+            Indice& indice = porCampo[campo];
+            const auto [primera, sentinela] = indice.Rango(claves.PorCampo[campo]);
+            const int libre = PrimeraViva(indice, primera, sentinela);
+            if (libre < sentinela && indice.Filas[libre] < limite)
                 roja = true;
-            for (int p = PrimeraSinPintar(*cubeta, 0); p < n && cubeta->filas[p] < limite;
-                 p = PrimeraSinPintar(*cubeta, p + 1))
-                derecha_.Filas[cubeta->filas[p]].Roja = true;
+            for (int p = PrimeraSinPintar(indice, primera, sentinela);
+                 p < sentinela && indice.Filas[p] < limite;
+                 p = PrimeraSinPintar(indice, p + 1, sentinela))
+                derecha_.Filas[indice.Filas[p]].Roja = true;
         }
         if (roja)
             izquierda_.Filas[i].Roja = true;

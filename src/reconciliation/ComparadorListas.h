@@ -7,6 +7,7 @@
 // Check marks only grow while it runs (a pair found is checked by the
 // caller), which is what lets each bucket skip dead rows for good.
 
+#include <QHash>
 #include <QString>
 #include <array>
 #include <functional>
@@ -34,22 +35,34 @@ public:
                   const std::function<void(int, int)>& pareja);
 
 private:
-    // Right rows sharing one key, in list order, with two skip chains: past
-    // checked rows, and past rows checked or already red.
-    struct Cubeta {
-        std::vector<int> filas;
-        std::vector<int> sigVivas;
-        std::vector<int> sigSinPintar;
+    // Right rows grouped by one key (all chosen fields, or one field), laid
+    // out flat: each key's rows in list order, then one sentinel slot. Two
+    // skip chains over the slots jump past checked rows, and past rows
+    // checked or already red.
+    struct Indice {
+        QHash<QString, int> Cubetas; // key -> bucket
+        std::vector<int> Base;       // bucket -> first slot; one more at the end
+        std::vector<int> Filas;      // slot -> right row, -1 at the sentinels
+        std::vector<int> SigVivas;
+        std::vector<int> SigSinPintar;
+        // First and sentinel slot of a key's bucket; an empty range when the
+        // key has none.
+        std::pair<int, int> Rango(const QString& clave) const;
+    };
+    // The keys of one row: per chosen field, and all of them joined.
+    struct Claves {
+        std::array<QString, CantidadCampos> PorCampo;
+        QString Compuesta;
     };
     QString Clave(int campo, const QString& celda) const;
-    QString ClaveCompuesta(const FilaConciliacion& fila) const;
-    int PrimeraViva(Cubeta& cubeta, int desde) const;
-    int PrimeraSinPintar(Cubeta& cubeta, int desde) const;
-    bool PintarParciales(int i, int limite);
+    void LeerClaves(const FilaConciliacion& fila, Claves& claves) const;
+    // Builds the index from one key per right row.
+    static void Indexar(Indice& indice, const std::vector<QString>& claves);
+    int PrimeraViva(Indice& indice, int desde, int fin) const;
+    int PrimeraSinPintar(Indice& indice, int desde, int fin) const;
 
     ListaConciliacion& izquierda_;
     ListaConciliacion& derecha_;
     Campos campos_;
     std::vector<int> elegidos_;
-    std::vector<std::vector<QString>> clavesIzquierda_; // [campo][fila]
 };

@@ -37,6 +37,7 @@ void ConciliacionAutomatica::Ejecutar() {
     Dialogos& dialogos = sesion_.dialogos;
     dialogos.MostrarProgreso(QStringLiteral("Realizando el Proceso de Conciliación"), true);
     numero_ = 0;
+    numeroConCabecera_ = 0;
     secuencia_ = 0;
     listaNumeros_.clear();
     largoBarra_ = 0;
@@ -139,7 +140,10 @@ bool ConciliacionAutomatica::GrabarPar(const QString& cuenta, const QString& idV
     const QString numero = QString::number(numero_);
     const int secuencia = secuencia_ + 1;
     bool cabeceraNueva = false;
-    if (!db.ExisteEnTabla(EsquemaMovimientos::TablaConciliaciones, numero, QStringLiteral("ID"),
+    // Once this pass has seen the header of the current number it need not
+    // ask again for each pair of the group.
+    if (numero_ != numeroConCabecera_ &&
+        !db.ExisteEnTabla(EsquemaMovimientos::TablaConciliaciones, numero, QStringLiteral("ID"),
                           nullptr, 3)) {
         db.EjecutaConsultaSQL(QStringLiteral("INSERT INTO V_MV_TARJETAS_CONC (ID,CUENTA,FECHA) "
                                              "VALUES(") +
@@ -157,6 +161,7 @@ bool ConciliacionAutomatica::GrabarPar(const QString& cuenta, const QString& idV
             db.EjecutaConsultaSQL(QStringLiteral("DELETE V_MV_TARJETAS_CONC WHERE ID = ") + numero);
         return false;
     }
+    numeroConCabecera_ = numero_;
     secuencia_ = secuencia;
     const QString marca = QStringLiteral("-> ") + numero;
     if (cabeceraNueva && !listaNumeros_.contains(marca, Qt::CaseInsensitive))

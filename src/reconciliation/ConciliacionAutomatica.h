@@ -35,6 +35,7 @@ private:
     std::function<void()> recargar_;
 
     long numero_ = 0;
+    long numeroConCabecera_ = 0;
     int secuencia_ = 0;
     int conciliados_ = 0;
     QString listaNumeros_;

@@ -297,6 +297,8 @@ QWidget* FrmConcTarjetas::CrearPestanaConfiguracion() {
     auto* filaTolerancia = new QHBoxLayout(marcoTolerancia);
     txtToler = new QLineEdit(marcoTolerancia);
     txtToler->setObjectName(QStringLiteral("txtToler"));
+    connect(txtToler, &QLineEdit::textEdited, this,
+            [this](const QString& texto) { mesa_.TextoTolerancia = texto; });
     filaTolerancia->addWidget(txtToler);
     filaTolerancia->addStretch(1);
     auto* marcoCampos = new QGroupBox(QStringLiteral("Campos a Comparar "), pestana);
@@ -327,13 +329,15 @@ QWidget* FrmConcTarjetas::CrearPestanaConfiguracion() {
 void FrmConcTarjetas::Cargar() {
     Corvane2::AbrirVentana(this);
     InicioSistema::ConfigurarVentana(sesion_, this);
+    mesa_.Abrir();
+    frmHelp->setVisible(false);
     for (const QString& clave :
          {QStringLiteral("NUEVO"), QStringLiteral("BORRAR"), QStringLiteral("PLANILLA"),
           QStringLiteral("GRABAR"), QStringLiteral("CANCELAR")})
         UtilKiv1->HabilitarBoton(clave, false);
-    mesa_.Abrir();
-    frmHelp->setVisible(false);
     Mostrar();
+    // The workbench always runs maximised, from its first show on.
+    setWindowState(windowState() | Qt::WindowMaximized);
 }
 
 // Which command-bar buttons a state offers: saving, releasing and deleting
@@ -370,7 +374,8 @@ void FrmConcTarjetas::Mostrar() {
     ChkConciliados->setEnabled(mesa_.DetalleActivo);
     SSTab1->setTabEnabled(1, mesa_.ConfiguracionHabilitada);
     CmdConciliar->setEnabled(mesa_.AplicarHabilitado);
-    txtToler->setText(mesa_.TextoTolerancia);
+    if (txtToler->text() != mesa_.TextoTolerancia)
+        txtToler->setText(mesa_.TextoTolerancia);
     for (int i = 0; i < ComparadorListas::CantidadCampos; ++i) {
         const QSignalBlocker bloqueo(chkCamposComp[i]);
         chkCamposComp[i]->setChecked(mesa_.CamposComparar[i]);

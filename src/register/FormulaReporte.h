@@ -1,5 +1,5 @@
 #pragma once
-// Reads a report selection formula, in the part of the report engine's
+// Reads a report selection formula, in the subset of the report engine's
 // language this system writes, into a database condition. Every value
 // becomes a literal written by the literal helpers (or a checked number);
 // nothing of the formula is pasted into the statement.

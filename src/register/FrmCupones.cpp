@@ -13,16 +13,23 @@
 #include <QStyle>
 #include <QVBoxLayout>
 
+#include "ConciliacionAutomatica.h"
+#include "ConciliacionManual.h"
 #include "Corvane2.h"
 #include "EjecutorReportesPdf.h"
+#include "FrmConcTarjetas.h"
 #include "FrmCuponesReportes.h"
-#include "GrillaCupones.h"
+#include "FrmDatosCupones.h"
+#include "FrmRecepcionCupon.h"
+#include "FrmRecepcionCuponLiq.h"
+#include "GrillaFlex.h"
 #include "InicioSistema.h"
 #include "Lib_ClsCons3.h"
 #include "ListaCupones.h"
 #include "ModGlobal.h"
 #include "Recordset.h"
 #include "Sesion.h"
+#include "TsDbGrid.h"
 #include "Vb.h"
 
 namespace {
@@ -69,6 +76,7 @@ FrmCupones::FrmCupones(Sesion& sesion, QWidget* parent) : QMainWindow(parent), s
 
     CrearGrilla(central);
     columna->addWidget(TsDbGrid1, 1);
+    AbrirDatosCupones = [this](const QString& id) { MostrarDatosCupones(id); };
     // Moving the mouse over the window hides the help frame.
     setMouseTracking(true);
     central->setMouseTracking(true);
@@ -95,6 +103,9 @@ void FrmCupones::CrearFiltros(QWidget* central) {
         campo->setProperty("DataField", QLatin1String(definicion.DataField));
         campo->setProperty("Tag", QLatin1String(definicion.Tag));
         campo->setMaxLength(definicion.Largo);
+        // As wide as the longest value the field takes, not wider.
+        campo->setMaximumWidth(
+            campo->fontMetrics().horizontalAdvance(QLatin1Char('0')) * (definicion.Largo + 2) + 12);
         campo->installEventFilter(this);
         txtFields << campo;
     }
@@ -177,13 +188,13 @@ void FrmCupones::CrearBotones(QWidget* central) {
 }
 
 void FrmCupones::CrearGrilla(QWidget* central) {
-    // The paged grid hosts this flex grid; until it is wired in, the list is
-    // loaded here in one page of the grid's size.
-    grilla_ = new GrillaCupones(central);
-    grilla_->setObjectName(QStringLiteral("TsDbGrid1"));
-    grilla_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
-    TsDbGrid1 = grilla_;
-    connect(grilla_, &GrillaCupones::KeyDown, this, &FrmCupones::TeclaGrilla);
+    TsDbGrid1 = new TsDbGrid(sesion_, central);
+    TsDbGrid1->setObjectName(QStringLiteral("TsDbGrid1"));
+    TsDbGrid1->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    connect(TsDbGrid1, &TsDbGrid::CargarPagina, this,
+            [this](int&) { ListaCupones::PintarGrilla(sesion_, *MsFlexGrid()); });
+    connect(TsDbGrid1, &TsDbGrid::MSFlexGridKeyDown, this, &FrmCupones::TeclaGrilla,
+            Qt::DirectConnection);
 }
 
 bool FrmCupones::Form_Load(const QString& lineaComandos) {
@@ -204,57 +215,30 @@ QLineEdit* FrmCupones::Campo(const char* dataField) const {
     return txtFields.value(Corvane2::IndiceCampo(QLatin1String(dataField), txtFields));
 }
 
+GrillaFlex* FrmCupones::MsFlexGrid() const {
+    return TsDbGrid1->MsFlexGrid();
+}
+
 QList<qlonglong> FrmCupones::IdsSeleccionados() const {
-    return ListaCupones::IdsElegidos(*grilla_);
+    return ListaCupones::IdsElegidos(*MsFlexGrid());
 }
 
 void FrmCupones::cmdCargar_Click() {
-    const QString sentencia = ListaCupones::Sentencia(Filtros(), ChkConciliados->isChecked());
-    ultimaSentencia_ = sentencia;
-    EjecutarPaso(sesion_.dialogos, QString(), [&] {
-        ErrorEjecucion error;
-        if (!CargarGrilla(sentencia))
-            error = sesion_.db.gCnn().UltimoError();
-        return error;
-    });
-}
-
-bool FrmCupones::CargarGrilla(const QString& sentencia) {
-    // The grid lists the statement's columns and last its primary key.
-    QString conClave = sentencia;
-    conClave.replace(QStringLiteral(" FROM V_MV_TARJETAS "),
-                     QStringLiteral(",ID FROM V_MV_TARJETAS "));
-    sesion_.db.gCnn().LimpiarUltimoError();
-    Recordset rs;
-    sesion_.db.AbrirRecordset(conClave, rs);
-    if (rs.State() == 0) {
-        grilla_->Clear();
-        return !sesion_.db.gCnn().UltimoError().HayError();
-    }
-    QStringList encabezado{QString()};
-    for (int c = 0; c < rs.FieldCount(); ++c)
-        encabezado << rs.Field(c).Nombre;
-    std::vector<QStringList> filas;
-    for (; !rs.Eof() && static_cast<long>(filas.size()) < ListaCupones::TamanoPagina;
-         rs.MoveNext()) {
-        QStringList fila{QString::number(filas.size() + 1)};
-        for (int c = 0; c < rs.FieldCount(); ++c)
-            fila << Corvane2::ValorCampo(rs.Valor(c));
-        filas.push_back(fila);
-        sesion_.dialogos.ProcesarEventos();
-    }
-    sesion_.db.CierraRecordset(rs);
-    grilla_->CargarFilas(encabezado, std::move(filas));
-    ListaCupones::PintarGrilla(sesion_, *grilla_);
-    return true;
+    // The grid reports its own failures through the data-access class.
+    ultimaSentencia_ = ListaCupones::Sentencia(Filtros(), ChkConciliados->isChecked());
+    TsDbGrid1->SetPrimaryKey(QStringLiteral("ID"));
+    TsDbGrid1->SetSql(ultimaSentencia_);
+    TsDbGrid1->SetPageSize(ListaCupones::TamanoPagina);
+    TsDbGrid1->LoadTsDBGrid();
 }
 
 void FrmCupones::TeclaGrilla(int& codigo, int& shift) {
     Q_UNUSED(shift);
+    GrillaFlex& grilla = *MsFlexGrid();
     if (Corvane2::EsTeclaEnter(codigo)) {
-        const int fila = grilla_->Row();
-        if (ListaCupones::EsEditable(*grilla_, fila))
-            EditarCupon(ListaCupones::IdDeFila(*grilla_, fila));
+        const int fila = grilla.Row();
+        if (ListaCupones::EsEditable(grilla, fila))
+            EditarCupon(ListaCupones::IdDeFila(grilla, fila));
         return;
     }
     if (codigo != Qt::Key_Delete)
@@ -264,8 +248,9 @@ void FrmCupones::TeclaGrilla(int& codigo, int& shift) {
         Vb::Pregunta | Vb::SiNo, QStringLiteral("TS - ATENCION"));
     if (respuesta != Vb::Si)
         return;
-    ListaCupones::EliminarCupones(sesion_, *grilla_);
+    ListaCupones::EliminarCupones(sesion_, grilla);
     cmdCargar_Click();
+    codigo = 0;
 }
 
 void FrmCupones::cmdConsultar_Click() {
@@ -418,4 +403,63 @@ bool FrmCupones::eventFilter(QObject* objeto, QEvent* evento) {
         return true;
     }
     return QMainWindow::eventFilter(objeto, evento);
+}
+
+void FrmCupones::MostrarDatosCupones(const QString& id) {
+    FrmDatosCupones ventana(sesion_, id, this);
+    connect(&ventana, &FrmDatosCupones::ListaModificada, this, &FrmCupones::cmdCargar_Click);
+    // exec() returns at once when the coupon no longer exists.
+    ventana.exec();
+}
+
+void FrmCupones::cmdManual_Click() {
+    if (AbrirDatosCupones)
+        AbrirDatosCupones(QString());
+}
+
+void FrmCupones::EditarCupon(qlonglong id) {
+    emit EdicionPedida(id);
+    if (AbrirDatosCupones)
+        AbrirDatosCupones(QString::number(id));
+}
+
+void FrmCupones::cmdInterface_Click() {
+    FrmRecepcionCupon ventana(sesion_, this);
+    connect(&ventana, &FrmRecepcionCupon::CuponesRecibidos, this, &FrmCupones::RecargarSiCargada);
+    ventana.exec();
+}
+
+void FrmCupones::cmdInterLiq_Click() {
+    FrmRecepcionCuponLiq ventana(sesion_, this);
+    connect(&ventana, &FrmRecepcionCuponLiq::LiquidacionRecibida, this,
+            &FrmCupones::RecargarSiCargada);
+    ventana.exec();
+}
+
+void FrmCupones::CmdConciliar_Click() {
+    ConciliacionAutomatica(sesion_, [this] { RecargarSiCargada(); }).Ejecutar();
+}
+
+void FrmCupones::cmdConcManual_Click() {
+    ConciliacionManual(sesion_, [this] { RecargarSiCargada(); }).Ejecutar();
+}
+
+void FrmCupones::cmdConcManualMult_Click() {
+    // The workbench stays open beside the list; a second F8 brings it back.
+    if (Mesa) {
+        Mesa->showMaximized();
+        Mesa->raise();
+        Mesa->activateWindow();
+        return;
+    }
+    auto* mesa = new FrmConcTarjetas(sesion_);
+    mesa->setAttribute(Qt::WA_DeleteOnClose);
+    Mesa = mesa;
+    mesa->show();
+}
+
+void FrmCupones::RecargarSiCargada() {
+    // The list stays empty until F1; once loaded it follows the changes.
+    if (!UltimaSentencia().isEmpty())
+        cmdCargar_Click();
 }

@@ -4,10 +4,13 @@
 
 #include <QList>
 #include <QMainWindow>
+#include <QPointer>
+#include <functional>
 
 #include "ReporteCupones.h"
 
-class GrillaCupones;
+class GrillaFlex;
+class TsDbGrid;
 class QCheckBox;
 class QFrame;
 class QGroupBox;
@@ -30,7 +33,7 @@ public:
     // The list statement of the last load.
     const QString& UltimaSentencia() const { return ultimaSentencia_; }
     // The grid's inner flex grid, through which the rows are read.
-    GrillaCupones* MsFlexGrid() const { return grilla_; }
+    GrillaFlex* MsFlexGrid() const;
     // IDs of the selected rows (Row to RowSel), for the manual marking.
     QList<qlonglong> IdsSeleccionados() const;
 
@@ -43,7 +46,7 @@ public:
     QCheckBox* ChkConciliados;
     QLabel* ImgHelp;
     QFrame* frmHelp;
-    QWidget* TsDbGrid1;
+    TsDbGrid* TsDbGrid1;
 
     QPushButton* cmdCargar;
     QPushButton* cmdManual;
@@ -60,22 +63,26 @@ public:
     QLineEdit* CampoActual = nullptr;
     // Set when the last validated filter field was wrong.
     bool HayError = false;
+    // Shows the entry window for a coupon ("" = a new one) and waits for it;
+    // replaceable so that a test of the list can stop short of it.
+    std::function<void(const QString& id)> AbrirDatosCupones;
+    // The workbench (F8) while it is open.
+    QPointer<QWidget> Mesa;
 
 public slots:
     // Reloads the list; other windows call it after they change movements.
     void cmdCargar_Click();
+    void CargarGrilla() { cmdCargar_Click(); }
     void cmdConsultar_Click();
     void cmdReporte_Click();
-    // The windows of the other keys are wired here as they land; until then
-    // the keys do nothing.
-    void cmdManual_Click() {}
-    void cmdInterface_Click() {}
-    void cmdInterLiq_Click() {}
-    void CmdConciliar_Click() {}
-    void cmdConcManual_Click() {}
-    void cmdConcManualMult_Click() {}
+    void cmdManual_Click();
+    void cmdInterface_Click();
+    void cmdInterLiq_Click();
+    void CmdConciliar_Click();
+    void cmdConcManual_Click();
+    void cmdConcManualMult_Click();
     // Enter on an editable row: opens the movement in the entry window.
-    void EditarCupon(qlonglong id) { emit EdicionPedida(id); }
+    void EditarCupon(qlonglong id);
 
 signals:
     // Enter on an editable row, with the row's ID.
@@ -86,6 +93,10 @@ protected:
     void closeEvent(QCloseEvent* evento) override;
 
 private:
+    void MostrarDatosCupones(const QString& id);
+    // Reloads the list after another window changed movements, when the
+    // operator had loaded it.
+    void RecargarSiCargada();
     void CrearFiltros(QWidget* central);
     void CrearBotones(QWidget* central);
     void CrearGrilla(QWidget* central);
@@ -97,11 +108,9 @@ private:
     void ValidarFiltro(QLineEdit* campo);
     void EnterEnCampo(QLineEdit* campo);
     void TeclaGrilla(int& codigo, int& shift);
-    bool CargarGrilla(const QString& sentencia);
     QLineEdit* Campo(const char* dataField) const;
     void cmdSalir_Click();
 
     Sesion& sesion_;
-    GrillaCupones* grilla_ = nullptr;
     QString ultimaSentencia_;
 };

@@ -43,6 +43,7 @@ private slots:
     void armarFormulaSinMensaje();
     void mascarasEscritasYLeidas();
     void mascarasSeAgreganAlFinal();
+    void mascarasConRellenoNulo();
     void registrarSalida();
 };
 
@@ -212,6 +213,28 @@ void PruebaModBuilders::mascarasSeAgreganAlFinal() {
     QCOMPARE(leidas.size(), 8);
     QCOMPARE(leidas[0].Condicion, QStringLiteral("MedioDePago='TJ'"));
     QCOMPARE(leidas[1].Clave, QStringLiteral("V_MA_ARTICULOS"));
+}
+
+void PruebaModBuilders::mascarasConRellenoNulo() {
+    // Files written by other programs of the suite pad with NUL or 255.
+    QTemporaryDir carpeta;
+    const QString ruta = carpeta.filePath(QStringLiteral("consultas.tsl"));
+    QByteArray registro(1202, '\0');
+    registro.replace(0, 5, "OTRA\xff");
+    registro.replace(100, 12, " MA_CUENTAS\xff");
+    registro.replace(200, 8, "|Codigo|");
+    registro.replace(700, 8, "Titulo=0");
+    {
+        QFile archivo(ruta);
+        QVERIFY(archivo.open(QIODevice::WriteOnly));
+        archivo.write(registro);
+    }
+    const std::optional<MascaraConsulta> leida =
+        MascarasConsultas::Buscar(ruta, QStringLiteral("ma_cuentas"));
+    QVERIFY(leida);
+    QCOMPARE(leida->Nombre, QStringLiteral("OTRA"));
+    QCOMPARE(leida->Campos, QStringLiteral("|Codigo|"));
+    QCOMPARE(leida->Condicion, QStringLiteral("Titulo=0"));
 }
 
 void PruebaModBuilders::registrarSalida() {

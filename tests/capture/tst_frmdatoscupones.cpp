@@ -101,6 +101,9 @@ private slots:
     void consultaDeCuenta();
     void escOcultaYCuponInexistente();
     void comaDecimalNoParteLaSentencia();
+    void fechaYHoraComoSeValidaron();
+    void enterConErrorNoAvanza();
+    void unidadPropiaPrimeroAunqueNoEmpieceConA();
 };
 
 void PruebaFrmDatosCupones::ventanaNueva() {
@@ -478,6 +481,10 @@ void PruebaFrmDatosCupones::reglasDeCampos_data() {
                                  << ""
                                  << "9:05"
                                  << "";
+    for (const char* hora : {"9:5", "1/3/07", ""})
+        QTest::newRow(qPrintable(QStringLiteral("hora '%1'").arg(QLatin1String(hora))))
+            << "Hora" << hora << ""
+            << "Debe ingresar un formato de hora válido." << hora << "";
     QTest::newRow("hora imposible") << "Hora"
                                     << "25:00"
                                     << ""
@@ -783,6 +790,57 @@ void PruebaFrmDatosCupones::comaDecimalNoParteLaSentencia() {
     QVERIFY2(lotes[0].contains(QStringLiteral("'RTA',1234.57,")), qPrintable(lotes[0]));
     QCOMPARE(p.Valor(QStringLiteral("SELECT CUOTAS||'|'||IMPORTE FROM V_MV_TARJETAS")),
              QStringLiteral("1.5|1234.57"));
+}
+
+void PruebaFrmDatosCupones::fechaYHoraComoSeValidaron() {
+    SesionPrueba p;
+    CargarBase(p);
+    FrmDatosCupones v(p.sesion, QString());
+    QVERIFY(Mostrar(v));
+    Completar(v);
+    FrmDatosCupones::PonerTexto(v.Campo(QStringLiteral("Fecha")), QStringLiteral("1/3/2007"));
+    FrmDatosCupones::PonerTexto(v.Campo(QStringLiteral("Hora")), QStringLiteral("9:05"));
+    QTest::keyClick(v.Campo(QStringLiteral("Cuenta")), Qt::Key_F2);
+    QVERIFY(p.base.dialogos.Mensajes().isEmpty());
+    const QStringList lotes = p.Enviadas(QStringLiteral("BEGIN"));
+    QCOMPARE(lotes.size(), 1);
+    QVERIFY2(lotes[0].contains(QStringLiteral("'TJ01','01/03/2007 09:05:00','4111'")),
+             qPrintable(lotes[0]));
+    QCOMPARE(p.Valor(QStringLiteral("SELECT FECHAHORA || '' FROM V_MV_TARJETAS")),
+             QStringLiteral("2007-03-01 09:05:00"));
+}
+
+void PruebaFrmDatosCupones::enterConErrorNoAvanza() {
+    SesionPrueba p;
+    CargarBase(p);
+    FrmDatosCupones v(p.sesion, QString());
+    QVERIFY(Mostrar(v));
+    QLineEdit* cuotas = Linea(v, "Cuotas");
+    cuotas->setFocus();
+    QTest::keyClicks(cuotas, QStringLiteral("0"));
+    QTest::keyClick(cuotas, Qt::Key_Return);
+    QCOMPARE(p.base.dialogos.UnicoMensaje(),
+             QStringLiteral("El valor informado para las cuotas debe ser mayor a 0 (cero)"));
+    QCOMPARE(QApplication::focusWidget(), cuotas);
+    QCOMPARE(cuotas->text(), QStringLiteral("0"));
+    // Enter in the remarks checks them but neither moves on nor breaks the line.
+    auto* observaciones = qobject_cast<QPlainTextEdit*>(v.Campo(QStringLiteral("Observaciones")));
+    observaciones->setFocus();
+    QTest::keyClicks(observaciones, QStringLiteral("sin novedad"));
+    QTest::keyClick(observaciones, Qt::Key_Return);
+    QCOMPARE(QApplication::focusWidget(), observaciones);
+    QCOMPARE(observaciones->toPlainText(), QStringLiteral("sin novedad"));
+}
+
+void PruebaFrmDatosCupones::unidadPropiaPrimeroAunqueNoEmpieceConA() {
+    SesionPrueba p;
+    CargarBase(p);
+    QVERIFY(p.Ejecutar(QStringLiteral("UPDATE TA_USUARIOS SET Unegocio = 'B001'")));
+    FrmDatosCupones v(p.sesion, QString());
+    QStringList unidades;
+    for (int i = 0; i < v.cboUNegocio->count(); ++i)
+        unidades << v.cboUNegocio->itemText(i);
+    QCOMPARE(unidades, (QStringList{"B001 Deposito", "A001 Local Centro", "A002 Local Norte"}));
 }
 
 QTEST_MAIN(PruebaFrmDatosCupones)

@@ -3,11 +3,23 @@
 // database with the schema, a scripted Dialogos, and the statements sent.
 
 #include <QStringList>
+#include <functional>
 
 #include "BaseDePrueba.h"
 #include "DialogosGuion.h"
 #include "Sesion.h"
 #include "TsDbGrid.h"
+
+// The scripted Dialogos, with a hook for the moments a long load lets
+// pending window events run (where an operator's click can arrive).
+class DialogosGrilla : public DialogosGuion {
+public:
+    std::function<void()> AlProcesarEventos;
+    void ProcesarEventos() override {
+        if (AlProcesarEventos)
+            AlProcesarEventos();
+    }
+};
 
 class GrillaDePrueba {
 public:
@@ -68,7 +80,7 @@ public:
     }
 
     BaseDePrueba base;
-    DialogosGuion dialogos;
+    DialogosGrilla dialogos;
     Sesion sesion;
     QStringList Sentencias;
     std::unique_ptr<TsDbGrid> grilla;

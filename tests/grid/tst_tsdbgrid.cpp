@@ -2,6 +2,7 @@
 // and the designed properties.
 
 #include <QComboBox>
+#include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -58,6 +59,13 @@ private slots:
     void propiedadesGuardadasYLeidas();
     void marcasDeMenu();
     void conexionAbiertaNoSeToca();
+    void barrasSegunAlineacion_data();
+    void barrasSegunAlineacion();
+    void inicializaYControlesDeLaCarga();
+    void cajaDeEdicionPasaSusEventos();
+    void ajustarColumnas();
+    void cancelarDuranteLaCarga();
+    void ordenPorExpresionUsaLaSentenciaDelServidor();
 };
 
 void PruebaTsDbGrid::rechazos_data() {
@@ -125,6 +133,8 @@ void PruebaTsDbGrid::dosPaginasDe2000() {
     QCOMPARE(selector->itemText(0), QStringLiteral("1"));
     QCOMPARE(selector->itemText(1), QStringLiteral("2"));
     QCOMPARE(g.grilla->TotalRegistros(), 2001L);
+    QCOMPARE(g.grilla->SentenciaConteo(),
+             QStringLiteral("SELECT COUNT(*) AS TOTAL FROM V_MV_TARJETAS WHERE TIPO = 'RTA' "));
     QCOMPARE(g.grilla->UltimaPagina(), 2);
     QCOMPARE(g.Encabezado(), (QStringList{"", "NROSOCIO", "IMPORTE", "FECHAHORA", "ID"}));
     const QStringList primera = IdsMostrados(g);
@@ -386,6 +396,136 @@ void PruebaTsDbGrid::conexionAbiertaNoSeToca() {
     QCOMPARE(g.sesion.db.gConnString, antes);
     QCOMPARE(g.grilla->ConString(), antes);
     QCOMPARE(g.sesion.db.gCnn().State(), 1);
+}
+
+void PruebaTsDbGrid::barrasSegunAlineacion_data() {
+    QTest::addColumn<long>("comandos");
+    QTest::addColumn<long>("filtros");
+    QTest::addColumn<QString>("orden"); // top to bottom: F filters, G grid, C commands
+    QTest::newRow("de fábrica") << 2L << 1L << "FGC";
+    QTest::newRow("comandos arriba") << 1L << 1L << "FCG";
+    QTest::newRow("comandos 3 como 2") << 3L << 1L << "FGC";
+    QTest::newRow("filtros abajo") << 2L << 2L << "GCF";
+    QTest::newRow("filtros 0 como 1") << 2L << 0L << "FGC";
+    QTest::newRow("todo invertido") << 1L << 2L << "CGF";
+}
+
+void PruebaTsDbGrid::barrasSegunAlineacion() {
+    QFETCH(long, comandos);
+    QFETCH(long, filtros);
+    GrillaDePrueba g;
+    g.grilla->SetAlignCommandBar(comandos);
+    g.grilla->SetAlignFilterBar(filtros);
+    g.grilla->show();
+    QVERIFY(QTest::qWaitForWindowExposed(g.grilla.get()));
+    g.grilla->resize(800, 420);
+    QCoreApplication::processEvents();
+    std::vector<std::pair<int, QChar>> alturas{
+        {g.grilla->findChild<QFrame*>(QStringLiteral("FrmFiltros"))->y(), QLatin1Char('F')},
+        {g.grilla->MsFlexGrid()->y(), QLatin1Char('G')},
+        {g.grilla->findChild<QFrame*>(QStringLiteral("FrmComandos"))->y(), QLatin1Char('C')}};
+    std::sort(alturas.begin(), alturas.end());
+    QString orden;
+    for (const auto& a : alturas)
+        orden += a.second;
+    QTEST(orden, "orden");
+}
+
+void PruebaTsDbGrid::inicializaYControlesDeLaCarga() {
+    GrillaDePrueba g;
+    g.Movimientos(3);
+    g.grilla->SetOcultarOrdenar(true);
+    g.Cargar(Movimientos, 5);
+    for (const char* nombre : {"ImgOrdenN", "ImgOrdenAsc", "ImgOrdenDesc", "Toolbar2"})
+        QVERIFY2(!g.grilla->findChild<QToolButton*>(QString::fromLatin1(nombre))
+                      ->isVisibleTo(g.grilla.get()),
+                 nombre);
+    QVERIFY(!g.grilla->findChild<QPushButton*>(QStringLiteral("cmdColumnas"))
+                 ->isVisibleTo(g.grilla.get()));
+    QVERIFY(!g.grilla->findChild<QPushButton*>(QStringLiteral("CmdCancel"))
+                 ->isVisibleTo(g.grilla.get()));
+    QVERIFY(g.grilla->isEnabled());
+    g.grilla->TxtEdit()->setText(QStringLiteral("algo"));
+    g.grilla->TxtEdit()->show();
+    g.grilla->Inicializa();
+    QVERIFY(!g.grilla->isEnabled());
+    QCOMPARE(g.grilla->TxtEdit()->text(), QString());
+    QVERIFY(g.grilla->TxtEdit()->isHidden());
+    QCOMPARE(g.grilla->OrdenSent(), 3);
+    QCOMPARE(g.grilla->MsFlexGrid()->Rows(), 2);
+    QCOMPARE(g.grilla->MsFlexGrid()->TextMatrix(1, 1), QString());
+}
+
+void PruebaTsDbGrid::cajaDeEdicionPasaSusEventos() {
+    GrillaDePrueba g;
+    g.Movimientos(3);
+    g.Cargar(Movimientos, 5);
+    QLineEdit* caja = g.grilla->TxtEdit();
+    caja->show();
+    QStringList eventos;
+    QObject::connect(g.grilla.get(), &TsDbGrid::txtEditChange, g.grilla.get(),
+                     [&] { eventos << QStringLiteral("Change"); });
+    QObject::connect(g.grilla.get(), &TsDbGrid::txtEditKeyDown, g.grilla.get(),
+                     [&](int& codigo, int&) {
+                         eventos << QStringLiteral("KeyDown");
+                         if (codigo == Qt::Key_B)
+                             codigo = 0;
+                     });
+    QObject::connect(g.grilla.get(), &TsDbGrid::txtEditKeyPress, g.grilla.get(),
+                     [&](int& ascii) { eventos << QStringLiteral("KeyPress ") + QChar(ascii); });
+    QTest::keyClick(caja, Qt::Key_A);
+    QTest::keyClick(caja, Qt::Key_B);
+    QCOMPARE(caja->text(), QStringLiteral("a"));
+    QCOMPARE(eventos, (QStringList{"KeyDown", "KeyPress a", "Change", "KeyDown"}));
+}
+
+// Fitting: the longest text of each field column, header included, in "X"s,
+// plus 500 twips below 20 letters; the key column is left hidden.
+void PruebaTsDbGrid::ajustarColumnas() {
+    GrillaDePrueba g;
+    g.Movimientos(3);
+    g.Cargar(Movimientos, 5);
+    QSignalSpy ajustadas(g.grilla.get(), &TsDbGrid::ColumnasAjustadas);
+    g.grilla->PresionarBoton(QStringLiteral("AjustaCol"));
+    QCOMPARE(ajustadas.size(), 1);
+    GrillaFlex* grilla = g.grilla->MsFlexGrid();
+    QCOMPARE(grilla->ColWidth(1), grilla->TextWidth(QStringLiteral("XXXXXXXX")) + 500);
+    QCOMPARE(grilla->ColWidth(3), grilla->TextWidth(QStringLiteral("XXXXXXXXXX")) + 500);
+    QCOMPARE(grilla->ColWidth(4), 0);
+    QCOMPARE(grilla->ColWidth(0), grilla->TextWidth(QStringLiteral("XX")));
+}
+
+// "Cancelar carga..." pressed while the page list is built stops the load:
+// the grid keeps the page it showed.
+void PruebaTsDbGrid::cancelarDuranteLaCarga() {
+    GrillaDePrueba g;
+    g.Movimientos(12);
+    g.Cargar(Movimientos, 5);
+    auto* cancelar = g.grilla->findChild<QPushButton*>(QStringLiteral("CmdCancel"));
+    bool visible = false;
+    g.dialogos.AlProcesarEventos = [&] {
+        visible = cancelar->isVisibleTo(g.grilla.get());
+        cancelar->click();
+    };
+    g.Sentencias.clear();
+    g.grilla->PresionarBoton(QStringLiteral("ACTUALIZAR"));
+    QVERIFY(visible);
+    QVERIFY(g.Sentencias.isEmpty());
+    QCOMPARE(IdsMostrados(g), (QStringList{"1", "2", "3", "4", "5"}));
+    QVERIFY(!cancelar->isVisibleTo(g.grilla.get()));
+}
+
+// An ordering that is not a list of columns is paged by the server's own
+// statement, translated for the embedded engine.
+void PruebaTsDbGrid::ordenPorExpresionUsaLaSentenciaDelServidor() {
+    GrillaDePrueba g;
+    g.Movimientos(12);
+    g.Cargar(QStringLiteral("SELECT NROSOCIO, IMPORTE FROM V_MV_TARJETAS ORDER BY 0 - IMPORTE"), 5);
+    QCOMPARE(IdsMostrados(g), (QStringList{"12", "11", "10", "9", "8"}));
+    g.grilla->findChild<QToolButton*>(QStringLiteral("cmdSiguiente"))->click();
+    QCOMPARE(IdsMostrados(g), (QStringList{"7", "6", "5", "4", "3"}));
+    QVERIFY(g.Sentencias.back().contains(QStringLiteral("NOT IN (SELECT TOP 5 ID")));
+    QVERIFY(g.dialogos.Mensajes().isEmpty());
 }
 
 QTEST_MAIN(PruebaTsDbGrid)

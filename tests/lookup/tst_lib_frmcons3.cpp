@@ -12,6 +12,7 @@
 #include "Lib_ClsCons3.h"
 #include "Lib_FrmCons3.h"
 #include "SesionDePrueba.h"
+#include "Vb.h"
 
 namespace {
 
@@ -75,6 +76,7 @@ private slots:
     void ordenPorColumnaAlterna();
     void anchosGuardados();
     void desdeElServicio();
+    void articulosFaltantesConF12();
 };
 
 void PruebaLibFrmCons3::cargaColumnasYFilas() {
@@ -281,6 +283,34 @@ void PruebaLibFrmCons3::desdeElServicio() {
     consultas.ConsultaSearch(QStringLiteral("MA_CUENTAS"), QStringLiteral("MEDIODEPAGO='TJ'"));
     QCOMPARE(consultas.ValorDevuelto.toString(), QStringLiteral("1010"));
     QVERIFY(consultas.Valores.has_value());
+}
+
+void PruebaLibFrmCons3::articulosFaltantesConF12() {
+    Ventana v;
+    QVERIFY(v.p.base.Cargar(QStringLiteral("V_MA_ARTICULOS"),
+                            QStringLiteral("IDARTICULO|DESCRIPCION|PRECIO1\n"
+                                           "A1|Llave D'Angelo|10\n"
+                                           "A2|Tornillo|2")));
+    QVERIFY(v.p.base.Cargar(QStringLiteral("ta_configuracion"),
+                            QStringLiteral("CLAVE|VALOR\nNOM_PCLASE1|Mayorista")));
+    v.p.sesion.gUsuarioLogeado = QStringLiteral("ANA");
+    v.pedido.Sql = QStringLiteral("SELECT TOP 1000 DESCRIPCION,IDARTICULO,PRECIO1 FROM "
+                                  "VT_MA_ARTICULOS WHERE SUSPENDIDO = 0 ORDER BY DESCRIPCION");
+    auto ventana = v.Abrir();
+    QCOMPARE(ventana->ListView1->headerItem()->text(2), QStringLiteral("Mayorista"));
+    Elegir(ventana->ListView1, QStringLiteral("Llave D'Angelo"));
+    v.p.base.dialogos.Respuestas << Vb::Si;
+    QTest::keyClick(ventana->ListView1, Qt::Key_F12);
+    const LlamadaDialogo pregunta = v.p.base.dialogos.Mensajes().first();
+    QCOMPARE(pregunta.Titulo, QStringLiteral("Atención!"));
+    QCOMPARE(
+        pregunta.Texto,
+        QStringLiteral("Desea informar el articulo Llave D'Angelo \r\ncomo un faltante de stock?"));
+    QCOMPARE(v.p.base.Valor(QStringLiteral("SELECT IdArticulo || '/' || Descripcion || '/' || "
+                                           "Usuario FROM V_MV_FALTANTES")),
+             QStringLiteral("A1/Llave D'Angelo/ANA"));
+    // The window stays open: F12 is not a choice.
+    QVERIFY(ventana->isVisible());
 }
 
 QTEST_MAIN(PruebaLibFrmCons3)

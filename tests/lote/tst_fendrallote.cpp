@@ -2,8 +2,10 @@
 // the orders that need no window, on real database files.
 
 #include <QtTest>
+#include <sqlite3.h>
 
 #include "ArgumentosLote.h"
+#include "BaseDePrueba.h"
 #include "DialogosConsola.h"
 #include "ProgramaLote.h"
 #include "Vb.h"
@@ -25,7 +27,75 @@ Corrida Correr(const QStringList& palabras) {
     return c;
 }
 
-QString Conexion(const QString& archivo) {
+const QString Movimientos = QStringLiteral(R"(
+    ID | CUENTA | NROSOCIO | IMPORTE | TIPO | CONCILIACION
+    1  | A1     | 111      | 100.5   | RTA  | NULL
+    2  | A1     | 222      | 50      | RTA  | 2
+    3  | A1     | 333      | 70      | RTA  | NULL
+    10 | A1     | 111      | 100.5   | COBR | NULL
+)");
+
+// The cell texts of the first sheet of an .xlsx file, row by row ("a|b").
+QStringList CeldasPlanilla(const QString& ruta) {
+    static const char* const guion = R"py(
+import sys, zipfile, re
+z = zipfile.ZipFile(sys.argv[1])
+comunes = re.findall(r'<t[^>]*>([^<]*)</t>', z.read('xl/sharedStrings.xml').decode()) \
+    if 'xl/sharedStrings.xml' in z.namelist() else []
+hoja = z.read('xl/worksheets/sheet1.xml').decode()
+for fila in re.findall(r'<row[^>]*>(.*?)</row>', hoja):
+    celdas = []
+    for atributos, valor in re.findall(r'<c([^>]*)><v>([^<]*)</v></c>', fila):
+        celdas.append(comunes[int(valor)] if ' t="s"' in atributos else valor)
+    print('|'.join(celdas))
+)py";
+    QProcess python;
+    python.start(QStringLiteral("python3"), {QStringLiteral("-c"), QString::fromUtf8(guion), ruta});
+    if (!python.waitForFinished(60000) || python.exitCode() != 0)
+        return {QStringLiteral("error: ") + QString::fromUtf8(python.readAllStandardError())};
+    return QString::fromUtf8(python.readAllStandardOutput())
+        .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+}
+
+// One number read straight from a database file.
+qint64 Contar(const QString& archivo, const QString& sql) {
+    sqlite3* db = nullptr;
+    qint64 valor = -1;
+    if (sqlite3_open_v2(archivo.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr) ==
+        SQLITE_OK) {
+        sqlite3_stmt* st = nullptr;
+        if (sqlite3_prepare_v2(db, sql.toUtf8().constData(), -1, &st, nullptr) == SQLITE_OK &&
+            sqlite3_step(st) == SQLITE_ROW)
+            valor = sqlite3_column_int64(st, 0);
+        sqlite3_finalize(st);
+    }
+    sqlite3_close(db);
+    return valor;
+}
+
+QString Hoy() {
+    return QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy"));
+}
+
+// A card account and, dated today (the workbench shows the current month),
+// sales 1 (60), 2 (40), 3 (5) and collections 11 (100), 12 (5).
+void CargarMesa(BaseDePrueba& base) {
+    QVERIFY(base.Cargar(QStringLiteral("MA_CUENTAS"), QStringLiteral(R"(
+        Codigo | Descripcion | Titulo | MedioDePago
+        TJ01   | Visa        | 0      | TJ
+    )")));
+    QVERIFY(base.Cargar(QStringLiteral("V_MV_TARJETAS"), QStringLiteral(R"(
+        ID | CUENTA | FECHAHORA | NROSOCIO | NROCUPON | IMPORTE | TIPO
+        1  | TJ01   | %1 10:00  | 4540     | 7        | 60      | RTA
+        2  | TJ01   | %1 11:00  | 4541     | 8        | 40      | RTA
+        3  | TJ01   | %1 12:00  | 4542     | 9        | 5       | RTA
+        11 | TJ01   | %1 09:00  | 4540     | 7        | 100     | COBR
+        12 | TJ01   | %1 09:30  | 4542     | 9        | 5       | COBR
+    )")
+                                                             .arg(Hoy())));
+}
+
+QString LineaConexion(const QString& archivo) {
     return QStringLiteral("@Server=SQLITE;@DbName=%1;@Usuario=SUPERVISOR;@Password=x;")
         .arg(archivo);
 }
@@ -123,7 +193,7 @@ private slots:
     void crearBaseYParametros() {
         QTemporaryDir carpeta;
         const QString archivo = carpeta.filePath(QStringLiteral("nueva.sqlite"));
-        const QString conexion = Conexion(archivo);
+        const QString conexion = LineaConexion(archivo);
         Corrida c = Correr({QStringLiteral("--conexion"), conexion, QStringLiteral("crear-base")});
         QCOMPARE(c.codigo, 0);
         QVERIFY2(c.errores.isEmpty(), qPrintable(c.errores));
@@ -152,17 +222,24 @@ private slots:
         QCOMPARE(f.readAll().size(), antes.size());
     }
 
-    void crearBaseDeDemostracion() {
+    void crearBaseDeDemostracionYRecibirSusLiquidaciones() {
         QTemporaryDir carpeta;
         const QString archivo = carpeta.filePath(QStringLiteral("demo.sqlite"));
-        const Corrida c = Correr({QStringLiteral("--conexion"), Conexion(archivo),
-                                  QStringLiteral("crear-base"), QStringLiteral("--demo")});
+        const QStringList comun{QStringLiteral("--conexion"), LineaConexion(archivo)};
+        Corrida c =
+            Correr(comun + QStringList{QStringLiteral("crear-base"), QStringLiteral("--demo")});
         QCOMPARE(c.codigo, 0);
         QVERIFY2(c.errores.isEmpty(), qPrintable(c.errores));
-        const Corrida p =
-            Correr({QStringLiteral("--conexion"), Conexion(archivo), QStringLiteral("parametro"),
-                    QStringLiteral("RECEP_CUPON_UN_LIQ_RUTAS")});
-        QCOMPARE(p.codigo, 0);
+
+        // The demo keeps sample settlement files, configured for F4.
+        QVERIFY(QFileInfo::exists(carpeta.filePath(QStringLiteral("liquidaciones/Visa.txt"))));
+        const QString sql =
+            QStringLiteral("SELECT COUNT(*) FROM V_MV_TARJETAS WHERE TIPO = 'COBR'");
+        const qint64 antes = Contar(archivo, sql);
+        c = Correr(comun + QStringList{QStringLiteral("recibir-liquidaciones")});
+        QVERIFY2(c.codigo == 0, qPrintable(c.errores));
+        QVERIFY(c.errores.contains(QStringLiteral("PROCESO FINALIZADO")));
+        QVERIFY(Contar(archivo, sql) > antes);
     }
 
     void crearBaseSoloDelMotorEmbebido() {
@@ -175,6 +252,177 @@ private slots:
         QVERIFY(!c.errores.contains(QStringLiteral("@Password=B")));
     }
 
+    void conciliarAutomatico_data() {
+        QTest::addColumn<bool>("responderNo");
+        QTest::addColumn<QString>("estados");
+        QTest::newRow("si") << false << "1,2,NULL,1";
+        QTest::newRow("--no") << true << "NULL,2,NULL,NULL";
+    }
+    void conciliarAutomatico() {
+        QFETCH(bool, responderNo);
+        QFETCH(QString, estados);
+        BaseDePrueba base;
+        QVERIFY(base.Cargar(QStringLiteral("V_MV_TARJETAS"), Movimientos));
+        QStringList palabras{QStringLiteral("--conexion"), LineaConexion(base.Ruta()),
+                             QStringLiteral("conciliar-automatico")};
+        if (responderNo)
+            palabras << QStringLiteral("--no");
+        const Corrida c = Correr(palabras);
+        QCOMPARE(c.codigo, 0);
+        QVERIFY(c.errores.startsWith(QStringLiteral("TS - ATENCION | Se realizará la conciliación "
+                                                    "automática. / ")));
+        QCOMPARE(base.Valor(QStringLiteral("SELECT GROUP_CONCAT(IFNULL(CONCILIACION,'NULL')) "
+                                           "FROM (SELECT CONCILIACION FROM V_MV_TARJETAS "
+                                           "ORDER BY ID)")),
+                 estados);
+    }
+
+    void marcarManual() {
+        BaseDePrueba base;
+        QVERIFY(base.Cargar(QStringLiteral("V_MV_TARJETAS"), Movimientos));
+        const QString conexion = LineaConexion(base.Ruta());
+        // A collection, an already marked coupon or a non-number is not in the
+        // window's list: nothing at all is marked.
+        Corrida c = Correr({QStringLiteral("--conexion"), conexion, QStringLiteral("marcar-manual"),
+                            QStringLiteral("1"), QStringLiteral("10"), QStringLiteral("2"),
+                            QStringLiteral("1;DROP")});
+        QCOMPARE(c.codigo, 1);
+        QVERIFY2(c.errores.contains(QStringLiteral("10, 2, 1;DROP")), qPrintable(c.errores));
+        QCOMPARE(base.Valor(QStringLiteral("SELECT COUNT(*) FROM V_MV_TARJETAS WHERE "
+                                           "CONCILIACION = 2")),
+                 QStringLiteral("1"));
+
+        c = Correr({QStringLiteral("--conexion"), conexion, QStringLiteral("marcar-manual"),
+                    QStringLiteral("1"), QStringLiteral("3")});
+        QCOMPARE(c.codigo, 0);
+        QVERIFY(c.errores.contains(QStringLiteral("Conciliación finalizada con éxito")));
+        QCOMPARE(
+            base.Valor(QStringLiteral("SELECT GROUP_CONCAT(ID) FROM (SELECT ID FROM V_MV_TARJETAS "
+                                      "WHERE CONCILIACION = 2 AND FhConciliacion IS NOT "
+                                      "NULL ORDER BY ID)")),
+            QStringLiteral("1,3"));
+    }
+
+    void exportarUnaPagina() {
+        BaseDePrueba base;
+        QVERIFY(base.Cargar(QStringLiteral("V_MV_TARJETAS"), Movimientos));
+        QTemporaryDir carpeta;
+        const QString destino = carpeta.filePath(QStringLiteral("pagina.xlsx"));
+        const QStringList comun{QStringLiteral("--conexion"),
+                                LineaConexion(base.Ruta()),
+                                QStringLiteral("exportar"),
+                                QStringLiteral("--sql"),
+                                QStringLiteral("SELECT ID, NROSOCIO FROM V_MV_TARJETAS"),
+                                QStringLiteral("--tamano"),
+                                QStringLiteral("3"),
+                                QStringLiteral("--xlsx"),
+                                destino};
+        Corrida c = Correr(comun + QStringList{QStringLiteral("--pagina"), QStringLiteral("2")});
+        QCOMPARE(c.codigo, 0);
+        const QStringList celdas = CeldasPlanilla(destino);
+        QVERIFY2(celdas.size() == 2, qPrintable(celdas.join(QLatin1Char('\n'))));
+        QVERIFY2(celdas.last().contains(QStringLiteral("10|111")),
+                 qPrintable(celdas.join(QLatin1Char('/'))));
+
+        c = Correr(comun + QStringList{QStringLiteral("--pagina"), QStringLiteral("3")});
+        QCOMPARE(c.codigo, 1);
+        QVERIFY(c.errores.contains(QStringLiteral("La página 3 no existe: hay 2.")));
+    }
+
+    void reporteEnPdf() {
+        BaseDePrueba base;
+        QVERIFY(base.Cargar(QStringLiteral("V_MV_TARJETAS"), QStringLiteral(R"(
+            ID | CUENTA | FECHAHORA  | NROSOCIO | NROCUPON | IMPORTE | TIPO | UNEGOCIO
+            1  | A1     | 02/12/2026 | 111      | 777001   | 100.5   | RTA  | A001
+            2  | A1     | 03/12/2026 | 222      | 777002   | 50      | COBR | A001
+        )")));
+        QTemporaryDir carpeta;
+        const QString destino = carpeta.filePath(QStringLiteral("cupones.pdf"));
+        const QStringList comun{QStringLiteral("--conexion"), LineaConexion(base.Ruta()),
+                                QStringLiteral("reporte")};
+        Corrida c = Correr(
+            comun + QStringList{QStringLiteral("RP_CUPONES"), QStringLiteral("--cupones"),
+                                QStringLiteral("--fecha-desde"), QStringLiteral("01/12/2026"),
+                                QStringLiteral("--pdf"), destino});
+        QVERIFY2(c.codigo == 0, qPrintable(c.errores));
+        QFile pdf(destino);
+        QVERIFY(pdf.open(QIODevice::ReadOnly));
+        QVERIFY(pdf.read(4) == "%PDF");
+
+        c = Correr(comun + QStringList{QStringLiteral("RP_NADA"), QStringLiteral("--cupones"),
+                                       QStringLiteral("--pdf"), destino});
+        QCOMPARE(c.codigo, 2);
+        QVERIFY(c.errores.contains(QStringLiteral("RP_CUPONES")));
+        c = Correr(comun + QStringList{QStringLiteral("RP_CUPONES"), QStringLiteral("--cupones"),
+                                       QStringLiteral("--fecha-hasta"),
+                                       QStringLiteral("31/02/2026"), QStringLiteral("--pdf"),
+                                       destino});
+        QCOMPARE(c.codigo, 1);
+        QVERIFY(c.errores.contains(QStringLiteral("Debe ingresar un formato de fecha válido")));
+    }
+
+    void aplicarYFinalizar() {
+        BaseDePrueba base;
+        CargarMesa(base);
+        const QStringList comun{QStringLiteral("--conexion"), LineaConexion(base.Ruta())};
+        const auto aplicar = [&](const QString& izquierda, const QString& derecha) {
+            return Correr(comun + QStringList{QStringLiteral("aplicar"),
+                                              QStringLiteral("--conciliacion"), QStringLiteral("1"),
+                                              QStringLiteral("--cuenta"), QStringLiteral("TJ01"),
+                                              QStringLiteral("--izquierda"), izquierda,
+                                              QStringLiteral("--derecha"), derecha});
+        };
+        const QString detalle =
+            QStringLiteral("SELECT IFNULL(GROUP_CONCAT(IZQUIERDA || '>' || DERECHA), '') FROM "
+                           "V_MV_TARJETASCON_DET");
+
+        // Unbalanced, or a row the list does not hold: refused, nothing written.
+        Corrida c = aplicar(QStringLiteral("3"), QStringLiteral("11"));
+        QCOMPARE(c.codigo, 1);
+        c = aplicar(QStringLiteral("1,99"), QStringLiteral("11"));
+        QCOMPARE(c.codigo, 1);
+        QVERIFY2(c.errores.contains(QStringLiteral("No están en la lista de cupones: 99.")),
+                 qPrintable(c.errores));
+        QCOMPARE(base.Valor(detalle), QString());
+
+        c = aplicar(QStringLiteral("1,2"), QStringLiteral("11"));
+        QVERIFY2(c.codigo == 0, qPrintable(c.errores));
+        QCOMPARE(base.Valor(detalle), QStringLiteral("1|2>11"));
+        QCOMPARE(base.Valor(QStringLiteral("SELECT GROUP_CONCAT(ID) FROM (SELECT ID FROM "
+                                           "V_MV_TARJETAS WHERE CONCILIACION = 1 ORDER BY ID)")),
+                 QStringLiteral("1,2,11"));
+
+        c = Correr(comun + QStringList{QStringLiteral("finalizar"),
+                                       QStringLiteral("--conciliacion"), QStringLiteral("1")});
+        QVERIFY2(c.codigo == 0, qPrintable(c.errores));
+        QVERIFY(!base.Valor(QStringLiteral("SELECT FHFINALIZADA FROM V_MV_TARJETAS_CONC "
+                                           "WHERE ID = 1"))
+                     .isEmpty());
+        c = Correr(comun + QStringList{QStringLiteral("finalizar"),
+                                       QStringLiteral("--conciliacion"), QStringLiteral("7")});
+        QCOMPARE(c.codigo, 1);
+        QVERIFY(c.errores.contains(QStringLiteral("La conciliación 7 no existe.")));
+    }
+
+    void compararPorCamposElegidos() {
+        BaseDePrueba base;
+        CargarMesa(base);
+        const Corrida c = Correr(
+            {QStringLiteral("--conexion"), LineaConexion(base.Ruta()), QStringLiteral("comparar"),
+             QStringLiteral("--conciliacion"), QStringLiteral("1"), QStringLiteral("--cuenta"),
+             QStringLiteral("TJ01"), QStringLiteral("--campos"), QStringLiteral("100100")});
+        QVERIFY2(c.codigo == 0, qPrintable(c.errores));
+        QVERIFY(c.errores.contains(QStringLiteral("Comparación Terminada!!!")));
+        QCOMPARE(base.Valor(QStringLiteral("SELECT GROUP_CONCAT(IZQUIERDA || '>' || DERECHA) "
+                                           "FROM V_MV_TARJETASCON_DET")),
+                 QStringLiteral("3>12"));
+        const Corrida mal = Correr(
+            {QStringLiteral("--conexion"), LineaConexion(base.Ruta()), QStringLiteral("comparar"),
+             QStringLiteral("--conciliacion"), QStringLiteral("1"), QStringLiteral("--cuenta"),
+             QStringLiteral("TJ01"), QStringLiteral("--campos"), QStringLiteral("12")});
+        QCOMPARE(mal.codigo, 2);
+    }
+
     void baseIlegibleEsUnFallo() {
         QTemporaryDir carpeta;
         const QString archivo = carpeta.filePath(QStringLiteral("basura.sqlite"));
@@ -182,7 +430,7 @@ private slots:
         QVERIFY(f.open(QIODevice::WriteOnly));
         f.write(QByteArray(4096, 'x'));
         f.close();
-        const Corrida c = Correr({QStringLiteral("--conexion"), Conexion(archivo),
+        const Corrida c = Correr({QStringLiteral("--conexion"), LineaConexion(archivo),
                                   QStringLiteral("parametro"), QStringLiteral("A")});
         QCOMPARE(c.codigo, 1);
         QVERIFY(!c.errores.isEmpty());

@@ -73,6 +73,7 @@ private slots:
     void talonarioVencidoSeSaltea();
     void numeroUsadoPorUnAsiento();
     void aliasNumUsaOtrosTalonarios();
+    void cbfpTambienMiraLosComprobantes();
     void viajesYStock_data();
     void viajesYStock();
     void ordenDeCompra();
@@ -240,6 +241,24 @@ void PruebaNumeracion::aliasNumUsaOtrosTalonarios() {
     const Propuesta r = Proponer(p, QStringLiteral("CUPT"), QStringLiteral("A"));
     QCOMPARE(r.Sucursal + QLatin1Char('|') + r.Numero + QLatin1Char('|') + r.Letra,
              QStringLiteral("0004|00000017|A"));
+}
+
+void PruebaNumeracion::cbfpTambienMiraLosComprobantes() {
+    SesionPrueba p;
+    Cargar(p, {QStringLiteral("CBFP"), QStringLiteral("A001"), 1, QStringLiteral("A"), 1, 10, 999});
+    QVERIFY(p.Filas(QStringLiteral("MV_ASIENTOS"),
+                    QStringLiteral("TC|SUCURSAL|NUMERO|LETRA|MES_OPERATIVO|[NUMERO ASIENTO]\n"
+                                   "CBFP|0001|00000010|A|3|1")));
+    QVERIFY(p.Filas(QStringLiteral("V_MV_CPTE"), QStringLiteral("TC|IDCOMPROBANTE\n"
+                                                                "CBFP|000100000025A\n"
+                                                                "CBFP|000200000090A")));
+    Propuesta r = Proponer(p, QStringLiteral("CBFP"), QStringLiteral("A"));
+    QCOMPARE(r.Numero, QStringLiteral("00000026"));
+    // Vouchers below the entries' number do not hold it back.
+    p.Ejecutar(QStringLiteral("UPDATE V_MV_CPTE SET IDCOMPROBANTE = '000100000004A' WHERE "
+                              "IDCOMPROBANTE = '000100000025A'"));
+    r = Proponer(p, QStringLiteral("CBFP"), QStringLiteral("A"));
+    QCOMPARE(r.Numero, QStringLiteral("00000011"));
 }
 
 void PruebaNumeracion::viajesYStock_data() {

@@ -57,6 +57,18 @@ void AbrirCuenta(FrmConcTarjetas& v) {
     QTest::keyClick(v.txtFields[MesaConciliacion::Obs], Qt::Key_F9);
 }
 
+// The window of one test, released even when the test stops early, so that
+// it never outlives the session it talks to.
+struct Ventana {
+    QPointer<FrmConcTarjetas> v;
+    explicit Ventana(Sesion& sesion) : v(new FrmConcTarjetas(sesion)) {}
+    ~Ventana() { delete v; }
+    Ventana(const Ventana&) = delete;
+    Ventana& operator=(const Ventana&) = delete;
+    FrmConcTarjetas* operator->() const { return v; }
+    FrmConcTarjetas& operator*() const { return *v; }
+};
+
 } // namespace
 
 class PruebaFrmConcTarjetas : public QObject {
@@ -69,12 +81,13 @@ private slots:
     void desmarcarEnPantallaArrastraElGrupo();
     void ordenPorColumnaYAyuda();
     void escCierraYRegistraLaSalida();
+    void cancelarLiberaYVuelveAlInicio();
+    void botonDerechoEligeLaFecha();
 };
 
 void PruebaFrmConcTarjetas::controles() {
     SesionConciliacion s;
-    auto* v = new FrmConcTarjetas(s.sesion);
-    QPointer<FrmConcTarjetas> guardia(v);
+    Ventana v(s.sesion);
     QCOMPARE(v->windowTitle(), QStringLiteral("Conciliacione de cupones de Tarjetas de Credito"));
     const QStringList campos = {"IdConciliacion", "Fecha",  "CUENTA",  "OBS",
                                 "FechaD",         "FechaH", "UNegocio"};
@@ -108,23 +121,22 @@ void PruebaFrmConcTarjetas::controles() {
     QVERIFY(!v->UtilKiv1->BotonHabilitado(QStringLiteral("GRABAR")));
     for (QCheckBox* c : v->chkCamposComp)
         QVERIFY(c->isChecked());
-    delete guardia;
 }
 
 void PruebaFrmConcTarjetas::siempreMaximizada() {
     SesionConciliacion s;
-    QPointer<FrmConcTarjetas> v = new FrmConcTarjetas(s.sesion);
-    v->showMaximized();
-    QVERIFY(QTest::qWaitForWindowExposed(v));
+    Ventana v(s.sesion);
+    v->show();
+    QVERIFY(QTest::qWaitForWindowExposed(v.v));
+    QVERIFY(v->windowState() & Qt::WindowMaximized);
     v->showNormal();
     QTRY_VERIFY(v->windowState() & Qt::WindowMaximized);
-    delete v;
 }
 
 void PruebaFrmConcTarjetas::cuentaConEnterYConsultaConF9() {
     SesionConciliacion s;
     CargarDatos(s);
-    QPointer<FrmConcTarjetas> v = new FrmConcTarjetas(s.sesion);
+    Ventana v(s.sesion);
     v->show();
     AbrirCuenta(*v);
     QCOMPARE(v->txtFields[MesaConciliacion::Cuenta]->text(), QStringLiteral("TJ01"));
@@ -143,13 +155,12 @@ void PruebaFrmConcTarjetas::cuentaConEnterYConsultaConF9() {
     desde->setText(QStringLiteral("99/99/2026"));
     QTest::keyClick(desde, Qt::Key_Return);
     QCOMPARE(s.base.dialogos.UnicoMensaje(), QStringLiteral("Fecha incorrecta..."));
-    delete v;
 }
 
 void PruebaFrmConcTarjetas::insertMarcaYAvanzaYAplicarGraba() {
     SesionConciliacion s;
     CargarDatos(s);
-    QPointer<FrmConcTarjetas> v = new FrmConcTarjetas(s.sesion);
+    Ventana v(s.sesion);
     v->show();
     AbrirCuenta(*v);
     v->Lvw->setCurrentItem(v->Lvw->topLevelItem(0));
@@ -166,8 +177,8 @@ void PruebaFrmConcTarjetas::insertMarcaYAvanzaYAplicarGraba() {
     v->Lvw->setCurrentItem(v->Lvw->topLevelItem(1));
     QTest::keyClick(v->Lvw, Qt::Key_Insert);
     QCOMPARE(Marcas(v->Lvw), (QStringList{"1:64+", "2:64+"}));
-    QVERIFY(QTest::qWaitForWindowExposed(v));
-    const QRect fila = v->Lvw2->visualItemRect(v->Lvw2->topLevelItem(0));
+    QVERIFY(QTest::qWaitForWindowExposed(v.v));
+    const QRect fila = v->Lvw2->visualRect(v->Lvw2->model()->index(0, 2));
     QTest::mouseClick(v->Lvw2->viewport(), Qt::LeftButton, {}, fila.center());
     QTest::mouseDClick(v->Lvw2->viewport(), Qt::LeftButton, {}, fila.center());
     QCOMPARE(Marcas(v->Lvw2), (QStringList{"11:64+"}));
@@ -177,13 +188,12 @@ void PruebaFrmConcTarjetas::insertMarcaYAvanzaYAplicarGraba() {
     QCOMPARE(Marcas(v->Lvw), (QStringList{"1:1+", "2:1+"}));
     QCOMPARE(v->Lvw->topLevelItem(0)->icon(1).cacheKey(),
              FrmConcTarjetas::IconoGrupo(1).cacheKey());
-    delete v;
 }
 
 void PruebaFrmConcTarjetas::desmarcarEnPantallaArrastraElGrupo() {
     SesionConciliacion s;
     CargarDatos(s);
-    QPointer<FrmConcTarjetas> v = new FrmConcTarjetas(s.sesion);
+    Ventana v(s.sesion);
     v->show();
     AbrirCuenta(*v);
     for (QTreeWidget* lista : {v->Lvw, v->Lvw2})
@@ -199,13 +209,12 @@ void PruebaFrmConcTarjetas::desmarcarEnPantallaArrastraElGrupo() {
     QCOMPARE(Marcas(v->Lvw), (QStringList{"1:64", "2:64"}));
     QCOMPARE(s.Valor("SELECT COUNT(*) FROM V_MV_TARJETAS WHERE CONCILIACION = 1"),
              QStringLiteral("0"));
-    delete v;
 }
 
 void PruebaFrmConcTarjetas::ordenPorColumnaYAyuda() {
     SesionConciliacion s;
     CargarDatos(s);
-    QPointer<FrmConcTarjetas> v = new FrmConcTarjetas(s.sesion);
+    Ventana v(s.sesion);
     v->show();
     AbrirCuenta(*v);
     emit v->Lvw->header()->sectionClicked(5);
@@ -217,7 +226,6 @@ void PruebaFrmConcTarjetas::ordenPorColumnaYAyuda() {
     QVERIFY(v->frmHelp->isVisible());
     QTest::mouseClick(v->frmHelp, Qt::LeftButton);
     QVERIFY(!v->frmHelp->isVisible());
-    delete v;
 }
 
 void PruebaFrmConcTarjetas::escCierraYRegistraLaSalida() {
@@ -226,14 +234,41 @@ void PruebaFrmConcTarjetas::escCierraYRegistraLaSalida() {
     QVERIFY(s.base.Cargar(QStringLiteral("CONTROL_ACCESO"),
                           QStringLiteral("ID | USUARIO | EGRESO\n5 | ANA | NULL")));
     s.sesion.gIdAcceso = 5;
-    QPointer<FrmConcTarjetas> v = new FrmConcTarjetas(s.sesion);
+    Ventana v(s.sesion);
     v->show();
     AbrirCuenta(*v);
     QTest::keyClick(v->Lvw, Qt::Key_Escape);
-    QTRY_VERIFY(v.isNull());
+    QTRY_VERIFY(v.v.isNull());
     QVERIFY(!s.Valor("SELECT EGRESO FROM CONTROL_ACCESO WHERE ID = 5").isEmpty());
     // Closing keeps the hold on the reconciliation.
     QCOMPARE(s.Valor("SELECT USUARIO FROM V_MV_TARJETAS_CONC WHERE ID = 1"), QStringLiteral("ANA"));
+}
+
+void PruebaFrmConcTarjetas::cancelarLiberaYVuelveAlInicio() {
+    SesionConciliacion s;
+    CargarDatos(s);
+    Ventana v(s.sesion);
+    v->show();
+    AbrirCuenta(*v);
+    QTest::keyClick(v->txtFields[MesaConciliacion::Obs], Qt::Key_F8);
+    QCOMPARE(s.Valor("SELECT USUARIO FROM V_MV_TARJETAS_CONC WHERE ID = 1"), QString());
+    QCOMPARE(v->txtFields[MesaConciliacion::IdConciliacion]->text(), QStringLiteral("2"));
+    QVERIFY(v->txtFields[MesaConciliacion::IdConciliacion]->isEnabled());
+    QCOMPARE(v->txtFields[MesaConciliacion::Cuenta]->text(), QString());
+    QCOMPARE(v->Lvw->topLevelItemCount(), 0);
+    QVERIFY(!v->UtilKiv1->BotonHabilitado(QStringLiteral("CANCELAR")));
+}
+
+void PruebaFrmConcTarjetas::botonDerechoEligeLaFecha() {
+    SesionConciliacion s;
+    CargarDatos(s);
+    Ventana v(s.sesion);
+    v->show();
+    s.base.dialogos.Fechas << QDate(2026, 11, 3);
+    QLineEdit* fecha = v->txtFields[MesaConciliacion::Fecha];
+    QTest::mouseClick(fecha, Qt::RightButton);
+    QCOMPARE(fecha->text(), QStringLiteral("03/11/2026"));
+    QVERIFY(s.base.dialogos.Mensajes().isEmpty());
 }
 
 QTEST_MAIN(PruebaFrmConcTarjetas)

@@ -131,6 +131,9 @@ private slots:
     void finalizadaNoAdmiteCambios();
     void compararConCoincidenciasTotalesYParciales();
     void compararSinCamposSeRehusa();
+    void compararCanceladoConservaLoEscrito();
+    void cargaInterrumpida_data();
+    void cargaInterrumpida();
     void borrarDeshaceYEliminaLaCabecera();
     void configuracionDeComparacion();
 };
@@ -584,6 +587,48 @@ void PruebaMesaConciliacion::compararSinCamposSeRehusa() {
     QCOMPARE(s.Mensajes().last(),
              QStringLiteral("Aviso al Operador: Imposible realizar la comparación porque la Lista "
                             "Izquierda está vacía!!!"));
+}
+
+void PruebaMesaConciliacion::compararCanceladoConservaLoEscrito() {
+    SesionConciliacion s;
+    CargarParaAplicar(s, {"10", "20"}, {"10", "20"});
+    MesaConciliacion m(s.sesion);
+    Abrir(m, QStringLiteral("1"));
+    s.base.dialogos.Llamadas.clear();
+    s.base.dialogos.CancelarTrasAvances = 1;
+    m.Comparar();
+    QCOMPARE(s.Filas("SELECT IZQUIERDA, DERECHA FROM V_MV_TARJETASCON_DET"),
+             QStringLiteral("1|11"));
+    QCOMPARE(Ids(m.Izquierda), (QStringList{"1:1+", "2:64"}));
+    QVERIFY(s.Mensajes().isEmpty());
+}
+
+void PruebaMesaConciliacion::cargaInterrumpida_data() {
+    QTest::addColumn<int>("respuesta");
+    QTest::addColumn<QStringList>("izquierda");
+    QTest::addColumn<QStringList>("mensajes");
+    const QString pregunta =
+        QStringLiteral("Aviso al operador: Realmente desea Abortar el Proceso");
+    QTest::newRow("abandona") << int(Vb::Si) << QStringList{"1:64"}
+                              << QStringList{pregunta,
+                                             "Aviso al Operador!!!: Los datos que se mostrarán "
+                                             "serán los generados hasta el momento"};
+    QTest::newRow("sigue") << int(Vb::No) << QStringList{"1:64", "2:64", "3:64"}
+                           << QStringList{pregunta, pregunta};
+}
+
+void PruebaMesaConciliacion::cargaInterrumpida() {
+    QFETCH(int, respuesta);
+    SesionConciliacion s;
+    CargarParaAplicar(s, {"10", "20", "30"}, {"60"});
+    MesaConciliacion m(s.sesion);
+    s.base.dialogos.CancelarTrasAvances = 1;
+    s.base.dialogos.Respuestas << respuesta << Vb::Ok << respuesta;
+    Abrir(m, QStringLiteral("1"));
+    QTEST(Ids(m.Izquierda), "izquierda");
+    QCOMPARE(Ids(m.Derecha), (QStringList{"11:64"}));
+    QTEST(s.Mensajes(), "mensajes");
+    QVERIFY(m.EjecutarHabilitado);
 }
 
 void PruebaMesaConciliacion::borrarDeshaceYEliminaLaCabecera() {

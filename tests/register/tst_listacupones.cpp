@@ -9,9 +9,10 @@
 
 #include "FixtureCupones.h"
 #include "FrmCupones.h"
-#include "GrillaCupones.h"
+#include "GrillaFlex.h"
 #include "Lib_ClsCons3.h"
 #include "ListaCupones.h"
+#include "TsDbGrid.h"
 #include "Vb.h"
 
 Q_DECLARE_METATYPE(FiltrosCupones)
@@ -39,10 +40,10 @@ struct Principal : RegistroDePrueba {
         const bool activa = QTest::qWaitForWindowActive(&ventana);
         Q_ASSERT(activa);
     }
-    GrillaCupones& Grilla() { return *ventana.MsFlexGrid(); }
+    GrillaFlex& Grilla() { return *ventana.MsFlexGrid(); }
     QStringList Ids() {
         QStringList ids;
-        GrillaCupones& g = Grilla();
+        GrillaFlex& g = Grilla();
         for (int fila = 1; fila < g.Rows(); ++fila)
             ids << g.TextMatrix(fila, g.Cols() - 1);
         return ids;
@@ -134,6 +135,9 @@ void PruebaListaCupones::cargaConF1() {
     p.ventana.ChkConciliados->setChecked(conciliados);
     QTest::keyClick(&p.ventana, Qt::Key_F1);
     QCOMPARE(p.ventana.UltimaSentencia(), ListaCupones::Sentencia(filtros, conciliados));
+    QCOMPARE(p.ventana.TsDbGrid1->Sql().trimmed(), p.ventana.UltimaSentencia());
+    QCOMPARE(p.ventana.TsDbGrid1->PageSize(), 2000);
+    QCOMPARE(p.ventana.TsDbGrid1->PrimaryKey(), QStringLiteral("ID"));
     QTEST(p.Ids(), "ids");
     QCOMPARE(p.Grilla().TextMatrix(0, 1).toUpper(), QStringLiteral("CUENTA"));
     QCOMPARE(p.Grilla().TextMatrix(0, p.Grilla().Cols() - 2).toUpper(),
@@ -164,6 +168,8 @@ void PruebaListaCupones::enterSoloEnFilasEditables() {
     p.ventana.ChkConciliados->setChecked(true);
     p.ventana.cmdCargar_Click();
     QSignalSpy edicion(&p.ventana, &FrmCupones::EdicionPedida);
+    QStringList abiertos;
+    p.ventana.AbrirDatosCupones = [&abiertos](const QString& id) { abiertos << id; };
     for (const char* id : {"3", "4", "5", "2"}) {
         p.Grilla().SetRow(p.FilaDe(QLatin1String(id)));
         p.Grilla().setFocus();
@@ -171,6 +177,7 @@ void PruebaListaCupones::enterSoloEnFilasEditables() {
     }
     QCOMPARE(edicion.count(), 1);
     QCOMPARE(edicion.first().first().toLongLong(), 2);
+    QCOMPARE(abiertos, QStringList{QStringLiteral("2")});
 }
 
 void PruebaListaCupones::suprimirFilaNoEditable() {

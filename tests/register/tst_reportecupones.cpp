@@ -44,12 +44,14 @@ public:
         FormulasReporte formulas;
     };
     QList<Llamada> llamadas;
+    // Failures to report, one per call, before succeeding.
+    QList<ErrorEjecucion> fallas;
     void RutaReportes(const QString&) override {}
     ErrorEjecucion EjecutarReporte(const QString& nombre, const QString& formula,
                                    const QString& conexion,
                                    const FormulasReporte& formulas) override {
         llamadas.append({nombre, formula, conexion, formulas});
-        return {};
+        return fallas.isEmpty() ? ErrorEjecucion{} : fallas.takeFirst();
     }
 };
 
@@ -89,6 +91,7 @@ private slots:
     void valoresQuedanLiterales();
     void ventanaDeOpciones();
     void ventanaDeOpcionesConCuentasAlReves();
+    void fallaDelEjecutorSeReintenta();
 };
 
 void PruebaReporteCupones::pedido_data() {
@@ -333,6 +336,24 @@ void PruebaReporteCupones::ventanaDeOpcionesConCuentasAlReves() {
     QVERIFY(grabador->llamadas.isEmpty());
     QCOMPARE(e.base.dialogos.UnicoMensaje(),
              QStringLiteral("Desde Mayor que Hasta, Campo : {V_MV_TARJETAS.CUENTA}"));
+}
+
+void PruebaReporteCupones::fallaDelEjecutorSeReintenta() {
+    Empresa e;
+    auto grabador = std::make_shared<EjecutorGrabador>();
+    ErrorEjecucion falla;
+    falla.Numero = 20545;
+    falla.Descripcion = QStringLiteral("El reporte RP_CUPONES no puede leer su fórmula");
+    grabador->fallas = {falla, falla};
+    e.sesion.Reportes = grabador;
+    FrmCupones principal(e.sesion);
+    // Retry once, then give up.
+    e.base.dialogos.Respuestas << Vb::Reintentar << Vb::Abortar;
+    principal.ShowReport(0, true);
+    QCOMPARE(grabador->llamadas.size(), 2);
+    const QList<LlamadaDialogo> mensajes = e.base.dialogos.Mensajes();
+    QCOMPARE(mensajes.size(), 2);
+    QVERIFY(mensajes.first().Texto.contains(QLatin1String("RP_CUPONES")));
 }
 
 QTEST_MAIN(PruebaReporteCupones)

@@ -1,0 +1,102 @@
+// The main window's keys open the other windows: the entry window (F2 and
+// Enter), the receptions (F3, F4) modally, the automatic pass (F6), the
+// manual marking (F7) and the workbench (F8) beside the list.
+
+#include <QtTest>
+
+#include "FixtureCupones.h"
+#include "FrmConcTarjetas.h"
+#include "FrmCupones.h"
+#include "FrmDatosCupones.h"
+#include "FrmRecepcionCupon.h"
+#include "FrmRecepcionCuponLiq.h"
+#include "Vb.h"
+
+namespace {
+
+struct Principal : RegistroDePrueba {
+    FrmCupones ventana{sesion};
+    Principal() {
+        ventana.show();
+        QApplication::setActiveWindow(&ventana);
+        const bool activa = QTest::qWaitForWindowActive(&ventana);
+        Q_ASSERT(activa);
+    }
+};
+
+// Presses `tecla` on the main window; the modal window it opens is noted
+// and closed as soon as it shows.
+QString VentanaModal(Principal& p, Qt::Key tecla) {
+    QString abierta;
+    QTimer cerrador;
+    QObject::connect(&cerrador, &QTimer::timeout, [&abierta] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (!modal)
+            return;
+        abierta = modal->metaObject()->className();
+        modal->hide();
+    });
+    cerrador.start(20);
+    QTest::keyClick(&p.ventana, tecla);
+    return abierta;
+}
+
+} // namespace
+
+class PruebaTeclasPrincipal : public QObject {
+    Q_OBJECT
+private slots:
+    void teclasAbrenSusVentanas_data() {
+        QTest::addColumn<int>("tecla");
+        QTest::addColumn<QString>("ventana");
+        QTest::newRow("F2") << int(Qt::Key_F2) << "FrmDatosCupones";
+        QTest::newRow("F3") << int(Qt::Key_F3) << "FrmRecepcionCupon";
+        QTest::newRow("F4") << int(Qt::Key_F4) << "FrmRecepcionCuponLiq";
+    }
+    void teclasAbrenSusVentanas() {
+        QFETCH(int, tecla);
+        QFETCH(QString, ventana);
+        Principal p;
+        QCOMPARE(VentanaModal(p, static_cast<Qt::Key>(tecla)), ventana);
+    }
+
+    void enterEnFilaEditableAbreElCupon() {
+        Principal p;
+        p.ventana.cmdCargar_Click();
+        QStringList abiertos;
+        p.ventana.AbrirDatosCupones = [&abiertos](const QString& id) { abiertos << id; };
+        p.ventana.EditarCupon(2);
+        QTest::keyClick(&p.ventana, Qt::Key_F2);
+        QCOMPARE(abiertos, (QStringList{QStringLiteral("2"), QString()}));
+    }
+
+    void conciliacionAutomaticaPreguntaYRecargaLaLista() {
+        Principal p;
+        p.ventana.cmdCargar_Click();
+        const int cargas = p.Sentencias.filter(QStringLiteral("FROM V_MV_TARJETAS")).size();
+        p.base.dialogos.Respuestas << Vb::Si;
+        QTest::keyClick(&p.ventana, Qt::Key_F6);
+        const auto mensajes = p.base.dialogos.Mensajes();
+        QVERIFY(!mensajes.isEmpty());
+        QVERIFY(mensajes.first().Texto.startsWith(
+            QStringLiteral("Se realizará la conciliación automática.")));
+        QVERIFY(p.Sentencias.filter(QStringLiteral("FROM V_MV_TARJETAS")).size() > cargas);
+    }
+
+    void mesaDeConciliacionQuedaAbiertaYEsUnaSola() {
+        Principal p;
+        QTest::keyClick(&p.ventana, Qt::Key_F8);
+        QVERIFY(p.ventana.Mesa);
+        QVERIFY(qobject_cast<FrmConcTarjetas*>(p.ventana.Mesa.data()));
+        QVERIFY(p.ventana.Mesa->isVisible());
+        QVERIFY(!p.ventana.Mesa->isModal());
+        QWidget* primera = p.ventana.Mesa;
+        QTest::keyClick(&p.ventana, Qt::Key_F8);
+        QCOMPARE(p.ventana.Mesa.data(), primera);
+        p.ventana.Mesa->close();
+        QTRY_VERIFY(!p.ventana.Mesa);
+    }
+};
+
+QTEST_MAIN(PruebaTeclasPrincipal)
+#include "tst_teclasprincipal.moc"
