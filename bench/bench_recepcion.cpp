@@ -2,12 +2,13 @@
 // fresh embedded database, against its floor measured in the same run: the
 // same rows inserted by one prepared statement in one transaction with the
 // raw SQLite API. Prints lines per second, the floor and the ratio.
-//   bench_recepcion [lines]
+//   bench_recepcion [scale]     (0.1 reads 10,000 lines)
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <cstdio>
 #include <sqlite3.h>
 
@@ -138,7 +139,8 @@ double Piso(const QString& ruta, int lineas) {
 
 int main(int argc, char* argv[]) {
     QCoreApplication aplicacion(argc, argv);
-    const int lineas = argc > 1 ? std::atoi(argv[1]) : 100000;
+    const double escala = argc > 1 ? QString::fromLocal8Bit(argv[1]).toDouble() : 1.0;
+    const int lineas = std::max(1, static_cast<int>(100000 * (escala > 0 ? escala : 1.0)));
     QTemporaryDir carpeta;
     const QString archivo = carpeta.filePath(QStringLiteral("Visa.txt"));
     {

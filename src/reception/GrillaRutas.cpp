@@ -42,7 +42,7 @@ void GrillaRutas::CrearControles() {
     MSFlexGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
     MSFlexGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
     MSFlexGrid1->verticalHeader()->hide();
-    MSFlexGrid1->horizontalHeader()->setStretchLastSection(!liquidacion_ ? false : true);
+    MSFlexGrid1->horizontalHeader()->setStretchLastSection(liquidacion_);
     MSFlexGrid1->installEventFilter(this);
     TxtEdit = new QLineEdit(MSFlexGrid1->viewport());
     TxtEdit->setObjectName(QStringLiteral("TxtEdit"));
@@ -276,6 +276,10 @@ bool GrillaRutas::TeclaEditor(int tecla, const QString& texto) {
     EditKeyCode(tecla);
     if (enter || tecla == Qt::Key_Up || tecla == Qt::Key_Down)
         return true;
+    if (tecla == Qt::Key_Backspace) {
+        GrabarGrid(antes, filaEditada_);
+        return false;
+    }
     if (texto.size() != 1 || !texto.front().isPrint())
         return false;
     const int filtrado = Corvane2::FiltrarTecla(texto.front().unicode());

@@ -34,8 +34,9 @@ bool LectorArgencarDbf::FechaOperacion(int registro, QString& destino) {
 }
 
 bool LectorArgencarDbf::FechaAcreditacion(int registro, QString& destino) {
-    // The settlement's name carries its credit date: ddmmyy..., or yyyymmdd
-    // when shorter than six characters (as the issuer's old files did).
+    // The settlement's name starts with its credit date, ddmmyy. A shorter
+    // name is cut as yyyymmdd, which it is too short to hold: such a record
+    // has no credit date and is reported rather than stored.
     const QString nombre = Texto(registro, QStringLiteral("Nombre"));
     const QString texto = nombre.size() >= 6
                               ? nombre.mid(0, 2) + QLatin1Char('/') + nombre.mid(2, 2) +

@@ -64,8 +64,10 @@ QString RecepcionCupones::NombreEnTrabajo(const QString& nombre, const QDate& cr
     return QLatin1Char('P') + sufijo + fecha.toString(QStringLiteral("yy")) + nombre.mid(4, 4);
 }
 
-bool RecepcionCupones::Recibir(const QString& fechaTexto, const QString& rutaConversor,
+bool RecepcionCupones::Recibir(const QString& fechaTexto, const QString& conversor,
                                const std::vector<FilaLocal>& filas) {
+    // The box shows " " for a path never configured; blanks are not part of a path.
+    const QString rutaConversor = conversor.trimmed();
     Aviso.Reiniciar();
     cuentas_.clear();
     recepcion_ = 0;

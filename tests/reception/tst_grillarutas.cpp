@@ -76,6 +76,7 @@ private slots:
     void registroSeVaciaCada500();
     void grabarConF2RecibeYAvisa();
     void fechaPropuestaYComillaFiltrada();
+    void localesRecibeConLaVentana();
 };
 
 void PruebaGrillaRutas::listaDeRutas_data() {
@@ -352,6 +353,43 @@ void PruebaGrillaRutas::fechaPropuestaYComillaFiltrada() {
     QTest::mouseClick(ventana.UtilKiv1->Boton(QStringLiteral("GRABAR")), Qt::LeftButton);
     QCOMPARE(v.base.dialogos.UnicoMensaje(), QStringLiteral("La fecha ingresada es incorrecta"));
     QCOMPARE(ventana.SSTab1->currentIndex(), 0);
+}
+
+void PruebaGrillaRutas::localesRecibeConLaVentana() {
+    Ventanas v;
+    v.sesion.db.EjecutaConsultaSQL(
+        QStringLiteral("UPDATE MA_CUENTAS SET CodTarjeta_ConcAuto = 'VI' WHERE Codigo = '113001'"));
+    const QString conversor = v.base.Carpeta() + QStringLiteral("/conv/impo_kiv");
+    QDir().mkpath(v.base.Carpeta() + QStringLiteral("/conv"));
+    QVERIFY(QFile::copy(QStringLiteral(FENDRAL_IMPO_KIV), conversor));
+    const QString local = v.base.Carpeta() + QStringLiteral("/centro");
+    QVERIFY(EscribirDbf(local + QStringLiteral("/PAQU0315.DBF"),
+                        {{"TIPO", 'C', 3},
+                         {"NUMTARJ", 'C', 16},
+                         {"IMPORTE", 'N', 9, 2},
+                         {"FECHA", 'D', 8},
+                         {"HORA", 'C', 8},
+                         {"NUMCUPON", 'C', 6},
+                         {"CODTARJ", 'C', 10},
+                         {"CUOTAS", 'N', 3},
+                         {"AUTORIZ", 'C', 6}},
+                        {{"RTA", "4509950012345678", "99.9", "20260315", "09:00:00", "000001", "VI",
+                          "1", "123456"}}));
+    ModGlobal::GrabarParametro(v.sesion, QStringLiteral("RECEP_CUPON_UN_IMPO_EXE"), conversor);
+    ModGlobal::GrabarParametro(v.sesion, QStringLiteral("RECEP_CUPON_UN_A001"), local);
+    FrmRecepcionCupon ventana(v.sesion);
+    ventana.show();
+    QSignalSpy recibidos(&ventana, &FrmRecepcionCupon::CuponesRecibidos);
+    ventana.txtFields[0]->setText(QStringLiteral("15/03/") +
+                                  QString::number(QDate::currentDate().year()));
+    QTest::mouseClick(ventana.UtilKiv1->Boton(QStringLiteral("GRABAR")), Qt::LeftButton);
+    QCOMPARE(recibidos.size(), 1);
+    QCOMPARE(v.base.dialogos.UnicoMensaje(), QStringLiteral("PROCESO FINALIZADO"));
+    QCOMPARE(ventana.LblMensaje->text(), QStringLiteral("Proceso Finalizado..."));
+    QVERIFY(ventana.TxtInfo->toPlainText().contains(QStringLiteral("4509950012345678 15/03/2026")));
+    QCOMPARE(v.Valor(QStringLiteral(
+                 "SELECT CUENTA || '|' || UNEGOCIO || '|' || IMPORTE FROM V_MV_TARJETAS")),
+             QStringLiteral("113001|A1|99.9"));
 }
 
 QTEST_MAIN(PruebaGrillaRutas)

@@ -134,6 +134,7 @@ private slots:
     void lineaMalformada();
     void archivoIlegibleSigueConElResto();
     void comillaEnUnCampo();
+    void textoEnWindows1252();
     void conversorFallidoSoloSeInforma();
     void conversorCorreEnSuCarpeta();
     void dbfDesconocidoNoSeLee();
@@ -313,6 +314,21 @@ void PruebaRecepcionLiquidacion::comillaEnUnCampo() {
     QVERIFY(c.recepcion.Recibir({}, Filas({{"101", ruta}})));
     QCOMPARE(c.prueba.Valor(QStringLiteral("SELECT NROSOCIO, NROCUPON FROM V_MV_TARJETAS")),
              QStringLiteral("O'Brien'); --|0'1"));
+}
+
+void PruebaRecepcionLiquidacion::textoEnWindows1252() {
+    Corrida c;
+    const QString ruta = c.Carpeta() + QStringLiteral("/Visa.txt");
+    QString linea = LineaVisa(QStringLiteral("20070622"), QStringLiteral("001234,56"));
+    linea.replace(106, 5, QStringLiteral("Ñ€'12"));
+    QVERIFY(EscribirTexto(ruta, {linea}));
+    QFile archivo(ruta);
+    QVERIFY(archivo.open(QIODevice::ReadOnly));
+    QVERIFY(archivo.readAll().contains("\xD1\x80'12"));
+    archivo.close();
+    QVERIFY(c.recepcion.Recibir({}, Filas({{"101", ruta}})));
+    QCOMPARE(c.prueba.Valor(QStringLiteral("SELECT AUTORIZO FROM V_MV_TARJETAS")),
+             QStringLiteral("Ñ€'12"));
 }
 
 void PruebaRecepcionLiquidacion::conversorFallidoSoloSeInforma() {
