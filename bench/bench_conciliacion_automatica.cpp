@@ -19,30 +19,11 @@
 #include <sqlite3.h>
 
 #include "ConciliacionAutomatica.h"
+#include "DialogosBanco.h"
 #include "Sesion.h"
 #include "Vb.h"
 
 namespace {
-
-// Answers Yes, never cancels, lets events run as the window would.
-class DialogosBanco : public Dialogos {
-public:
-    int Mensaje(const QString&, int botones, const QString&) override {
-        return (botones & Vb::MascaraBotones) == Vb::SiNo ? Vb::Si : Vb::Ok;
-    }
-    std::optional<QString> Entrada(const QString&, const QString&, const QString&) override {
-        return std::nullopt;
-    }
-    bool PedirDatosAcceso(DatosAcceso&) override { return false; }
-    void MostrarProgreso(const QString&, bool) override {}
-    void AvanzarProgreso(bool&, const QString&, const QString&, const QString&) override {}
-    void ActivarProgreso(bool) override {}
-    void CerrarProgreso() override {}
-    std::optional<QDate> ElegirFecha(const QDate&) override { return std::nullopt; }
-    QString ElegirArchivo(const QString&, const QString&) override { return {}; }
-    void AbrirDocumento(const QString&) override {}
-    void ProcesarEventos() override { QCoreApplication::processEvents(); }
-};
 
 bool Abrir(Sesion& sesion, const QString& ruta) {
     DB_Dll& db = sesion.db;

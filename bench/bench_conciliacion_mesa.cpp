@@ -22,30 +22,12 @@
 
 #include "ComparadorListas.h"
 #include "Corvane2.h"
+#include "DialogosBanco.h"
 #include "MesaConciliacion.h"
 #include "Sesion.h"
 #include "Vb.h"
 
 namespace {
-
-class DialogosBanco : public Dialogos {
-public:
-    int Mensaje(const QString&, int botones, const QString&) override {
-        return (botones & Vb::MascaraBotones) == Vb::SiNo ? Vb::Si : Vb::Ok;
-    }
-    std::optional<QString> Entrada(const QString&, const QString&, const QString&) override {
-        return std::nullopt;
-    }
-    bool PedirDatosAcceso(DatosAcceso&) override { return false; }
-    void MostrarProgreso(const QString&, bool) override {}
-    void AvanzarProgreso(bool&, const QString&, const QString&, const QString&) override {}
-    void ActivarProgreso(bool) override {}
-    void CerrarProgreso() override {}
-    std::optional<QDate> ElegirFecha(const QDate&) override { return std::nullopt; }
-    QString ElegirArchivo(const QString&, const QString&) override { return {}; }
-    void AbrirDocumento(const QString&) override {}
-    void ProcesarEventos() override { QCoreApplication::processEvents(); }
-};
 
 FilaConciliacion FilaAlAzar(QRandomGenerator& azar) {
     FilaConciliacion fila;

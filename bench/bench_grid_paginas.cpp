@@ -15,6 +15,7 @@
 #include <sqlite3.h>
 #include <vector>
 
+#include "DialogosBanco.h"
 #include "Sesion.h"
 #include "TsDbGrid.h"
 
@@ -25,26 +26,6 @@ constexpr int Tamano = 2000;
 const QString Sentencia =
     QStringLiteral("SELECT CUENTA, NROSOCIO, NROCUPON, IMPORTE, FECHAHORA, TIPO "
                    "FROM V_MV_TARJETAS WHERE TIPO = 'RTA' ORDER BY FECHAHORA");
-
-// Answers nothing and shows nothing: the benchmark has no operator.
-class DialogosMudos : public Dialogos {
-public:
-    int Mensaje(const QString& texto, int, const QString& titulo) override {
-        std::fprintf(stderr, "mensaje: %s: %s\n", qPrintable(titulo), qPrintable(texto));
-        return 1;
-    }
-    std::optional<QString> Entrada(const QString&, const QString&, const QString&) override {
-        return std::nullopt;
-    }
-    bool PedirDatosAcceso(DatosAcceso&) override { return false; }
-    void MostrarProgreso(const QString&, bool) override {}
-    void AvanzarProgreso(bool&, const QString&, const QString&, const QString&) override {}
-    void ActivarProgreso(bool) override {}
-    void CerrarProgreso() override {}
-    std::optional<QDate> ElegirFecha(const QDate&) override { return std::nullopt; }
-    QString ElegirArchivo(const QString&, const QString&) override { return {}; }
-    void AbrirDocumento(const QString&) override {}
-};
 
 // Movements in random date order, so that the ordering is not the key order.
 bool Generar(const QString& ruta) {
@@ -127,7 +108,7 @@ int main(int argc, char** argv) {
     QTemporaryDir carpeta;
     const QString ruta = carpeta.filePath(QStringLiteral("grilla.sqlite"));
 
-    DialogosMudos dialogos;
+    DialogosBanco dialogos(true);
     Sesion sesion(dialogos);
     DB_Dll& db = sesion.db;
     db.gServidor = db.gProveedor = DB_Dll::pSQLITE;

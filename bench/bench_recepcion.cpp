@@ -14,27 +14,11 @@
 
 #include "Conexion.h"
 #include "Dialogos.h"
+#include "DialogosBanco.h"
 #include "RecepcionLiquidacion.h"
 #include "Sesion.h"
 
 namespace {
-
-// Nobody to ask during a benchmark.
-class DialogosMudos : public Dialogos {
-public:
-    int Mensaje(const QString&, int, const QString&) override { return 1; }
-    std::optional<QString> Entrada(const QString&, const QString&, const QString&) override {
-        return std::nullopt;
-    }
-    bool PedirDatosAcceso(DatosAcceso&) override { return false; }
-    void MostrarProgreso(const QString&, bool) override {}
-    void AvanzarProgreso(bool&, const QString&, const QString&, const QString&) override {}
-    void ActivarProgreso(bool) override {}
-    void CerrarProgreso() override {}
-    std::optional<QDate> ElegirFecha(const QDate&) override { return std::nullopt; }
-    QString ElegirArchivo(const QString&, const QString&) override { return {}; }
-    void AbrirDocumento(const QString&) override {}
-};
 
 struct Venta {
     QString Fecha;
@@ -151,7 +135,7 @@ int main(int argc, char* argv[]) {
             visa.write(LineaVisa(Generar(i)));
     }
 
-    DialogosMudos mudos;
+    DialogosBanco mudos;
     {
         // A fresh database with the schema for the floor, closed before it is timed.
         Sesion piso(mudos);
