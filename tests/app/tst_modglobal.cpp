@@ -7,24 +7,12 @@
 #include "Corvane2.h"
 #include "ModGlobal.h"
 #include "Recordset.h"
-#include "Sesion.h"
+#include "SesionDePrueba.h"
 
 namespace {
 
-// A session over the test database's connection.
-struct SesionDePrueba {
-    BaseDePrueba base;
-    Sesion sesion{base.dialogos};
-
-    SesionDePrueba() {
-        sesion.db.gServidor = base.db->gServidor;
-        sesion.db.gDBName = base.db->gDBName;
-        sesion.db.gUsuario = base.db->gUsuario;
-        sesion.db.gCnn().Open(base.db->gConnString);
-        sesion.db.gConnString = base.db->gConnString;
-        sesion.db.gOpenFlag = true;
-        sesion.db.gEsAdmin = true;
-    }
+// The common test session, with one value read back as text.
+struct SesionModGlobal : SesionDePrueba {
     QString Valor(const QString& consulta) {
         Recordset rs;
         if (!rs.Open(consulta, sesion.db.gCnn()) || rs.Eof())
@@ -53,7 +41,7 @@ private slots:
 };
 
 void PruebaModGlobal::leerParametro() {
-    SesionDePrueba p;
+    SesionModGlobal p;
     QVERIFY(
         p.base.Cargar(QStringLiteral("ta_configuracion"), QStringLiteral("CLAVE|VALOR|ValorAux\n"
                                                                          "NOMBRE|Fendral S.A.|aux\n"
@@ -71,7 +59,7 @@ void PruebaModGlobal::leerParametro() {
 }
 
 void PruebaModGlobal::grabarParametroNuevo() {
-    SesionDePrueba p;
+    SesionModGlobal p;
     ModGlobal::GrabarParametro(p.sesion, QStringLiteral(" rutas "), QStringLiteral("/datos"),
                                QStringLiteral(" aux "), true, QStringLiteral("RECEP"));
     QCOMPARE(p.Valor(QStringLiteral("SELECT CLAVE || '|' || VALOR || '|' || ValorAux || '|' || "
@@ -81,7 +69,7 @@ void PruebaModGlobal::grabarParametroNuevo() {
 }
 
 void PruebaModGlobal::grabarParametroExistenteConservaAuxiliar() {
-    SesionDePrueba p;
+    SesionModGlobal p;
     QVERIFY(p.base.Cargar(QStringLiteral("ta_configuracion"),
                           QStringLiteral("CLAVE|VALOR|ValorAux|Grupo|PoliticaNegocio\n"
                                          "RUTAS|viejo|guardado|G1|1")));
@@ -94,7 +82,7 @@ void PruebaModGlobal::grabarParametroExistenteConservaAuxiliar() {
 }
 
 void PruebaModGlobal::grabarParametroConComilla() {
-    SesionDePrueba p;
+    SesionModGlobal p;
     ModGlobal::GrabarParametro(p.sesion, QStringLiteral("O'HARA"), QStringLiteral("x' OR '1'='1"));
     QCOMPARE(ModGlobal::LeerParametro(p.sesion, QStringLiteral("O'HARA")),
              QStringLiteral("x' OR '1'='1"));
@@ -114,7 +102,7 @@ void PruebaModGlobal::cargarConfiguracion_data() {
 
 void PruebaModGlobal::cargarConfiguracion() {
     QFETCH(QString, filas);
-    SesionDePrueba p;
+    SesionModGlobal p;
     if (!filas.isEmpty())
         QVERIFY(p.base.Cargar(QStringLiteral("ta_configuracion"),
                               QStringLiteral("CLAVE|VALOR\n") + filas));
@@ -142,7 +130,7 @@ void PruebaModGlobal::buscarCuenta_data() {
 void PruebaModGlobal::buscarCuenta() {
     QFETCH(QString, tecleado);
     QFETCH(bool, porOpcional);
-    SesionDePrueba p;
+    SesionModGlobal p;
     QVERIFY(p.base.Cargar(QStringLiteral("MA_CUENTAS"),
                           QStringLiteral("Codigo|CodigoOpcional|Descripcion|MedioDePago\n"
                                          "1.1.01.001|VISA|Tarjeta Visa|TJ\n"
@@ -192,7 +180,7 @@ void PruebaModGlobal::formatearNumero() {
 }
 
 void PruebaModGlobal::periodoDeFecha() {
-    SesionDePrueba p;
+    SesionModGlobal p;
     QVERIFY(p.base.Cargar(QStringLiteral("MV_EJERCICIOS"),
                           QStringLiteral("Periodo|[FECHA DESDE]|[FECHA HASTA]\n"
                                          "2025|01/01/2025|31/12/2025\n"

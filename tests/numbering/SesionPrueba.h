@@ -6,29 +6,13 @@
 #include <QStringList>
 #include <sqlite3.h>
 
-#include "BaseDePrueba.h"
 #include "Corvane2.h"
 #include "LiteralSql.h"
 #include "Recordset.h"
-#include "Sesion.h"
+#include "SesionDePrueba.h"
 
-struct SesionPrueba {
-    BaseDePrueba base;
-    Sesion sesion{base.dialogos};
-    QStringList Sentencias;
-
-    SesionPrueba() {
-        sesion.db.gServidor = base.db->gServidor;
-        sesion.db.gProveedor = base.db->gProveedor;
-        sesion.db.gDBName = base.db->gDBName;
-        sesion.db.gUsuario = base.db->gUsuario;
-        sesion.db.gConnString = base.db->gConnString;
-        sesion.db.gCnn().Open(base.db->gConnString);
-        sesion.db.gOpenFlag = sesion.db.gCnn().State() == 1;
-        sesion.db.gEsAdmin = true;
-        sesion.gTablaParametros = QStringLiteral("ta_configuracion");
-        sesion.db.gCnn().AgregarObservador([this](const QString& s) { Sentencias << s; });
-    }
+struct SesionPrueba : SesionDePrueba {
+    SesionPrueba() { sesion.gTablaParametros = QStringLiteral("ta_configuracion"); }
 
     void Parametro(const QString& clave, const QString& valor) {
         Ejecutar(QStringLiteral("INSERT INTO ta_configuracion (CLAVE, VALOR) VALUES (%1, %2)")

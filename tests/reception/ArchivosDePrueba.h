@@ -16,22 +16,13 @@
 #include "BaseDePrueba.h"
 #include "Corvane2.h"
 #include "Recordset.h"
-#include "Sesion.h"
+#include "SesionDePrueba.h"
 #include "Windows1252.h"
 
-// A session over the test database's connection, as the start-up leaves it.
-struct SesionDePrueba {
-    BaseDePrueba base;
-    Sesion sesion{base.dialogos};
-
-    SesionDePrueba() {
-        sesion.db.gServidor = base.db->gServidor;
-        sesion.db.gDBName = base.db->gDBName;
-        sesion.db.gUsuario = base.db->gUsuario;
-        sesion.db.gCnn().Open(base.db->gConnString);
-        sesion.db.gConnString = base.db->gConnString;
-        sesion.db.gOpenFlag = true;
-        sesion.db.gEsAdmin = true;
+// A session as the start-up leaves it, with an operator and the parameter
+// table, and rows read back as text.
+struct SesionRecepcion : SesionDePrueba {
+    SesionRecepcion() {
         sesion.gUsuarioLogeado = QStringLiteral("OPERADOR");
         sesion.gTablaParametros = QStringLiteral("ta_configuracion");
     }

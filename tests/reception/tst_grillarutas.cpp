@@ -23,7 +23,7 @@
 
 namespace {
 
-struct Ventanas : SesionDePrueba {
+struct Ventanas : SesionRecepcion {
     Ventanas() {
         base.Cargar(QStringLiteral("V_TA_UNIDADNEGOCIO"),
                     QStringLiteral("Codigo|Descripcion\nA001|CENTRO\nA002|PALERMO\nC001|CENTRAL"));
@@ -271,7 +271,7 @@ void PruebaGrillaRutas::liquidacionFilasConGuionYPunto() {
 }
 
 void PruebaGrillaRutas::liquidacionSinCuentasUnaFilaVacia() {
-    SesionDePrueba p;
+    SesionRecepcion p;
     FrmRecepcionCuponLiq ventana(p.sesion);
     QCOMPARE(ventana.FrmConfig->MSFlexGrid1->rowCount(), 1);
     QCOMPARE(ventana.FrmConfig->Label3->text(),
@@ -298,7 +298,7 @@ void PruebaGrillaRutas::liquidacionRutasEnBlancoNoBorranLaLista() {
 }
 
 void PruebaGrillaRutas::registroSeVaciaCada500() {
-    SesionDePrueba p;
+    SesionRecepcion p;
     FrmRecepcionCuponLiq ventana(p.sesion);
     for (int i = 1; i <= 500; ++i)
         ventana.Info(QStringLiteral("linea %1").arg(i));

@@ -62,7 +62,7 @@ QString LineaPaq(const QString& tarjeta, const QString& codigo,
 }
 
 struct Corrida {
-    SesionDePrueba prueba;
+    SesionRecepcion prueba;
     QStringList info;
     RecepcionCupones recepcion{prueba.sesion, [this](const QString& m) { info << m; }};
 

@@ -114,7 +114,7 @@ QString ConversorDePrueba(const QString& carpeta, const QString& cuerpo) {
 }
 
 struct Corrida {
-    SesionDePrueba prueba;
+    SesionRecepcion prueba;
     QStringList info;
     RecepcionLiquidacion recepcion{prueba.sesion, [this](const QString& m) { info << m; }};
 
@@ -373,7 +373,7 @@ void PruebaRecepcionLiquidacion::dbfDesconocidoNoSeLee() {
 }
 
 void PruebaRecepcionLiquidacion::baseCaidaNoDejaNadaAMedias() {
-    SesionDePrueba prueba;
+    SesionRecepcion prueba;
     const QString visa = prueba.base.Carpeta() + QStringLiteral("/Visa.txt");
     const QString naranja = prueba.base.Carpeta() + QStringLiteral("/Naranja.txt");
     QVERIFY(EscribirMuestra(visa));
@@ -399,7 +399,7 @@ void PruebaRecepcionLiquidacion::baseCaidaNoDejaNadaAMedias() {
 }
 
 void PruebaRecepcionLiquidacion::corteNoDejaNadaAMedias() {
-    SesionDePrueba prueba;
+    SesionRecepcion prueba;
     const QString visa = prueba.base.Carpeta() + QStringLiteral("/Visa.txt");
     QVERIFY(EscribirMuestra(visa));
     struct Corte {};

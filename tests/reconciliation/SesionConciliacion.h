@@ -4,26 +4,13 @@
 
 #include <QStringList>
 
-#include "BaseDePrueba.h"
 #include "Corvane2.h"
-#include "Sesion.h"
+#include "SesionDePrueba.h"
 
-struct SesionConciliacion {
-    BaseDePrueba base;
-    Sesion sesion{base.dialogos};
-    QStringList Sentencias;
-
+struct SesionConciliacion : SesionDePrueba {
     SesionConciliacion() {
-        sesion.db.gServidor = base.db->gServidor;
-        sesion.db.gDBName = base.db->gDBName;
-        sesion.db.gUsuario = base.db->gUsuario;
-        sesion.db.gConnString = base.db->gConnString;
-        sesion.db.gCnn().Open(base.db->gConnString);
-        sesion.db.gOpenFlag = true;
-        sesion.db.gEsAdmin = true;
         sesion.gUsuarioLogeado = QStringLiteral("ANA");
         sesion.gCantidadDecimales = QStringLiteral("2");
-        sesion.db.gCnn().AgregarObservador([this](const QString& s) { Sentencias << s; });
     }
 
     bool Movimientos(const QString& filas) {

@@ -4,7 +4,7 @@
 
 #include <sqlite3.h>
 
-#include "../lookup/SesionDePrueba.h"
+#include "SesionDePrueba.h"
 
 struct RegistroDePrueba : SesionDePrueba {
     RegistroDePrueba() {
