@@ -30,8 +30,8 @@ struct Memo {
 Memo PrepararMemo(const Sesion& sesion, const QString& agenda, const QString& asunto,
                   const QString& mensaje) {
     Memo memo;
-    memo.Remitente = sesion.gUsuarioLogeado.isEmpty() ? QStringLiteral("TESSALINE")
-                                                      : sesion.gUsuarioLogeado;
+    memo.Remitente =
+        sesion.gUsuarioLogeado.isEmpty() ? QStringLiteral("TESSALINE") : sesion.gUsuarioLogeado;
     memo.Agenda = agenda;
     // A comma would split the memo in the suite's agenda list.
     memo.Mensaje = Recortado(

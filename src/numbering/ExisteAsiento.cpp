@@ -27,8 +27,8 @@ bool ExisteAsiento(Sesion& sesion, const QString& tc, const QString& sucursal,
                         QStringLiteral("' AND LETRA = '") + LiteralSql::Comillas(letra) +
                         QLatin1Char('\'');
     if (!cuenta.isEmpty())
-        sentencia += QStringLiteral(" AND CUENTA = '") + LiteralSql::Comillas(cuenta) +
-                     QLatin1Char('\'');
+        sentencia +=
+            QStringLiteral(" AND CUENTA = '") + LiteralSql::Comillas(cuenta) + QLatin1Char('\'');
     Recordset rs;
     sesion.db.AbrirRecordset(sentencia, rs);
     if (rs.State() == 0)

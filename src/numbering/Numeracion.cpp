@@ -46,9 +46,9 @@ void RenumerarDesde(QString& numero, Moneda maximo) {
 } // namespace
 
 bool EsVerdadero(const QString& texto) {
-    return !Corvane2::EstaEnLista(texto.toUpper(), {QStringLiteral("FALSE"), QStringLiteral("FALSO"),
-                                                    QStringLiteral("0"), QStringLiteral("NO"),
-                                                    QStringLiteral("N")});
+    return !Corvane2::EstaEnLista(texto.toUpper(),
+                                  {QStringLiteral("FALSE"), QStringLiteral("FALSO"),
+                                   QStringLiteral("0"), QStringLiteral("NO"), QStringLiteral("N")});
 }
 
 QString TCNumeracion(Sesion& sesion, const QString& tc) {
@@ -141,9 +141,9 @@ void Numeracion::VerificarEnAsientos(const QString& tc, const QString& sucursal,
             sesion_, QStringLiteral("SELECT MAX(NUMERO) AS ULTIMO From MV_ASIENTOS WHERE TC = '") +
                          Lit(tc) + QStringLiteral("' AND SUCURSAL= '") + Lit(sucursal) +
                          QStringLiteral("' AND LETRA = '") + Lit(letra) + QLatin1Char('\''));
-        numero = ultimo ? Ceros(Corvane2::ValorNumerico(*ultimo) + Moneda::DesdeEntero(1),
-                                AnchoNumero)
-                        : QStringLiteral("00000001");
+        numero = ultimo
+                     ? Ceros(Corvane2::ValorNumerico(*ultimo) + Moneda::DesdeEntero(1), AnchoNumero)
+                     : QStringLiteral("00000001");
         if (!EsUno(tc, {"CBFP"}))
             return;
         const auto comprobante =
@@ -162,8 +162,8 @@ void Numeracion::VerificarEnAsientos(const QString& tc, const QString& sucursal,
     LiberarReserva(tc, sucursal, numero, letra);
 }
 
-void Numeracion::VerificarOrdenDeCompra(const QString& tc, const QString& sucursal,
-                                        QString& numero, const QString& letra) {
+void Numeracion::VerificarOrdenDeCompra(const QString& tc, const QString& sucursal, QString& numero,
+                                        const QString& letra) {
     const QString referencia = sucursal + numero + letra;
     if (!HayFila(sesion_, QStringLiteral("SELECT * From C_MV_CPTE WHERE TC = '") + Lit(tc) +
                               QStringLiteral("' AND IDCOMPROBANTE = '") + Lit(referencia) +
@@ -174,18 +174,16 @@ void Numeracion::VerificarOrdenDeCompra(const QString& tc, const QString& sucurs
                             Lit(tc) + QStringLiteral("' AND SUCURSAL = '") + Lit(sucursal) +
                             QStringLiteral("' AND NUMERO < '") + QStringLiteral("99999999") +
                             QStringLiteral("' AND LETRA = '") + Lit(letra) + QStringLiteral("' "));
-    numero = ultimo
-                 ? Ceros(Corvane2::ValorNumerico(*ultimo) + Moneda::DesdeEntero(1), AnchoNumero)
-                 : QStringLiteral("00000001");
+    numero = ultimo ? Ceros(Corvane2::ValorNumerico(*ultimo) + Moneda::DesdeEntero(1), AnchoNumero)
+                    : QStringLiteral("00000001");
 }
 
 void Numeracion::LiberarReserva(const QString& tc, const QString& sucursal, const QString& numero,
                                 const QString& letra) {
-    sesion_.db.EjecutaConsultaSQL(QStringLiteral("DELETE V_MV_CTROL_CPTE WHERE TC = '") + Lit(tc) +
-                                  QStringLiteral("' AND SUCURSAL = '") + Lit(sucursal) +
-                                  QStringLiteral("' AND NUMERO = '") + Lit(numero) +
-                                  QStringLiteral("' AND LETRA = '") + Lit(letra) +
-                                  QLatin1Char('\''));
+    sesion_.db.EjecutaConsultaSQL(
+        QStringLiteral("DELETE V_MV_CTROL_CPTE WHERE TC = '") + Lit(tc) +
+        QStringLiteral("' AND SUCURSAL = '") + Lit(sucursal) + QStringLiteral("' AND NUMERO = '") +
+        Lit(numero) + QStringLiteral("' AND LETRA = '") + Lit(letra) + QLatin1Char('\''));
 }
 
 QString Numeracion::FiltroSucursal(const QString& tcAjustado, const QString& sucursal) {
@@ -203,8 +201,7 @@ void Numeracion::Obtener_Nro_Comprobante_Contable(const QString& tc, QString& su
                                                   QString& numero, QString& letra,
                                                   bool& modificaNumeracion,
                                                   const QString& fechaReferencia,
-                                                  const QString& unegocio,
-                                                  QString& ultimoNumero) {
+                                                  const QString& unegocio, QString& ultimoNumero) {
     if (letra.trimmed().isEmpty())
         letra = QStringLiteral("X");
     const QString tipo = Lit(Corvane2::AlinearDerecha(tc, 4));
@@ -213,9 +210,8 @@ void Numeracion::Obtener_Nro_Comprobante_Contable(const QString& tc, QString& su
 
     Recordset series;
     if (unegocio.isEmpty()) {
-        sesion_.db.AbrirRecordset(inicio + QLatin1Char('\'') + filtro +
-                                      QStringLiteral(" ORDER BY TALONARIO"),
-                                  series);
+        sesion_.db.AbrirRecordset(
+            inicio + QLatin1Char('\'') + filtro + QStringLiteral(" ORDER BY TALONARIO"), series);
     } else {
         sesion_.db.AbrirRecordset(inicio + QStringLiteral("' AND UNEGOCIO = '") +
                                       Lit(Corvane2::AlinearDerecha(unegocio, 4)) +
@@ -250,8 +246,8 @@ void Numeracion::Obtener_Nro_Comprobante_Contable(const QString& tc, QString& su
         const QString vence = Corvane2::ValorCampo(series.Valor(letra + QStringLiteral("Vence")));
         if (!fechaReferencia.isEmpty() && !vence.isEmpty() && fechaReferencia > vence)
             continue;
-        sucursal = Ceros(Numerico(series.Valor(letra + QStringLiteral("_SUC_DEFAULT"))),
-                         AnchoSucursal);
+        sucursal =
+            Ceros(Numerico(series.Valor(letra + QStringLiteral("_SUC_DEFAULT"))), AnchoSucursal);
         numero = ultimo == Moneda() ? QStringLiteral("00000001") : Ceros(ultimo, AnchoNumero);
         ultimoNumero = Ceros(hasta, AnchoNumero);
         talonarioActual_ = static_cast<int>(

@@ -34,8 +34,8 @@ public:
     // operator is told and the outputs keep their values.
     void Obtener_Nro_Comprobante_Contable(const QString& tc, QString& sucursal, QString& numero,
                                           QString& letra, bool& modificaNumeracion,
-                                          const QString& fechaReferencia,
-                                          const QString& unegocio, QString& ultimoNumero);
+                                          const QString& fechaReferencia, const QString& unegocio,
+                                          QString& ultimoNumero);
 
     // The series (TALONARIO) chosen by the last proposal.
     int TalonarioActual() const { return talonarioActual_; }
