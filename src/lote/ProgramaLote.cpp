@@ -333,6 +333,28 @@ int ProgramaLote::Reporte(const ArgumentosLote& a) {
     return Resultado();
 }
 
+bool ProgramaLote::EsUnaConsulta(const QString& sql) {
+    // The grid runs what it is given: only one SELECT may come from outside,
+    // never a second statement after a ";".
+    if (!sql.trimmed().startsWith(QLatin1String("SELECT "), Qt::CaseInsensitive))
+        return false;
+    QChar cierre;
+    for (const QChar c : sql) {
+        if (!cierre.isNull()) {
+            if (c == cierre)
+                cierre = QChar();
+            continue;
+        }
+        if (c == QLatin1Char('\'') || c == QLatin1Char('"'))
+            cierre = c;
+        else if (c == QLatin1Char('['))
+            cierre = QLatin1Char(']');
+        else if (c == QLatin1Char(';'))
+            return false;
+    }
+    return cierre.isNull();
+}
+
 int ProgramaLote::Exportar(const ArgumentosLote& a) {
     const QString sql = a.Opcion(QStringLiteral("--sql")).trimmed();
     const QString destino = a.Opcion(QStringLiteral("--xlsx")).trimmed();
@@ -348,6 +370,11 @@ int ProgramaLote::Exportar(const ArgumentosLote& a) {
         dialogos_.Mensaje(QStringLiteral("Indique --sql \"SELECT ...\" y --xlsx ARCHIVO; "
                                          "--pagina y --tamano son números."),
                           Vb::Critico, QStringLiteral("fendral-lote"));
+        return LineaErronea;
+    }
+    if (!EsUnaConsulta(sql)) {
+        dialogos_.Mensaje(QStringLiteral("--sql debe ser una sola sentencia SELECT."), Vb::Critico,
+                          QStringLiteral("fendral-lote"));
         return LineaErronea;
     }
     if (!Conectar(a))

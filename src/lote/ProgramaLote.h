@@ -65,6 +65,8 @@ private:
     // The layout named by its report name, its caption or its position (1..).
     static int IndiceDiseno(const QString& nombre);
     int Exportar(const ArgumentosLote& a);
+    // One SELECT statement, without a second one after a ";".
+    static bool EsUnaConsulta(const QString& sql);
 
     // Copies a file a routine wrote (and would have opened) to where the
     // command line asked; false, with a message, when there is none.

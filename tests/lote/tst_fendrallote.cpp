@@ -324,6 +324,23 @@ private slots:
         QVERIFY2(celdas.last().contains(QStringLiteral("10|111")),
                  qPrintable(celdas.join(QLatin1Char('/'))));
 
+        for (const QString& otra :
+             {QStringLiteral("DELETE FROM V_MV_TARJETAS"),
+              QStringLiteral("SELECT ID FROM V_MV_TARJETAS; DELETE FROM V_MV_TARJETAS")}) {
+            QStringList linea = comun;
+            linea[linea.indexOf(QStringLiteral("--sql")) + 1] = otra;
+            const Corrida rechazada = Correr(linea);
+            QCOMPARE(rechazada.codigo, 2);
+            QVERIFY(rechazada.errores.contains(QStringLiteral("una sola sentencia SELECT")));
+        }
+        QCOMPARE(base.Valor(QStringLiteral("SELECT COUNT(*) FROM V_MV_TARJETAS")),
+                 QStringLiteral("4"));
+        // A ";" inside a text is part of the text.
+        QStringList conTexto = comun;
+        conTexto[conTexto.indexOf(QStringLiteral("--sql")) + 1] =
+            QStringLiteral("SELECT ID, NROSOCIO FROM V_MV_TARJETAS WHERE TIPO <> 'a;b'");
+        QCOMPARE(Correr(conTexto).codigo, 0);
+
         c = Correr(comun + QStringList{QStringLiteral("--pagina"), QStringLiteral("3")});
         QCOMPARE(c.codigo, 1);
         QVERIFY(c.errores.contains(QStringLiteral("La página 3 no existe: hay 2.")));
