@@ -21,6 +21,7 @@
 #include "ConciliacionAutomatica.h"
 #include "DialogosBanco.h"
 #include "Sesion.h"
+#include "TamanoBanco.h"
 #include "Vb.h"
 
 namespace {
@@ -181,22 +182,11 @@ int Piso(const QString& ruta) {
     return pares;
 }
 
-// The size from the first argument: a small number is a scale of the
-// default (scripts/bench 0.1), a larger one the number of rows itself.
-int Tamano(int argc, char** argv, int porDefecto) {
-    if (argc < 2 || argv[1][0] == '-')
-        return porDefecto;
-    const double valor = std::atof(argv[1]);
-    if (valor <= 0)
-        return porDefecto;
-    return valor < 50 ? std::max(1, static_cast<int>(porDefecto * valor)) : static_cast<int>(valor);
-}
-
 } // namespace
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
-    const int ventas = Tamano(argc, argv, 100000);
+    const int ventas = TamanoBanco(argc, argv, 100000);
     QTemporaryDir carpeta;
     const QString pase = carpeta.filePath(QStringLiteral("pase.sqlite"));
     const QString piso = carpeta.filePath(QStringLiteral("piso.sqlite"));

@@ -25,6 +25,7 @@
 #include "DialogosBanco.h"
 #include "MesaConciliacion.h"
 #include "Sesion.h"
+#include "TamanoBanco.h"
 #include "Vb.h"
 
 namespace {
@@ -202,23 +203,12 @@ void GenerarMovimientos(const QString& ruta, int filas) {
     sqlite3_close(base);
 }
 
-// The size from the first argument: a small number is a scale of the
-// default (scripts/bench 0.1), a larger one the number of rows itself.
-int Tamano(int argc, char** argv, int porDefecto) {
-    if (argc < 2 || argv[1][0] == '-')
-        return porDefecto;
-    const double valor = std::atof(argv[1]);
-    if (valor <= 0)
-        return porDefecto;
-    return valor < 50 ? std::max(1, static_cast<int>(porDefecto * valor)) : static_cast<int>(valor);
-}
-
 } // namespace
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     const QStringList argumentos = app.arguments();
-    const int filas = Tamano(argc, argv, 5000);
+    const int filas = TamanoBanco(argc, argv, 5000);
 
     ListaConciliacion izquierda;
     ListaConciliacion derecha;

@@ -17,6 +17,7 @@
 #include "DialogosBanco.h"
 #include "RecepcionLiquidacion.h"
 #include "Sesion.h"
+#include "TamanoBanco.h"
 
 namespace {
 
@@ -123,8 +124,7 @@ double Piso(const QString& ruta, int lineas) {
 
 int main(int argc, char* argv[]) {
     QCoreApplication aplicacion(argc, argv);
-    const double escala = argc > 1 ? QString::fromLocal8Bit(argv[1]).toDouble() : 1.0;
-    const int lineas = std::max(1, static_cast<int>(100000 * (escala > 0 ? escala : 1.0)));
+    const int lineas = TamanoBanco(argc, argv, 100000);
     QTemporaryDir carpeta;
     const QString archivo = carpeta.filePath(QStringLiteral("Visa.txt"));
     {

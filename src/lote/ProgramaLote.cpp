@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QSet>
 #include <QTemporaryDir>
 #include <stdexcept>
 
@@ -212,18 +213,30 @@ int ProgramaLote::ConciliarAutomatico(const ArgumentosLote& a) {
 }
 
 QStringList ProgramaLote::CuponesNoPendientes(const QStringList& ids) {
+    QStringList numeros;
+    for (const QString& id : ids) {
+        bool entero = false;
+        const qlonglong numero = id.trimmed().toLongLong(&entero);
+        if (entero)
+            numeros << QString::number(numero);
+    }
+    // One statement for the whole list: the open sale coupons among them.
+    QSet<QString> pendientes;
+    if (!numeros.isEmpty()) {
+        Recordset rs;
+        sesion_->db.AbrirRecordset(
+            QStringLiteral("SELECT ID FROM V_MV_TARJETAS WHERE ID IN (%1) AND TIPO ='RTA' AND "
+                           "(CONCILIACION=0 OR CONCILIACION IS NULL)")
+                .arg(numeros.join(QLatin1Char(','))),
+            rs);
+        for (; !rs.Eof(); rs.MoveNext())
+            pendientes.insert(Corvane2::ValorCampo(rs.Valor(0)).trimmed());
+    }
     QStringList ajenos;
     for (const QString& id : ids) {
         bool entero = false;
         const qlonglong numero = id.trimmed().toLongLong(&entero);
-        Recordset rs;
-        if (entero)
-            sesion_->db.AbrirRecordset(
-                QStringLiteral("SELECT ID FROM V_MV_TARJETAS WHERE ID = %1 AND TIPO ='RTA' AND "
-                               "(CONCILIACION=0 OR CONCILIACION IS NULL)")
-                    .arg(numero),
-                rs);
-        if (!entero || rs.Eof())
+        if (!entero || !pendientes.contains(QString::number(numero)))
             ajenos << id;
     }
     return ajenos;
@@ -317,15 +330,7 @@ int ProgramaLote::Reporte(const ArgumentosLote& a) {
     sesion_->Reportes = ejecutor;
     if (!InicioSistema::IniciarSistema(*sesion_, a.Conexion))
         return Fallo;
-    QString mensaje;
-    const std::optional<ReporteCupones::PedidoReporte> pedido =
-        ReporteCupones::Armar(*sesion_, filtros, indice, cupones, mensaje);
-    if (!pedido)
-        return Mostrar(mensaje, QStringLiteral("TS - Aviso al Usuario"));
-    EjecutarPaso(dialogos_, QString(), [&] {
-        return ejecutor->EjecutarReporte(pedido->Nombre, pedido->Formula, sesion_->gConnReportes,
-                                         pedido->Formulas);
-    });
+    ReporteCupones::Imprimir(*sesion_, filtros, indice, cupones);
     if (dialogos_.HuboError())
         return Fallo;
     if (!EntregarDocumento(ejecutor->UltimoDocumento(), a.Opcion(QStringLiteral("--pdf"))))

@@ -283,19 +283,7 @@ void FrmCupones::cmdReporte_Click() {
 }
 
 void FrmCupones::ShowReport(int indice, bool cupones) {
-    QString mensaje;
-    const std::optional<ReporteCupones::PedidoReporte> pedido =
-        ReporteCupones::Armar(sesion_, Filtros(), indice, cupones, mensaje);
-    if (!pedido) {
-        // A wrong account range would otherwise print without the account
-        // and unit filters.
-        sesion_.dialogos.Mensaje(mensaje, Vb::Critico, QStringLiteral("TS - Aviso al Usuario"));
-        return;
-    }
-    EjecutarPaso(sesion_.dialogos, QString(), [&] {
-        return sesion_.Reportes->EjecutarReporte(pedido->Nombre, pedido->Formula,
-                                                 sesion_.gConnReportes, pedido->Formulas);
-    });
+    ReporteCupones::Imprimir(sesion_, Filtros(), indice, cupones);
 }
 
 void FrmCupones::ValidarFiltro(QLineEdit* campo) {

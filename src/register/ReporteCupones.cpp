@@ -6,6 +6,7 @@
 #include "ModBuilders.h"
 #include "ModGlobal.h"
 #include "Sesion.h"
+#include "Vb.h"
 
 namespace ReporteCupones {
 
@@ -112,6 +113,21 @@ std::optional<PedidoReporte> Armar(Sesion& sesion, const FiltrosCupones& filtros
     formula += QLatin1String(diseno.Condicion);
     pedido.Formula = formula;
     return pedido;
+}
+
+void Imprimir(Sesion& sesion, const FiltrosCupones& filtros, int indice, bool cupones) {
+    QString mensaje;
+    const std::optional<PedidoReporte> pedido = Armar(sesion, filtros, indice, cupones, mensaje);
+    if (!pedido) {
+        // A wrong account range would otherwise print without the account
+        // and unit filters.
+        sesion.dialogos.Mensaje(mensaje, Vb::Critico, QStringLiteral("TS - Aviso al Usuario"));
+        return;
+    }
+    EjecutarPaso(sesion.dialogos, QString(), [&] {
+        return sesion.Reportes->EjecutarReporte(pedido->Nombre, pedido->Formula,
+                                                sesion.gConnReportes, pedido->Formulas);
+    });
 }
 
 } // namespace ReporteCupones

@@ -44,4 +44,9 @@ struct PedidoReporte {
 std::optional<PedidoReporte> Armar(Sesion& sesion, const FiltrosCupones& filtros, int indice,
                                    bool cupones, QString& mensaje);
 
+// What F8 of the options window does: the request for the layout, then the
+// session's report runner under the error trap. A wrong account range is
+// told to the operator and nothing is printed.
+void Imprimir(Sesion& sesion, const FiltrosCupones& filtros, int indice, bool cupones);
+
 } // namespace ReporteCupones

@@ -7,6 +7,7 @@
 
 #include "BaseDePrueba.h"
 #include "DialogosGuion.h"
+#include "Recordset.h"
 #include "Sesion.h"
 #include "TsDbGrid.h"
 
@@ -85,3 +86,22 @@ public:
     QStringList Sentencias;
     std::unique_ptr<TsDbGrid> grilla;
 };
+
+// The movements' statement the grid tests page through.
+inline const QString Movimientos =
+    QStringLiteral("SELECT NROSOCIO, IMPORTE, FECHAHORA FROM V_MV_TARJETAS");
+
+// IDs in the order a plain statement gives them.
+inline QStringList Ids(GrillaDePrueba& g, const QString& sentencia) {
+    QStringList ids;
+    Recordset rs;
+    rs.Open(sentencia, g.sesion.db.gCnn());
+    for (; !rs.Eof(); rs.MoveNext())
+        ids << rs.Valor(0).toString();
+    return ids;
+}
+
+// The IDs shown, from the grid's hidden last column.
+inline QStringList IdsMostrados(GrillaDePrueba& g) {
+    return g.Columna(g.grilla->MsFlexGrid()->Cols() - 1);
+}

@@ -16,24 +16,6 @@
 
 namespace {
 
-const QString Movimientos =
-    QStringLiteral("SELECT NROSOCIO, IMPORTE, FECHAHORA FROM V_MV_TARJETAS");
-
-// IDs in the order a plain statement gives them.
-QStringList Ids(GrillaDePrueba& g, const QString& sentencia) {
-    QStringList ids;
-    Recordset rs;
-    rs.Open(sentencia, g.sesion.db.gCnn());
-    for (; !rs.Eof(); rs.MoveNext())
-        ids << rs.Valor(0).toString();
-    return ids;
-}
-
-// The IDs shown, from the grid's hidden last column.
-QStringList IdsMostrados(GrillaDePrueba& g) {
-    return g.Columna(g.grilla->MsFlexGrid()->Cols() - 1);
-}
-
 void Tecla(GrillaDePrueba& g, Qt::Key tecla) {
     QTest::keyClick(g.grilla->MsFlexGrid(), tecla);
 }

@@ -16,22 +16,6 @@
 
 namespace {
 
-const QString Movimientos =
-    QStringLiteral("SELECT NROSOCIO, IMPORTE, FECHAHORA FROM V_MV_TARJETAS");
-
-QStringList Ids(GrillaDePrueba& g, const QString& sentencia) {
-    QStringList ids;
-    Recordset rs;
-    rs.Open(sentencia, g.sesion.db.gCnn());
-    for (; !rs.Eof(); rs.MoveNext())
-        ids << rs.Valor(0).toString();
-    return ids;
-}
-
-QStringList IdsMostrados(GrillaDePrueba& g) {
-    return g.Columna(g.grilla->MsFlexGrid()->Cols() - 1);
-}
-
 void Buscar(GrillaDePrueba& g, const QString& campo, const QString& texto) {
     auto* campos = g.grilla->findChild<QComboBox*>(QStringLiteral("CboFiltroCampo"));
     campos->setCurrentIndex(campos->findText(campo));
