@@ -111,6 +111,6 @@ QString DialogosConsola::ElegirArchivo(const QString& titulo, const QString&) {
     return {};
 }
 
-void DialogosConsola::AbrirDocumento(const QString& ruta) {
-    ultimoDocumento_ = ruta;
-}
+// Nothing is shown here: the orders copy what a routine wrote to the file the
+// command line asked for.
+void DialogosConsola::AbrirDocumento(const QString&) {}

@@ -34,10 +34,7 @@ public:
     // An error message (critical icon, or the error dialog's button set) was
     // shown, or a question the run could not answer was asked.
     bool HuboError() const { return huboError_; }
-    void MarcarError() { huboError_ = true; }
     bool ResponderNo() const { return !responderSi_; }
-    // The last document a routine asked to show (a report, an export).
-    QString UltimoDocumento() const { return ultimoDocumento_; }
 
     // "TITLE | TEXT" with the text's line breaks as " / ".
     static QString Linea(const QString& titulo, const QString& texto);
@@ -53,5 +50,4 @@ private:
     bool barraAbierta_ = false;
     int avances_ = 0;
     QString tituloProgreso_;
-    QString ultimoDocumento_;
 };
