@@ -26,6 +26,7 @@ constexpr int EsperaOcupado = 5000;
 constexpr int EsperaApertura = 500;
 
 const QString ColumnaClave = QStringLiteral("__clave");
+constexpr qsizetype MaximoColumnasGuardadas = 1000;
 
 QString Entrecomillado(const QString& nombre) {
     return QLatin1Char('"') + QString(nombre).replace(QLatin1String("\""), QLatin1String("\"\"")) +
@@ -290,6 +291,7 @@ void MotorSqlite::LeerEsquema() {
     tablas_.clear();
     // Which columns hold dates decides how literals are translated.
     plantillas_.Vaciar();
+    columnas_.clear();
     sqlite3_stmt* crudo = nullptr;
     sqlite3_prepare_v2(db_,
                        "SELECT name, type FROM sqlite_master WHERE type IN ('table','view') "
@@ -334,6 +336,7 @@ std::optional<bool> MotorSqlite::ColumnaEsFecha(const QString& tabla,
 void MotorSqlite::Cerrar() {
     cache_.Vaciar();
     plantillas_.Vaciar();
+    columnas_.clear();
     tablas_.clear();
     if (db_)
         sqlite3_close_v2(db_);
@@ -510,8 +513,19 @@ std::optional<ResultadoConsulta> MotorSqlite::Consultar(const QString& sentencia
         traduccion = traducir(sentencia, nullptr);
     const QString& tabla = traduccion->Tabla;
     LectorResultado lector(!tabla.isEmpty());
+    const QString& texto = traduccion->Forma.Texto;
     Receptor receptor;
-    receptor.AlPreparar = [&lector](sqlite3_stmt* st) { lector.Preparar(st); };
+    receptor.AlPreparar = [this, &lector, &texto](sqlite3_stmt* st) {
+        const auto conocidas = columnas_.constFind(texto);
+        if (conocidas != columnas_.constEnd()) {
+            lector.Preparar(st, &*conocidas);
+            return;
+        }
+        lector.Preparar(st);
+        if (columnas_.size() >= MaximoColumnasGuardadas)
+            columnas_.clear();
+        columnas_.insert(texto, lector.Declaradas());
+    };
     receptor.Fila = [&lector](sqlite3_stmt* st) { lector.Leer(st); };
     if (!Correr(traduccion->Forma, errores, receptor, nullptr))
         return std::nullopt;

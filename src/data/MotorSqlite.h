@@ -87,5 +87,7 @@ private:
     TraductorSqlite traductor_;
     CacheSentencias cache_;
     CachePlantillas plantillas_;
+    // Result columns by statement text: their declared types are read once.
+    QHash<QString, QVector<ColumnaResultado>> columnas_;
     long reutilizadas_ = 0;
 };
