@@ -17,9 +17,11 @@ constexpr qint64 BaseNumero = 918273645000;
 constexpr int MaximoLiterales = 1000;
 
 bool EsPalabraQueLeeLiterales(QStringView palabra) {
-    return palabra.compare(u"LIKE", Qt::CaseInsensitive) == 0 ||
-           palabra.compare(u"CONVERT", Qt::CaseInsensitive) == 0 ||
-           palabra.compare(u"CAST", Qt::CaseInsensitive) == 0;
+    // Most words are names: their length alone rules them out.
+    if (palabra.size() == 4)
+        return palabra.compare(u"LIKE", Qt::CaseInsensitive) == 0 ||
+               palabra.compare(u"CAST", Qt::CaseInsensitive) == 0;
+    return palabra.size() == 7 && palabra.compare(u"CONVERT", Qt::CaseInsensitive) == 0;
 }
 
 bool EsDigito(QChar c) {
@@ -33,33 +35,36 @@ MoldeSentencia MoldeSentencia::De(QStringView sql) {
     if (sql.contains(Marca) || sql.contains(Centinela))
         return molde;
     molde.Clave.reserve(sql.size());
+    qsizetype copiado = 0; // the text before this is in the key
+    const auto marcar = [&](qsizetype inicio, qsizetype fin, char marca) {
+        molde.Clave.append(sql.mid(copiado, inicio - copiado));
+        molde.Clave.append(Marca);
+        molde.Clave.append(QLatin1Char(marca));
+        molde.Literales.append(sql.mid(inicio, fin - inicio).toString());
+        copiado = fin;
+    };
     qsizetype i = 0;
     while (i < sql.size()) {
         const TramoToken tramo = LexicoSql::Tramo(sql, i);
-        const QStringView texto = sql.mid(i, tramo.Fin - i);
-        i = tramo.Fin;
         switch (tramo.Tipo) {
         case TipoToken::Almohadilla:
             return molde;
         case TipoToken::Palabra:
-            if (EsPalabraQueLeeLiterales(texto))
+            if (EsPalabraQueLeeLiterales(sql.mid(i, tramo.Fin - i)))
                 return molde;
-            molde.Clave += texto;
             break;
         case TipoToken::Cadena:
-            molde.Clave += Marca;
-            molde.Clave += QLatin1Char(texto.startsWith(u'\'') ? MarcaCadena : MarcaCadenaN);
-            molde.Literales.append(texto.toString());
+            marcar(i, tramo.Fin, sql[i] == QLatin1Char('\'') ? MarcaCadena : MarcaCadenaN);
             break;
         case TipoToken::Numero:
-            molde.Clave += Marca;
-            molde.Clave += QLatin1Char(MarcaNumero);
-            molde.Literales.append(texto.toString());
+            marcar(i, tramo.Fin, MarcaNumero);
             break;
         default:
-            molde.Clave += texto;
+            break;
         }
+        i = tramo.Fin;
     }
+    molde.Clave.append(sql.mid(copiado));
     molde.Cubierto = molde.Literales.size() < MaximoLiterales;
     return molde;
 }

@@ -95,7 +95,9 @@ std::optional<QString> PlantillaSentencia::Valor(const QStringList& literales, i
         texto.remove(0, 1);
     if (texto.size() < 2 || !texto.endsWith(QLatin1Char('\'')))
         return std::nullopt;
-    QString valor = texto.mid(1, texto.size() - 2).replace(ComillaDoble, Comilla);
+    QString valor = texto.mid(1, texto.size() - 2);
+    if (valor.contains(QLatin1Char('\'')))
+        valor.replace(ComillaDoble, Comilla);
     if (enFecha_[static_cast<size_t>(literal)]) {
         if (const auto iso = FechaSql::Iso(valor))
             valor = *iso;
@@ -120,7 +122,11 @@ std::optional<FormaParametrizada> PlantillaSentencia::Aplicar(const QStringList&
         const auto valor = Valor(literales, pieza.Literal);
         if (!valor)
             return std::nullopt;
-        forma.Texto += Comilla + QString(*valor).replace(Comilla, ComillaDoble) + Comilla;
+        forma.Texto += Comilla;
+        forma.Texto += valor->contains(QLatin1Char('\''))
+                           ? QString(*valor).replace(Comilla, ComillaDoble)
+                           : *valor;
+        forma.Texto += Comilla;
     }
     forma.Parametros.reserve(static_cast<qsizetype>(parametros_.size()));
     for (const Parametro& parametro : parametros_) {

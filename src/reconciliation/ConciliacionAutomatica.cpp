@@ -52,7 +52,7 @@ void ConciliacionAutomatica::Ejecutar() {
                               ventas);
     // Many pairs share one transaction: one commit per pair would cost a
     // disk sync each. Each pair is still whole (see GrabarPar).
-    sesion_.db.gCnn().BeginTrans();
+    IniciarTramo();
     QString cuentaAnterior;
     bool primera = true;
     while (ventas.State() != 0 && !ventas.Eof() && !fallaGrabacion_) {
@@ -209,8 +209,13 @@ bool ConciliacionAutomatica::GrabarPar(const QString& cuenta, const QString& idV
     return true;
 }
 
+void ConciliacionAutomatica::IniciarTramo() {
+    sesion_.db.gCnn().BeginTrans();
+    tramo_.start();
+}
+
 void ConciliacionAutomatica::ConfirmarTramo() {
-    if (++paresEnTransaccion_ < ParesPorTransaccion)
+    if (++paresEnTransaccion_ < paresPorTramo_ && !tramo_.hasExpired(MilisegundosPorTransaccion))
         return;
     paresEnTransaccion_ = 0;
     cobrosLeidos_ = false;
@@ -218,7 +223,7 @@ void ConciliacionAutomatica::ConfirmarTramo() {
         fallaGrabacion_ = true;
         return;
     }
-    sesion_.db.gCnn().BeginTrans();
+    IniciarTramo();
 }
 
 // A commit that failed must not end in the list of numbers as if they were

@@ -3,6 +3,7 @@
 // collection of the same account, card number and amount; the pairs of one
 // account share one reconciliation number.
 
+#include <QElapsedTimer>
 #include <QHash>
 #include <QString>
 #include <deque>
@@ -21,9 +22,15 @@ public:
     // Pairs written by the last run.
     int Conciliados() const { return conciliados_; }
 
-    // Pairs kept in one transaction before it is committed, so that a crash
-    // loses at most this many and never half a pair.
-    static constexpr int ParesPorTransaccion = 2000;
+    // A transaction is committed after this many pairs or this long, so that
+    // a crash loses at most one stretch (never half a pair) and another
+    // station waiting to write (the engine waits five seconds) gets its turn.
+    // Each commit costs a disk sync and rewrites the pages the stretch
+    // touched, so a stretch is as long as those two allow.
+    static constexpr int ParesPorTransaccion = 20000;
+    static constexpr int MilisegundosPorTransaccion = 3000;
+    // A shorter stretch, for a run that must cross commits with few pairs.
+    void ParesPorTramo(int pares) { paresPorTramo_ = pares; }
 
 private:
     bool Confirmar() const;
@@ -46,6 +53,9 @@ private:
     QString listaNumeros_;
     int largoBarra_ = 0;
     int paresEnTransaccion_ = 0;
+    int paresPorTramo_ = ParesPorTransaccion;
+    QElapsedTimer tramo_;
+    void IniciarTramo();
     bool fallaGrabacion_ = false;
     // The open collections of one account, by card and amount, oldest first;
     // read again in each transaction so that they are what it sees.

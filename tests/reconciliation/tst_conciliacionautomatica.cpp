@@ -246,9 +246,10 @@ void PruebaConciliacionAutomatica::tomaElCobroAbiertoMasAntiguoQueCoincide() {
                                    QVariant()};
     const QVariantList importes = {10.0, 10.5, 20.25, 33.33, 0.0, QVariant()};
     QRandomGenerator azar(5);
+    constexpr int Tramo = 250;
     std::vector<Movimiento> ventas;
     std::vector<Movimiento> cobros;
-    const int porLado = ConciliacionAutomatica::ParesPorTransaccion + 1500;
+    const int porLado = 1500;
     const auto alAzar = [&](qint64 id) {
         return Movimiento{id, cuentas[azar.bounded(cuentas.size())],
                           tarjetas[azar.bounded(tarjetas.size())],
@@ -332,10 +333,11 @@ void PruebaConciliacionAutomatica::tomaElCobroAbiertoMasAntiguoQueCoincide() {
             break;
         }
     }
-    QVERIFY(esperados.size() > ConciliacionAutomatica::ParesPorTransaccion);
+    QVERIFY(esperados.size() > 3 * Tramo);
 
     s.base.dialogos.Respuestas << Vb::Si;
     ConciliacionAutomatica pase(s.sesion, {});
+    pase.ParesPorTramo(Tramo);
     pase.Ejecutar();
     QCOMPARE(pase.Conciliados(), esperados.size());
     QStringList obtenidos = s.Filas("SELECT IZQUIERDA || '>' || DERECHA FROM V_MV_TARJETASCON_DET")
