@@ -285,6 +285,9 @@ void DB_Dll::OpenLocalADODB(const QString& ConnString, const QString& CadenaID,
 }
 
 bool DB_Dll::EsOracle() {
+    // Asked before every statement: the open engine answers without a search.
+    if (gCnn().Dialecto() == QLatin1String("SQLITE"))
+        return false;
     const QString cadena =
         gCnn().ConnectionString.isEmpty() ? gConnString : gCnn().ConnectionString;
     if (!Contiene(cadena, QStringLiteral("ORACLE")) || CadenaEsSqlite(cadena))

@@ -5,8 +5,9 @@
 #include "FechaSql.h"
 #include "PalabrasSql.h"
 
-FechasSentencia::FechasSentencia(SecuenciaTokens& tokens, const ConsultaTipoFecha& consulta)
-    : s_(tokens), consulta_(consulta) {}
+FechasSentencia::FechasSentencia(SecuenciaTokens& tokens, const ConsultaTipoFecha& consulta,
+                                 QStringList* examinados)
+    : s_(tokens), consulta_(consulta), examinados_(examinados) {}
 
 void FechasSentencia::Convertir() {
     if (!consulta_)
@@ -143,6 +144,8 @@ void FechasSentencia::ConvertirLiteral(int i) {
     if (!s_.Valido(i) || s_[i].Tipo != TipoToken::Cadena)
         return;
     const QString& texto = s_[i].Texto;
+    if (examinados_)
+        examinados_->append(texto);
     const QString contenido =
         texto.mid(1, texto.size() - 2).replace(QLatin1String("''"), QLatin1String("'"));
     const std::optional<QString> iso = FechaSql::Iso(contenido);

@@ -19,7 +19,11 @@ using ConsultaTipoFecha =
 
 class FechasSentencia {
 public:
-    FechasSentencia(SecuenciaTokens& tokens, const ConsultaTipoFecha& consulta);
+    // `examinados`, when given, gets the text of every literal found where a
+    // date belongs, converted or not: what a statement of the same shape
+    // would have converted.
+    FechasSentencia(SecuenciaTokens& tokens, const ConsultaTipoFecha& consulta,
+                    QStringList* examinados = nullptr);
     void Convertir();
 
 private:
@@ -38,6 +42,7 @@ private:
 
     SecuenciaTokens& s_;
     const ConsultaTipoFecha& consulta_;
+    QStringList* examinados_;
     QStringList tablas_;
     QHash<QString, QString> alias_;
 };

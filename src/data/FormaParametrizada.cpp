@@ -13,30 +13,25 @@ namespace {
 // come back: run the text as it is.
 constexpr int MaximoParametros = 250;
 
-bool EsDefinicion(const std::vector<Token>& tokens) {
+QString PrimeraPalabra(const std::vector<Token>& tokens) {
+    for (const Token& t : tokens) {
+        if (t.EsSignificativo())
+            return t.Tipo == TipoToken::Palabra ? t.Texto.toUpper() : QString();
+    }
+    return {};
+}
+
+bool EsDefinicion(const QString& primera) {
     static const QSet<QString> definiciones = {
         QStringLiteral("CREATE"), QStringLiteral("DROP"),    QStringLiteral("ALTER"),
         QStringLiteral("PRAGMA"), QStringLiteral("VACUUM"),  QStringLiteral("ATTACH"),
         QStringLiteral("DETACH"), QStringLiteral("REINDEX"), QStringLiteral("ANALYZE")};
-    for (const Token& t : tokens) {
-        if (t.EsSignificativo())
-            return t.Tipo == TipoToken::Palabra && definiciones.contains(t.Texto.toUpper());
-    }
-    return false;
+    return definiciones.contains(primera);
 }
 
-std::optional<QVariant> ValorDeNumero(const QString& texto) {
-    bool ok = false;
-    if (!texto.contains(QLatin1Char('.')) &&
-        !texto.contains(QLatin1Char('e'), Qt::CaseInsensitive)) {
-        const qint64 entero = texto.toLongLong(&ok);
-        if (ok)
-            return QVariant(entero);
-    }
-    const double real = texto.toDouble(&ok);
-    if (!ok || !std::isfinite(real))
-        return std::nullopt;
-    return QVariant(real);
+bool EsEscritura(const QString& primera) {
+    return primera == QLatin1String("INSERT") || primera == QLatin1String("UPDATE") ||
+           primera == QLatin1String("DELETE") || primera == QLatin1String("REPLACE");
 }
 
 QVariant ValorDeCadena(const QString& texto) {
@@ -51,11 +46,27 @@ struct Nivel {
 
 } // namespace
 
+std::optional<QVariant> FormaParametrizada::ValorDeNumero(const QString& texto) {
+    bool ok = false;
+    if (!texto.contains(QLatin1Char('.')) &&
+        !texto.contains(QLatin1Char('e'), Qt::CaseInsensitive)) {
+        const qint64 entero = texto.toLongLong(&ok);
+        if (ok)
+            return QVariant(entero);
+    }
+    const double real = texto.toDouble(&ok);
+    if (!ok || !std::isfinite(real))
+        return std::nullopt;
+    return QVariant(real);
+}
+
 FormaParametrizada FormaParametrizada::Desde(const QString& sqlite) {
     std::vector<Token> tokens = LexicoSql::Dividir(sqlite);
-    if (EsDefinicion(tokens))
-        return {sqlite, {}, false};
+    const QString primera = PrimeraPalabra(tokens);
+    if (EsDefinicion(primera))
+        return {sqlite, {}, false, false};
     FormaParametrizada forma;
+    forma.Escritura = EsEscritura(primera);
     std::vector<Nivel> niveles(1);
     const Token* anterior = nullptr;
     for (Token& t : tokens) {
@@ -92,7 +103,7 @@ FormaParametrizada FormaParametrizada::Desde(const QString& sqlite) {
         anterior = &t;
     }
     if (forma.Parametros.size() > MaximoParametros)
-        return {sqlite, {}, false};
+        return {sqlite, {}, false, forma.Escritura};
     forma.Texto = LexicoSql::Unir(tokens);
     return forma;
 }

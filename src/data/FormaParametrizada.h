@@ -8,6 +8,7 @@
 #include <QString>
 #include <QVariant>
 #include <QVector>
+#include <optional>
 
 struct FormaParametrizada {
     QString Texto;
@@ -15,6 +16,13 @@ struct FormaParametrizada {
     QVector<QVariant> Parametros;
     // False for DDL and PRAGMA: run once, never kept.
     bool Reutilizable = true;
+    // INSERT, UPDATE, DELETE or REPLACE: its changed rows are counted.
+    bool Escritura = false;
 
     static FormaParametrizada Desde(const QString& sqlite);
+    // The parameter a number literal becomes (qint64 or double); empty when
+    // it is left as written.
+    static std::optional<QVariant> ValorDeNumero(const QString& texto);
+
+    bool operator==(const FormaParametrizada&) const = default;
 };

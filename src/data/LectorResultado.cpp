@@ -68,12 +68,22 @@ ColumnaResultado LectorResultado::TipoDeclarado(const QString& declarado) {
     return columna;
 }
 
-void LectorResultado::Preparar(sqlite3_stmt* sentencia) {
+void LectorResultado::Preparar(sqlite3_stmt* sentencia,
+                               const QVector<ColumnaResultado>* conocidas) {
     const int total = sqlite3_column_count(sentencia);
-    for (int c = conClave_ ? 1 : 0; c < total; ++c) {
-        ColumnaResultado columna =
-            TipoDeclarado(QString::fromUtf8(sqlite3_column_decltype(sentencia, c)));
-        columna.Nombre = QString::fromUtf8(sqlite3_column_name(sentencia, c));
+    const int primera = conClave_ ? 1 : 0;
+    // Another program may have changed the table since (SELECT * grows).
+    if (conocidas && conocidas->size() == total - primera) {
+        declaradas_ = *conocidas;
+    } else {
+        for (int c = primera; c < total; ++c) {
+            ColumnaResultado columna =
+                TipoDeclarado(QString::fromUtf8(sqlite3_column_decltype(sentencia, c)));
+            columna.Nombre = QString::fromUtf8(sqlite3_column_name(sentencia, c));
+            declaradas_.append(columna);
+        }
+    }
+    for (ColumnaResultado columna : std::as_const(declaradas_)) {
         sinTipo_.append(columna.Tipo == 0);
         if (columna.Tipo == 0)
             columna.Tipo = TipoAdo::VarWChar;

@@ -14,7 +14,11 @@ public:
     // With `conClave` the first column is the row key (rowid), kept apart.
     explicit LectorResultado(bool conClave) : conClave_(conClave) {}
 
-    void Preparar(sqlite3_stmt* sentencia);
+    // `conocidas`: the columns this statement gave last time (as Columnas()
+    // returns them), which spares reading its declared types again.
+    void Preparar(sqlite3_stmt* sentencia, const QVector<ColumnaResultado>* conocidas = nullptr);
+    // The columns as declared, before any row typed the undeclared ones.
+    const QVector<ColumnaResultado>& Declaradas() const { return declaradas_; }
     void Leer(sqlite3_stmt* sentencia);
     ResultadoConsulta Terminar(const QString& tablaBase);
 
@@ -27,5 +31,6 @@ private:
 
     bool conClave_;
     ResultadoConsulta resultado_;
-    QVector<bool> sinTipo_; // columns typed by their first non-null value
+    QVector<ColumnaResultado> declaradas_; // type 0: typed by the first value
+    QVector<bool> sinTipo_;                // columns typed by their first non-null value
 };

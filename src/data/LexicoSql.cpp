@@ -71,10 +71,7 @@ qsizetype FinSimbolo(QStringView sql, qsizetype i) {
     return i + 1;
 }
 
-struct Corte {
-    TipoToken tipo;
-    qsizetype fin;
-};
+using Corte = TramoToken;
 
 Corte SiguienteCorte(QStringView sql, qsizetype i) {
     const QChar c = sql[i];
@@ -134,10 +131,14 @@ std::vector<Token> LexicoSql::Dividir(QStringView sql) {
     qsizetype i = 0;
     while (i < sql.size()) {
         const Corte corte = SiguienteCorte(sql, i);
-        tokens.push_back({corte.tipo, sql.mid(i, corte.fin - i).toString(), QString()});
-        i = corte.fin;
+        tokens.push_back({corte.Tipo, sql.mid(i, corte.Fin - i).toString(), QString()});
+        i = corte.Fin;
     }
     return tokens;
+}
+
+TramoToken LexicoSql::Tramo(QStringView sql, qsizetype desde) {
+    return SiguienteCorte(sql, desde);
 }
 
 QString LexicoSql::Unir(const std::vector<Token>& tokens) {

@@ -40,8 +40,17 @@ struct Token {
     QString Nombre() const;
 };
 
+// Where the token that starts at a position ends, and what it is.
+struct TramoToken {
+    TipoToken Tipo;
+    qsizetype Fin;
+};
+
 class LexicoSql {
 public:
     static std::vector<Token> Dividir(QStringView sql);
+    // The token starting at `desde` (< sql.size()), without copying it: for
+    // scans that look at few tokens.
+    static TramoToken Tramo(QStringView sql, qsizetype desde);
     static QString Unir(const std::vector<Token>& tokens);
 };

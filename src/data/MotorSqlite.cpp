@@ -26,6 +26,7 @@ constexpr int EsperaOcupado = 5000;
 constexpr int EsperaApertura = 500;
 
 const QString ColumnaClave = QStringLiteral("__clave");
+constexpr qsizetype MaximoColumnasGuardadas = 1000;
 
 QString Entrecomillado(const QString& nombre) {
     return QLatin1Char('"') + QString(nombre).replace(QLatin1String("\""), QLatin1String("\"\"")) +
@@ -288,6 +289,9 @@ bool MotorSqlite::CrearEsquema(const QString& ruta, ColeccionErrores& errores) {
 
 void MotorSqlite::LeerEsquema() {
     tablas_.clear();
+    // Which columns hold dates decides how literals are translated.
+    plantillas_.Vaciar();
+    columnas_.clear();
     sqlite3_stmt* crudo = nullptr;
     sqlite3_prepare_v2(db_,
                        "SELECT name, type FROM sqlite_master WHERE type IN ('table','view') "
@@ -331,6 +335,8 @@ std::optional<bool> MotorSqlite::ColumnaEsFecha(const QString& tabla,
 
 void MotorSqlite::Cerrar() {
     cache_.Vaciar();
+    plantillas_.Vaciar();
+    columnas_.clear();
     tablas_.clear();
     if (db_)
         sqlite3_close_v2(db_);
@@ -375,7 +381,7 @@ bool MotorSqlite::Correr(const FormaParametrizada& forma, ColeccionErrores& erro
     const bool ok = rc == SQLITE_DONE;
     if (!ok)
         RegistrarFalla(errores);
-    if (ok && afectados && EsEscritura(PrimeraPalabra(forma.Texto)))
+    if (ok && afectados && forma.Escritura)
         *afectados += static_cast<long>(sqlite3_changes64(db_));
     sqlite3_reset(sentencia.get());
     if (forma.Reutilizable)
@@ -424,6 +430,20 @@ bool MotorSqlite::EjecutarTraducida(const QString& sqlite, long& afectados,
     return ok;
 }
 
+// A script of one statement that is neither empty nor DDL, translated; empty
+// otherwise.
+std::optional<CachePlantillas::Traduccion> MotorSqlite::TraducirUnica(const QString& script,
+                                                                      QStringList* enFecha) const {
+    const QStringList sentencias = TraductorSqlite::DividirLote(script);
+    if (sentencias.size() != 1)
+        return std::nullopt;
+    const QString sqlite = traductor_.Traducir(sentencias.front(), enFecha);
+    FormaParametrizada forma = FormaParametrizada::Desde(sqlite);
+    if (forma.Texto.trimmed().isEmpty() || !forma.Reutilizable)
+        return std::nullopt;
+    return CachePlantillas::Traduccion{std::move(forma), {}};
+}
+
 bool MotorSqlite::Ejecutar(const QString& script, long& afectados, ColeccionErrores& errores) {
     afectados = 0;
     if (!db_) {
@@ -431,6 +451,12 @@ bool MotorSqlite::Ejecutar(const QString& script, long& afectados, ColeccionErro
                                                   SQLITE_MISUSE));
         return false;
     }
+    const auto unica =
+        plantillas_.Formar(QLatin1Char('E'), script, [this](const QString& texto, QStringList* f) {
+            return TraducirUnica(texto, f);
+        });
+    if (unica)
+        return Correr(unica->Forma, errores, {}, &afectados);
     bool ok = true;
     for (const QString& sentencia : TraductorSqlite::DividirLote(script)) {
         if (!EjecutarTraducida(traductor_.Traducir(sentencia), afectados, errores))
@@ -478,7 +504,38 @@ std::optional<ResultadoConsulta> MotorSqlite::Consultar(const QString& sentencia
                                                   SQLITE_MISUSE));
         return std::nullopt;
     }
-    QString sqlite = traductor_.Traducir(sentencia);
+    const auto traducir = [this, actualizable](const QString& texto, QStringList* enFecha) {
+        return TraducirConsulta(texto, actualizable, enFecha);
+    };
+    auto traduccion =
+        plantillas_.Formar(actualizable ? QLatin1Char('A') : QLatin1Char('C'), sentencia, traducir);
+    if (!traduccion)
+        traduccion = traducir(sentencia, nullptr);
+    const QString& tabla = traduccion->Tabla;
+    LectorResultado lector(!tabla.isEmpty());
+    const QString& texto = traduccion->Forma.Texto;
+    Receptor receptor;
+    receptor.AlPreparar = [this, &lector, &texto](sqlite3_stmt* st) {
+        const auto conocidas = columnas_.constFind(texto);
+        if (conocidas != columnas_.constEnd()) {
+            lector.Preparar(st, &*conocidas);
+            return;
+        }
+        lector.Preparar(st);
+        if (columnas_.size() >= MaximoColumnasGuardadas)
+            columnas_.clear();
+        columnas_.insert(texto, lector.Declaradas());
+    };
+    receptor.Fila = [&lector](sqlite3_stmt* st) { lector.Leer(st); };
+    if (!Correr(traduccion->Forma, errores, receptor, nullptr))
+        return std::nullopt;
+    return lector.Terminar(tabla);
+}
+
+std::optional<CachePlantillas::Traduccion>
+MotorSqlite::TraducirConsulta(const QString& sentencia, bool actualizable,
+                              QStringList* enFecha) const {
+    QString sqlite = traductor_.Traducir(sentencia, enFecha);
     const QString tabla = actualizable ? TablaActualizable(sqlite) : QString();
     if (!tabla.isEmpty()) {
         SecuenciaTokens s(sqlite);
@@ -486,13 +543,7 @@ std::optional<ResultadoConsulta> MotorSqlite::Consultar(const QString& sentencia
         s[select].Texto += QStringLiteral(" rowid AS %1,").arg(ColumnaClave);
         sqlite = s.Texto();
     }
-    LectorResultado lector(!tabla.isEmpty());
-    Receptor receptor;
-    receptor.AlPreparar = [&lector](sqlite3_stmt* st) { lector.Preparar(st); };
-    receptor.Fila = [&lector](sqlite3_stmt* st) { lector.Leer(st); };
-    if (!Correr(FormaParametrizada::Desde(sqlite), errores, receptor, nullptr))
-        return std::nullopt;
-    return lector.Terminar(tabla);
+    return CachePlantillas::Traduccion{FormaParametrizada::Desde(sqlite), tabla};
 }
 
 bool MotorSqlite::GrabarFila(const QString& tabla, std::optional<qint64> clave,

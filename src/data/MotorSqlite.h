@@ -8,6 +8,7 @@
 #include <QStringList>
 #include <functional>
 
+#include "CachePlantillas.h"
 #include "CacheSentencias.h"
 #include "FormaParametrizada.h"
 #include "Motor.h"
@@ -47,6 +48,8 @@ public:
     const TraductorSqlite& Traductor() const { return traductor_; }
     // Statements run on a prepared form kept from an earlier run.
     long SentenciasReutilizadas() const { return reutilizadas_; }
+    // Statements formed from the template of their shape, without the translator.
+    long SentenciasPorPlantilla() const { return plantillas_.Aprovechadas(); }
 
 private:
     struct InfoTabla {
@@ -66,6 +69,10 @@ private:
     void LeerEsquema();
     std::optional<bool> ColumnaEsFecha(const QString& tabla, const QString& columna) const;
     bool EjecutarTraducida(const QString& sqlite, long& afectados, ColeccionErrores& errores);
+    std::optional<CachePlantillas::Traduccion> TraducirUnica(const QString& script,
+                                                             QStringList* enFecha) const;
+    std::optional<CachePlantillas::Traduccion>
+    TraducirConsulta(const QString& sentencia, bool actualizable, QStringList* enFecha) const;
     bool Correr(const FormaParametrizada& forma, ColeccionErrores& errores,
                 const Receptor& receptor, long* afectados);
     bool CorrerSinPreparar(const QString& sqlite, ColeccionErrores& errores, long* afectados);
@@ -79,5 +86,8 @@ private:
     QHash<QString, InfoTabla> tablas_;
     TraductorSqlite traductor_;
     CacheSentencias cache_;
+    CachePlantillas plantillas_;
+    // Result columns by statement text: their declared types are read once.
+    QHash<QString, QVector<ColumnaResultado>> columnas_;
     long reutilizadas_ = 0;
 };

@@ -50,6 +50,8 @@ void Reemplazar(QString& texto, const QString& tabla, const QString& sinonimo, b
 } // namespace
 
 QString QuitarAdmin(const QString& sentencia) {
+    if (!sentencia.contains(QLatin1Char('@')))
+        return sentencia;
     QString texto = sentencia;
     texto.remove(QStringLiteral("@Admin_"), Qt::CaseInsensitive);
     return texto;

@@ -348,13 +348,13 @@ void DefinirTabla(SecuenciaTokens& s) {
 
 } // namespace
 
-QString TraductorSqlite::Traducir(const QString& sentencia) const {
+QString TraductorSqlite::Traducir(const QString& sentencia, QStringList* literalesEnFecha) const {
     SecuenciaTokens s(sentencia);
     if (const auto control = SentenciaDeControl(s))
         return *control;
     Limpiar(s);
     DefinirTabla(s);
-    FechasSentencia(s, tipoFecha_).Convertir();
+    FechasSentencia(s, tipoFecha_, literalesEnFecha).Convertir();
     Concatenaciones(s);
     PatronesLike(s);
     CompletarDeleteInsert(s);

@@ -16,7 +16,9 @@ public:
 
     // One statement. Transaction statements become BEGIN / COMMIT / ROLLBACK;
     // SET NOCOUNT and GO become the empty text (nothing to run).
-    QString Traducir(const QString& sentencia) const;
+    // `literalesEnFecha`, when given, gets the text of each literal that met
+    // a date column or expression (see FechasSentencia).
+    QString Traducir(const QString& sentencia, QStringList* literalesEnFecha = nullptr) const;
 
     // The statements of a script, in order, still in SQL Server's dialect.
     static QStringList DividirLote(const QString& script);

@@ -1,7 +1,6 @@
 #include "ComparadorListas.h"
 
-#include <QHash>
-#include <unordered_map>
+#include <cstdint>
 
 #include "Corvane2.h"
 
@@ -9,13 +8,130 @@ namespace {
 
 using Tupla = std::array<int, ComparadorListas::CantidadCampos>;
 
-struct HashTupla {
-    std::size_t operator()(const Tupla& tupla) const {
-        std::size_t h = 1469598103934665603ULL;
-        for (const int v : tupla)
-            h = (h ^ static_cast<std::size_t>(v)) * 1099511628211ULL;
-        return h;
+// Spreads the bits of a hash so that its low bits alone can pick a slot.
+std::size_t Mezclar(std::uint64_t h) {
+    h ^= h >> 33;
+    h *= 0xff51afd7ed558ccdULL;
+    h ^= h >> 33;
+    h *= 0xc4ceb9fe1a85ec53ULL;
+    h ^= h >> 33;
+    return static_cast<std::size_t>(h);
+}
+
+constexpr char16_t Minuscula(char16_t u) {
+    return static_cast<unsigned>(u - u'A') < 26U ? static_cast<char16_t>(u + 32) : u;
+}
+
+// A cell as its field compares it: the batch by its number in
+// ten-thousandths, any other field by its text with letter case folded.
+// Text that is all ASCII is folded on the fly while hashing and comparing,
+// which spares a folded copy of nearly every cell; other text is folded once
+// into a copy the key points at. Folding a folded text's ASCII letters
+// changes nothing, so both kinds compare alike.
+struct Clave {
+    const QChar* Datos = nullptr;
+    qsizetype Largo = 0;
+    std::int64_t Numero = 0;
+    std::size_t Hash = 0;
+
+    bool operator==(const Clave& otra) const {
+        if (Hash != otra.Hash || Largo != otra.Largo || Numero != otra.Numero)
+            return false;
+        for (qsizetype k = 0; k < Largo; ++k)
+            if (Minuscula(Datos[k].unicode()) != Minuscula(otra.Datos[k].unicode()))
+                return false;
+        return true;
     }
+};
+
+// Hash of the text with ASCII letters in lower case; `unidades` gathers the
+// bits of every code unit, so that it stays below 0x80 for ASCII text only.
+std::uint64_t HashTexto(const QChar* datos, qsizetype largo, char16_t& unidades) {
+    std::uint64_t h = 1469598103934665603ULL;
+    unidades = 0;
+    for (qsizetype k = 0; k < largo; ++k) {
+        const char16_t u = datos[k].unicode();
+        unidades |= u;
+        h = (h ^ Minuscula(u)) * 1099511628211ULL;
+    }
+    return h;
+}
+
+// The key of a cell for a field. Folded copies are appended to `plegadas`,
+// which must outlive the key (a QString keeps its characters where they are
+// when the vector moves it).
+Clave ClaveDe(int campo, const QString& celda, std::vector<QString>& plegadas) {
+    Clave clave;
+    if (campo == 4) {
+        clave.Numero = Corvane2::ValorNumerico(celda).Diezmilesimos();
+        clave.Hash = Mezclar(static_cast<std::uint64_t>(clave.Numero));
+        return clave;
+    }
+    char16_t unidades = 0;
+    std::uint64_t h = HashTexto(celda.constData(), celda.size(), unidades);
+    clave.Datos = celda.constData();
+    clave.Largo = celda.size();
+    if (unidades >= 0x80) {
+        plegadas.push_back(celda.toCaseFolded());
+        clave.Datos = plegadas.back().constData();
+        clave.Largo = plegadas.back().size();
+        h = HashTexto(clave.Datos, clave.Largo, unidades);
+    }
+    clave.Hash = Mezclar(h);
+    return clave;
+}
+
+// The numbers of the chosen fields' values of a row, as one key.
+struct ClaveTupla {
+    Tupla Valores{};
+    std::size_t Hash = 0;
+
+    void Calcular() {
+        std::uint64_t h = 1469598103934665603ULL;
+        for (const int v : Valores)
+            h = (h ^ static_cast<std::uint32_t>(v)) * 1099511628211ULL;
+        Hash = Mezclar(h);
+    }
+    bool operator==(const ClaveTupla& otra) const {
+        return Hash == otra.Hash && Valores == otra.Valores;
+    }
+};
+
+// Numbers distinct keys in the order first met, in an open-addressing table
+// sized once for every key it may get (one per right row), so it never grows.
+template <typename ClaveT> class Numeracion {
+public:
+    Numeracion() = default;
+    explicit Numeracion(int previstas) {
+        std::size_t capacidad = 16;
+        while (capacidad < 2 * static_cast<std::size_t>(previstas))
+            capacidad *= 2;
+        mascara_ = capacidad - 1;
+        ranuras_.assign(capacidad, -1);
+        claves_.reserve(previstas);
+    }
+
+    // The key's number; a new number when unseen and `agregar`, else -1.
+    int Numero(const ClaveT& clave, bool agregar) {
+        std::size_t p = clave.Hash & mascara_;
+        for (int n = ranuras_[p]; n >= 0; n = ranuras_[p]) {
+            if (claves_[n] == clave)
+                return n;
+            p = (p + 1) & mascara_;
+        }
+        if (!agregar)
+            return -1;
+        const int nuevo = static_cast<int>(claves_.size());
+        ranuras_[p] = nuevo;
+        claves_.push_back(clave);
+        return nuevo;
+    }
+    int Cantidad() const { return static_cast<int>(claves_.size()); }
+
+private:
+    std::size_t mascara_ = 0;
+    std::vector<int> ranuras_;
+    std::vector<ClaveT> claves_;
 };
 
 // First position at or after `desde` that `viva` accepts, shortening the
@@ -64,12 +180,6 @@ ComparadorListas::ComparadorListas(ListaConciliacion& izquierda, ListaConciliaci
             elegidos_.push_back(c);
 }
 
-QString ComparadorListas::Clave(int campo, const QString& celda) const {
-    if (campo == 4)
-        return QString::number(Corvane2::ValorNumerico(celda).Diezmilesimos());
-    return celda.toCaseFolded();
-}
-
 std::pair<int, int> ComparadorListas::Indice::Rango(int cubeta) const {
     if (cubeta < 0)
         return {0, 0};
@@ -115,53 +225,64 @@ bool ComparadorListas::Ejecutar(const std::function<bool(int)>& cancelado,
     // in that field's index; a row's numbers together name its bucket in the
     // index of all chosen fields.
     const int nDerecha = static_cast<int>(derecha_.Filas.size());
-    std::array<QHash<QString, int>, CantidadCampos> valores;
-    std::unordered_map<Tupla, int, HashTupla> tuplas;
-    tuplas.reserve(nDerecha);
+    std::array<int, CantidadCampos> celdas{};
+    std::array<Numeracion<Clave>, CantidadCampos> valores;
+    for (const int campo : elegidos_) {
+        celdas[campo] = CeldaDelCampo(campo);
+        valores[campo] = Numeracion<Clave>(nDerecha);
+    }
+    // The characters the right rows' keys point at: folded copies, and every
+    // first cell of a value held, so that nothing done to the lists while the
+    // run yields can pull them away.
+    std::vector<QString> retenidas;
+    Numeracion<ClaveTupla> tuplas(nDerecha);
     Indice completas;
     std::vector<Indice> porCampo(CantidadCampos);
     {
         std::vector<std::vector<int>> valorDe(CantidadCampos);
         std::vector<int> tuplaDe(nDerecha);
-        for (const int campo : elegidos_) {
-            valores[campo].reserve(nDerecha);
-            valorDe[campo].resize(nDerecha);
-        }
-        for (int j = 0; j < nDerecha; ++j) {
-            Tupla tupla{};
-            for (const int campo : elegidos_) {
-                QHash<QString, int>& conocidos = valores[campo];
-                const QString clave = Clave(campo, derecha_.Filas[j].Celdas[CeldaDelCampo(campo)]);
-                auto valor = conocidos.find(clave);
-                if (valor == conocidos.end())
-                    valor = conocidos.insert(clave, static_cast<int>(conocidos.size()));
-                tupla[campo] = valorDe[campo][j] = *valor;
-            }
-            tuplaDe[j] = tuplas.try_emplace(tupla, static_cast<int>(tuplas.size())).first->second;
-        }
-        Indexar(completas, tuplaDe, static_cast<int>(tuplas.size()));
         for (const int campo : elegidos_)
-            Indexar(porCampo[campo], valorDe[campo], static_cast<int>(valores[campo].size()));
+            valorDe[campo].resize(nDerecha);
+        for (int j = 0; j < nDerecha; ++j) {
+            const FilaConciliacion& fila = derecha_.Filas[j];
+            ClaveTupla tupla;
+            for (const int campo : elegidos_) {
+                const QString& celda = fila.Celdas[celdas[campo]];
+                Numeracion<Clave>& conocidos = valores[campo];
+                const int antes = conocidos.Cantidad();
+                const int valor = conocidos.Numero(ClaveDe(campo, celda, retenidas), true);
+                if (valor == antes && campo != 4)
+                    retenidas.push_back(celda);
+                tupla.Valores[campo] = valorDe[campo][j] = valor;
+            }
+            tupla.Calcular();
+            tuplaDe[j] = tuplas.Numero(tupla, true);
+        }
+        Indexar(completas, tuplaDe, tuplas.Cantidad());
+        for (const int campo : elegidos_)
+            Indexar(porCampo[campo], valorDe[campo], valores[campo].Cantidad());
     }
 
+    std::vector<QString> plegadasIzquierda;
     const int nIzquierda = static_cast<int>(izquierda_.Filas.size());
     for (int i = 0; i < nIzquierda; ++i) {
         if (cancelado(i))
             return false;
-        if (izquierda_.Filas[i].Marcada)
+        const FilaConciliacion& fila = izquierda_.Filas[i];
+        if (fila.Marcada)
             continue;
-        Tupla tupla{};
+        plegadasIzquierda.clear();
+        ClaveTupla tupla;
         bool completa = true;
         for (const int campo : elegidos_) {
-            tupla[campo] = valores[campo].value(
-                Clave(campo, izquierda_.Filas[i].Celdas[CeldaDelCampo(campo)]), -1);
-            completa = completa && tupla[campo] >= 0;
+            tupla.Valores[campo] = valores[campo].Numero(
+                ClaveDe(campo, fila.Celdas[celdas[campo]], plegadasIzquierda), false);
+            completa = completa && tupla.Valores[campo] >= 0;
         }
         int encontrada = -1;
         if (completa) {
-            const auto hallada = tuplas.find(tupla);
-            const auto [desde, fin] =
-                completas.Rango(hallada == tuplas.end() ? -1 : hallada->second);
+            tupla.Calcular();
+            const auto [desde, fin] = completas.Rango(tuplas.Numero(tupla, false));
             const int viva = PrimeraViva(completas, desde, fin);
             if (viva < fin)
                 encontrada = completas.Filas[viva];
@@ -170,7 +291,7 @@ bool ComparadorListas::Ejecutar(const std::function<bool(int)>& cancelado,
         bool roja = false;
         for (const int campo : elegidos_) {
             Indice& indice = porCampo[campo];
-            const auto [primera, sentinela] = indice.Rango(tupla[campo]);
+            const auto [primera, sentinela] = indice.Rango(tupla.Valores[campo]);
             const int libre = PrimeraViva(indice, primera, sentinela);
             if (libre < sentinela && indice.Filas[libre] < limite)
                 roja = true;

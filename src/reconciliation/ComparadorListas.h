@@ -7,7 +7,6 @@
 // Check marks only grow while it runs (a pair found is checked by the
 // caller), which is what lets each bucket skip dead rows for good.
 
-#include <QHash>
 #include <QString>
 #include <array>
 #include <functional>
@@ -47,7 +46,6 @@ private:
         // First and sentinel slot of a bucket; an empty range for none (-1).
         std::pair<int, int> Rango(int cubeta) const;
     };
-    QString Clave(int campo, const QString& celda) const;
     // Builds the index from the bucket of each right row.
     static void Indexar(Indice& indice, const std::vector<int>& cubetaDe, int cubetas);
     int PrimeraViva(Indice& indice, int desde, int fin) const;

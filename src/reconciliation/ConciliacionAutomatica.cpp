@@ -43,6 +43,7 @@ void ConciliacionAutomatica::Ejecutar() {
     largoBarra_ = 0;
     paresEnTransaccion_ = 0;
     fallaGrabacion_ = false;
+    cobrosLeidos_ = false;
 
     Recordset ventas;
     sesion_.db.AbrirRecordset(QStringLiteral("SELECT * FROM V_MV_TARJETAS WHERE TIPO = 'RTA' AND "
@@ -113,27 +114,60 @@ bool ConciliacionAutomatica::Cancelado(const QString& cuenta) {
     return true;
 }
 
+// A collection's key: the card as the column compares it (SQLite's NOCASE
+// folds ASCII letters only) and the amount in ten-thousandths.
+QString ConciliacionAutomatica::ClaveCobro(const QString& tarjeta, qint64 diezmilesimos) {
+    QString clave = tarjeta;
+    for (QChar& c : clave) {
+        if (c >= QLatin1Char('A') && c <= QLatin1Char('Z'))
+            c = QChar(c.unicode() + ('a' - 'A'));
+    }
+    return clave + QLatin1Char('|') + QString::number(diezmilesimos);
+}
+
+// One read of the account's open collections instead of one search per sale:
+// the same collection is taken (the oldest of those that match), and the
+// pass is as fast with a hundred thousand sales as with a hundred.
+void ConciliacionAutomatica::LeerCobros(const QString& cuenta) {
+    cobros_.clear();
+    cuentaDeCobros_ = cuenta;
+    cobrosLeidos_ = true;
+    Recordset rs;
+    sesion_.db.AbrirRecordset(
+        QStringLiteral("SELECT ID, NROSOCIO, IMPORTE FROM V_MV_TARJETAS WHERE CUENTA = '") +
+            LiteralSql::Comillas(cuenta) +
+            QStringLiteral("' AND Tipo='COBR' AND (CONCILIACION=0 OR CONCILIACION IS NULL OR "
+                           "CONCILIACION=2) ORDER BY ID"),
+        rs);
+    while (rs.State() != 0 && !rs.Eof()) {
+        const QVariant tarjeta = rs.Valor(QStringLiteral("NROSOCIO"));
+        const QVariant importe = rs.Valor(QStringLiteral("IMPORTE"));
+        // A missing card or amount equals nothing, as in a comparison.
+        if (tarjeta.isValid() && importe.isValid()) {
+            const qint64 diezmilesimos =
+                Corvane2::ValorNumerico(Corvane2::ValorCampo(importe)).Diezmilesimos();
+            cobros_[ClaveCobro(Corvane2::ValorCampo(tarjeta), diezmilesimos)].push_back(
+                Corvane2::ValorCampo(rs.Valor(QStringLiteral("ID"))));
+        }
+        rs.MoveNext();
+    }
+    sesion_.db.CierraRecordset(rs);
+}
+
 void ConciliacionAutomatica::BuscarYGrabar(const Recordset& venta, const QString& cuenta) {
+    if (!cobrosLeidos_ || cuenta.compare(cuentaDeCobros_, Qt::CaseInsensitive) != 0)
+        LeerCobros(cuenta);
     const QString tarjeta = Corvane2::ValorCampo(venta.Valor(QStringLiteral("nrosocio")));
     const Moneda importe =
         Corvane2::ValorNumerico(Corvane2::ValorCampo(venta.Valor(QStringLiteral("Importe"))));
-    const QString condicion =
-        QStringLiteral(" Cuenta ='") + LiteralSql::Comillas(cuenta) +
-        QStringLiteral("' and NroSocio='") + LiteralSql::Comillas(tarjeta) +
-        QStringLiteral("' and Importe=") +
-        sesion_.db.SQLValue(QVariant::fromValue(importe), QStringLiteral("@")) +
-        QStringLiteral(" and Tipo='COBR' and (CONCILIACION=0 OR CONCILIACION IS NULL OR "
-                       "CONCILIACION=2)");
-    Recordset cobro;
-    const bool hallado = sesion_.db.ExisteEnTabla(EsquemaMovimientos::TablaMovimientos, cuenta,
-                                                  QStringLiteral("CUENTA"), &cobro, 8, condicion);
-    if (hallado && cobro.State() != 0 && !cobro.Eof()) {
-        const QString idVenta = Corvane2::ValorCampo(venta.Valor(QStringLiteral("ID")));
-        const QString idCobro = Corvane2::ValorCampo(cobro.Valor(QStringLiteral("ID")));
-        if (GrabarPar(cuenta, idVenta, idCobro))
-            ConfirmarTramo();
-    }
-    sesion_.db.CierraRecordset(cobro);
+    const auto hallado = cobros_.find(ClaveCobro(tarjeta, importe.Diezmilesimos()));
+    if (hallado == cobros_.end() || hallado->empty())
+        return;
+    const QString idVenta = Corvane2::ValorCampo(venta.Valor(QStringLiteral("ID")));
+    if (!GrabarPar(cuenta, idVenta, hallado->front()))
+        return;
+    hallado->pop_front();
+    ConfirmarTramo();
 }
 
 // One pair: header when needed, then the detail with its movements. Should
@@ -179,6 +213,7 @@ void ConciliacionAutomatica::ConfirmarTramo() {
     if (++paresEnTransaccion_ < ParesPorTransaccion)
         return;
     paresEnTransaccion_ = 0;
+    cobrosLeidos_ = false;
     if (!sesion_.db.gCnn().CommitTrans()) {
         fallaGrabacion_ = true;
         return;

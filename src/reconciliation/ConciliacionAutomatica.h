@@ -3,7 +3,9 @@
 // collection of the same account, card number and amount; the pairs of one
 // account share one reconciliation number.
 
+#include <QHash>
 #include <QString>
+#include <deque>
 #include <functional>
 
 class Sesion;
@@ -28,6 +30,8 @@ private:
     long NumeroSiguiente() const;
     bool Cancelado(const QString& cuenta);
     void BuscarYGrabar(const Recordset& venta, const QString& cuenta);
+    void LeerCobros(const QString& cuenta);
+    static QString ClaveCobro(const QString& tarjeta, qint64 diezmilesimos);
     bool GrabarPar(const QString& cuenta, const QString& idVenta, const QString& idCobro);
     void ConfirmarTramo();
     void AvisarFalla();
@@ -43,4 +47,9 @@ private:
     int largoBarra_ = 0;
     int paresEnTransaccion_ = 0;
     bool fallaGrabacion_ = false;
+    // The open collections of one account, by card and amount, oldest first;
+    // read again in each transaction so that they are what it sees.
+    QHash<QString, std::deque<QString>> cobros_;
+    QString cuentaDeCobros_;
+    bool cobrosLeidos_ = false;
 };

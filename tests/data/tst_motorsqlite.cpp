@@ -83,6 +83,7 @@ private slots:
     void tablasYColumnas();
     void formaReutilizadaDaLoMismo_data();
     void formaReutilizadaDaLoMismo();
+    void tablaNuevaCambiaLaFormaDeSusFechas();
 
 private:
     bool Abrir();
@@ -462,6 +463,23 @@ void TstMotorSqlite::formaReutilizadaDaLoMismo() {
     }
     sqlite3_close(directa);
     QVERIFY(motor_->SentenciasReutilizadas() - reutilizadasAntes >= sentencias.size());
+}
+
+// A statement met before its table existed was translated with no date
+// column in sight; once the table is created, the same shape must convert.
+void TstMotorSqlite::tablaNuevaCambiaLaFormaDeSusFechas() {
+    QVERIFY(Abrir());
+    long afectados = 0;
+    QVERIFY(!motor_->Ejecutar("INSERT INTO NUEVA (F, T) VALUES ('01/02/2026', 'a')", afectados,
+                              errores_));
+    errores_.Clear();
+    QVERIFY(motor_->Ejecutar("CREATE TABLE NUEVA (F DATETIME, T TEXT)", afectados, errores_));
+    QVERIFY2(motor_->Ejecutar("INSERT INTO NUEVA (F, T) VALUES ('03/02/2026', 'b')", afectados,
+                              errores_),
+             qPrintable(Descripciones(errores_)));
+    const auto r = Consultar("SELECT F FROM NUEVA");
+    QCOMPARE(r->Filas.size(), 1);
+    QCOMPARE(r->Filas[0][0].toDateTime(), QDateTime(QDate(2026, 2, 3), QTime(0, 0)));
 }
 
 QTEST_GUILESS_MAIN(TstMotorSqlite)

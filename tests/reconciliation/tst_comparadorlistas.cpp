@@ -81,12 +81,16 @@ Resultado ConHashes(ListaConciliacion izquierda, ListaConciliacion derecha,
 }
 
 // Few distinct values per cell, so that full and partial coincidences abound;
-// letter case and the batch's number forms vary.
+// letter case (ASCII, accented, a sign that folds to an ASCII letter, a letter
+// outside the basic plane), empty cells, amounts written differently and the
+// batch's number forms vary.
 ListaConciliacion ListaAlAzar(QRandomGenerator& azar, int filas) {
-    static const QStringList textos = {"a", "A", "b"};
-    static const QStringList lotes = {"1", "01", "1.0", "2", ""};
-    static const QStringList importes = {"     10.00", "     20.00"};
-    static const QStringList fechas = {"01/12/2026 10:22:00", "01/12/2026"};
+    static const QStringList textos = {"a",          "A",          "b",        "",
+                                       "ñ",          "Ñ",          "k",        "\u212A",
+                                       "\U00010400", "\U00010428", "ab\u00D1", "AB\u00F1"};
+    static const QStringList lotes = {"1", "01", "1.0", "1,0", " 1", "2", "", "0", "x"};
+    static const QStringList importes = {"     10.00", "     20.00", "10.5", "10.50", ""};
+    static const QStringList fechas = {"01/12/2026 10:22:00", "01/12/2026", ""};
     ListaConciliacion lista;
     for (int f = 0; f < filas; ++f) {
         FilaConciliacion fila;
@@ -117,9 +121,16 @@ private slots:
 
 void PruebaComparadorListas::igualQueElDobleRecorrido() {
     QRandomGenerator azar(20261213);
-    for (int vuelta = 0; vuelta < 400; ++vuelta) {
+    for (int vuelta = 0; vuelta < 1500; ++vuelta) {
         const ListaConciliacion izquierda = ListaAlAzar(azar, static_cast<int>(azar.bounded(9)));
-        const ListaConciliacion derecha = ListaAlAzar(azar, static_cast<int>(azar.bounded(9)));
+        ListaConciliacion derecha = ListaAlAzar(azar, static_cast<int>(azar.bounded(9)));
+        // Some right rows repeat a left row's cells, so that full
+        // coincidences stay frequent among so many distinct values.
+        for (FilaConciliacion& fila : derecha.Filas)
+            if (!izquierda.Filas.empty() && azar.bounded(3) == 0)
+                fila.Celdas =
+                    izquierda.Filas[azar.bounded(static_cast<quint32>(izquierda.Filas.size()))]
+                        .Celdas;
         ComparadorListas::Campos campos{};
         while (std::none_of(campos.begin(), campos.end(), [](bool c) { return c; }))
             for (bool& c : campos)

@@ -2,7 +2,9 @@
 // card and amount, one reconciliation number per account, detail rows and
 // movement states, the closing list, and cancelling midway.
 
+#include <QRandomGenerator>
 #include <QtTest>
+#include <set>
 #include <sqlite3.h>
 
 #include "ConciliacionAutomatica.h"
@@ -57,6 +59,7 @@ private slots:
     void sinCuponesPendientesMuestraListaVacia();
     void cancelarConservaLosParesEscritos();
     void fallaAlConfirmarNoSeAnunciaComoExito();
+    void tomaElCobroAbiertoMasAntiguoQueCoincide();
 };
 
 void PruebaConciliacionAutomatica::emparejaPorCuentaTarjetaEImporte() {
@@ -119,10 +122,12 @@ void PruebaConciliacionAutomatica::emparejaPorCuentaTarjetaEImporte() {
     QVERIFY(s.Sentencias.contains(
         QStringLiteral("INSERT INTO V_MV_TARJETASCON_DET (IDCONC,SECUENCIA,IZQUIERDA,DERECHA) "
                        "VALUES(7,1,'7','14')")));
-    const QStringList busquedas = s.Sentencias.filter(
-        QStringLiteral(" Cuenta ='D4' and NroSocio='777' and Importe=30 and Tipo='COBR' and "
-                       "(CONCILIACION=0 OR CONCILIACION IS NULL OR CONCILIACION=2)"));
-    QCOMPARE(busquedas.size(), 1);
+    // Each account's open collections are read once, not once per sale.
+    const QStringList busquedas = s.Sentencias.filter(QStringLiteral("Tipo='COBR'"));
+    QCOMPARE(busquedas.size(), 3);
+    QVERIFY(busquedas.contains(QStringLiteral(
+        "SELECT ID, NROSOCIO, IMPORTE FROM V_MV_TARJETAS WHERE CUENTA = 'D4' AND Tipo='COBR' AND "
+        "(CONCILIACION=0 OR CONCILIACION IS NULL OR CONCILIACION=2) ORDER BY ID")));
     QVERIFY(s.Sentencias
                 .filter(QRegularExpression(
                     QStringLiteral("^UPDATE V_MV_TARJETAS SET CONCILIACION  = 1, "
@@ -217,6 +222,127 @@ void PruebaConciliacionAutomatica::fallaAlConfirmarNoSeAnunciaComoExito() {
                             "Se conservan los pares grabados antes de la falla."));
     QCOMPARE(s.Valor("SELECT COUNT(*) FROM V_MV_TARJETASCON_DET"), QStringLiteral("0"));
     QCOMPARE(s.Estado(1), QStringLiteral("|"));
+}
+
+// Random movements with look-alike cards and accounts (case apart), missing
+// cards and amounts, and more pairs than one transaction holds, so that the
+// collections are read again midway: every sale must get the oldest open
+// collection of its account, card and amount that no earlier sale took.
+void PruebaConciliacionAutomatica::tomaElCobroAbiertoMasAntiguoQueCoincide() {
+    struct Movimiento {
+        qint64 Id;
+        QString Cuenta;
+        QVariant Tarjeta;
+        QVariant Importe;
+        int Conciliacion;
+    };
+    const QStringList cuentas = {QStringLiteral("A1"), QStringLiteral("a1"), QStringLiteral("B2")};
+    const QVariantList tarjetas = {QStringLiteral("4500"),
+                                   QStringLiteral("4501"),
+                                   QStringLiteral("4502"),
+                                   QStringLiteral("45AB"),
+                                   QStringLiteral("45ab"),
+                                   QString(),
+                                   QVariant()};
+    const QVariantList importes = {10.0, 10.5, 20.25, 33.33, 0.0, QVariant()};
+    QRandomGenerator azar(5);
+    std::vector<Movimiento> ventas;
+    std::vector<Movimiento> cobros;
+    const int porLado = ConciliacionAutomatica::ParesPorTransaccion + 1500;
+    const auto alAzar = [&](qint64 id) {
+        return Movimiento{id, cuentas[azar.bounded(cuentas.size())],
+                          tarjetas[azar.bounded(tarjetas.size())],
+                          importes[azar.bounded(importes.size())], azar.bounded(10) == 0 ? 1 : 0};
+    };
+    // Most collections repeat a sale (its account maybe in other case), in
+    // another order; the rest are random.
+    for (qint64 id = 1; id <= porLado; ++id)
+        ventas.push_back(alAzar(id));
+    for (qint64 id = porLado + 1; id <= 2 * porLado; ++id) {
+        Movimiento c = alAzar(id);
+        if (azar.bounded(10) < 9) {
+            const Movimiento& v = ventas[azar.bounded(porLado)];
+            c.Cuenta = azar.bounded(2) ? v.Cuenta.toLower() : v.Cuenta;
+            c.Tarjeta = v.Tarjeta;
+            c.Importe = v.Importe;
+        }
+        cobros.push_back(c);
+    }
+    sqlite3* directa = nullptr;
+    SesionConciliacion s;
+    QCOMPARE(sqlite3_open(s.base.Ruta().toUtf8().constData(), &directa), SQLITE_OK);
+    sqlite3_exec(directa, "BEGIN", nullptr, nullptr, nullptr);
+    sqlite3_stmt* insertar = nullptr;
+    sqlite3_prepare_v2(directa,
+                       "INSERT INTO V_MV_TARJETAS (ID,CUENTA,NROSOCIO,IMPORTE,TIPO,CONCILIACION) "
+                       "VALUES (?,?,?,?,?,?)",
+                       -1, &insertar, nullptr);
+    for (const auto* lista : {&ventas, &cobros}) {
+        for (const Movimiento& m : *lista) {
+            const QByteArray cuenta = m.Cuenta.toUtf8();
+            const QByteArray tarjeta = m.Tarjeta.toString().toUtf8();
+            sqlite3_bind_int64(insertar, 1, m.Id);
+            sqlite3_bind_text(insertar, 2, cuenta.constData(), -1, SQLITE_TRANSIENT);
+            if (m.Tarjeta.isValid())
+                sqlite3_bind_text(insertar, 3, tarjeta.constData(), -1, SQLITE_TRANSIENT);
+            else
+                sqlite3_bind_null(insertar, 3);
+            if (m.Importe.isValid())
+                sqlite3_bind_double(insertar, 4, m.Importe.toDouble());
+            else
+                sqlite3_bind_null(insertar, 4);
+            sqlite3_bind_text(insertar, 5, lista == &ventas ? "RTA" : "COBR", -1, SQLITE_STATIC);
+            sqlite3_bind_int(insertar, 6, m.Conciliacion);
+            QCOMPARE(sqlite3_step(insertar), SQLITE_DONE);
+            sqlite3_reset(insertar);
+        }
+    }
+    sqlite3_finalize(insertar);
+    sqlite3_exec(directa, "COMMIT", nullptr, nullptr, nullptr);
+
+    // The sales in the order the pass reads them.
+    std::vector<qint64> orden;
+    sqlite3_stmt* leer = nullptr;
+    sqlite3_prepare_v2(directa,
+                       "SELECT * FROM V_MV_TARJETAS WHERE TIPO = 'RTA' AND (CONCILIACION=0 OR "
+                       "CONCILIACION IS NULL OR CONCILIACION =2) ORDER BY CUENTA",
+                       -1, &leer, nullptr);
+    while (sqlite3_step(leer) == SQLITE_ROW)
+        orden.push_back(sqlite3_column_int64(leer, 0));
+    sqlite3_finalize(leer);
+    sqlite3_close(directa);
+
+    std::map<qint64, const Movimiento*> ventaPorId;
+    for (const Movimiento& v : ventas)
+        ventaPorId[v.Id] = &v;
+    std::set<qint64> tomados;
+    QStringList esperados;
+    for (const qint64 id : orden) {
+        const Movimiento& v = *ventaPorId.at(id);
+        const QString tarjeta = v.Tarjeta.toString();
+        const double importe = v.Importe.isValid() ? v.Importe.toDouble() : 0.0;
+        for (const Movimiento& c : cobros) {
+            if (c.Conciliacion == 1 || tomados.count(c.Id) || !c.Tarjeta.isValid() ||
+                !c.Importe.isValid() || c.Cuenta.compare(v.Cuenta, Qt::CaseInsensitive) != 0 ||
+                c.Tarjeta.toString().compare(tarjeta, Qt::CaseInsensitive) != 0 ||
+                c.Importe.toDouble() != importe)
+                continue;
+            tomados.insert(c.Id);
+            esperados << QStringLiteral("%1>%2").arg(v.Id).arg(c.Id);
+            break;
+        }
+    }
+    QVERIFY(esperados.size() > ConciliacionAutomatica::ParesPorTransaccion);
+
+    s.base.dialogos.Respuestas << Vb::Si;
+    ConciliacionAutomatica pase(s.sesion, {});
+    pase.Ejecutar();
+    QCOMPARE(pase.Conciliados(), esperados.size());
+    QStringList obtenidos = s.Filas("SELECT IZQUIERDA || '>' || DERECHA FROM V_MV_TARJETASCON_DET")
+                                .split(QStringLiteral("; "));
+    obtenidos.sort();
+    esperados.sort();
+    QCOMPARE(obtenidos, esperados);
 }
 
 QTEST_MAIN(PruebaConciliacionAutomatica)
