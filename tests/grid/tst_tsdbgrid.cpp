@@ -32,6 +32,8 @@ private slots:
     void sinFilas();
     void paginasConEmpatesYNulos_data();
     void paginasConEmpatesYNulos();
+    void paginasDirectasConCondicion_data();
+    void paginasDirectasConCondicion();
     void teclasDePagina();
     void anfitrionDetieneLasTeclas();
     void tamanoDePagina_data();
@@ -193,6 +195,58 @@ void PruebaTsDbGrid::paginasConEmpatesYNulos() {
     }
     const QColor esperado = sentido == 1 ? QColor(217, 246, 210) : QColor(238, 214, 238);
     QCOMPARE(g.grilla->MsFlexGrid()->CellBackColor(0, 1), esperado);
+}
+
+// A list filtered by type and ordered by date, every page reached directly
+// (nothing seen before) or by jumps: each holds its slice of the ordered
+// result, with ties and empty dates broken by the key as in the full list.
+void PruebaTsDbGrid::paginasDirectasConCondicion_data() {
+    QTest::addColumn<QString>("sentido");
+    QTest::addColumn<bool>("recargar");
+    QTest::addColumn<QList<int>>("recorrido");
+    const QList<int> salteado{4, 5, 2, 7, 8, 1, 3, 6};
+    QTest::newRow("asc, cada una directa") << "ASC" << true << salteado;
+    QTest::newRow("desc, cada una directa") << "DESC" << true << salteado;
+    QTest::newRow("asc, a saltos") << "ASC" << false << QList<int>{5, 2, 8, 4, 6, 1, 3};
+    QTest::newRow("desc, a saltos") << "DESC" << false << QList<int>{4, 8, 1, 5, 3, 7};
+}
+
+void PruebaTsDbGrid::paginasDirectasConCondicion() {
+    QFETCH(QString, sentido);
+    QFETCH(bool, recargar);
+    QFETCH(QList<int>, recorrido);
+    GrillaDePrueba g;
+    // 47 movements, every fourth a collection; six dates repeated out of key
+    // order, and every ninth without a date.
+    QString lote = QStringLiteral("BEGIN TRANSACTION\n");
+    for (int i = 1; i <= 47; ++i) {
+        const QString fecha =
+            i % 9 == 0
+                ? QStringLiteral("NULL")
+                : QLatin1Char('\'') +
+                      QDate(2024, 1, 1 + (i * 5) % 6).toString(QStringLiteral("dd/MM/yyyy")) +
+                      QLatin1Char('\'');
+        lote += QStringLiteral("INSERT INTO V_MV_TARJETAS (NROSOCIO, IMPORTE, FECHAHORA, TIPO) "
+                               "VALUES ('S%1', %1, %2, '%3')\n")
+                    .arg(i)
+                    .arg(fecha, i % 4 == 0 ? QStringLiteral("COBR") : QStringLiteral("RTA"));
+    }
+    g.sesion.db.gCnn().Execute(lote + QStringLiteral("COMMIT TRANSACTION"));
+    g.Cargar(Movimientos + QStringLiteral(" WHERE TIPO = 'RTA' ORDER BY FECHAHORA ") + sentido, 5);
+    const QStringList todos = Ids(
+        g, QStringLiteral("SELECT ID FROM V_MV_TARJETAS WHERE TIPO = 'RTA' ORDER BY FECHAHORA ") +
+               sentido + QStringLiteral(", ID"));
+    QCOMPARE(todos.size(), 36);
+    QCOMPARE(g.grilla->UltimaPagina(), 8);
+    auto* selector = g.grilla->findChild<QComboBox*>(QStringLiteral("cboPagSelect"));
+    for (const int pagina : recorrido) {
+        if (recargar)
+            g.grilla->LoadTsDBGrid();
+        selector->setCurrentIndex(pagina - 1);
+        emit selector->activated(pagina - 1);
+        QCOMPARE(g.grilla->PaginaActual(), pagina);
+        QCOMPARE(IdsMostrados(g), todos.mid((pagina - 1) * 5, 5));
+    }
 }
 
 void PruebaTsDbGrid::teclasDePagina() {
