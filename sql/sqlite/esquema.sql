@@ -48,10 +48,11 @@ CREATE TABLE V_MV_TARJETAS (
     CONSTRAINT largo_AST_TC CHECK (length(AST_TC) <= 4),
     CONSTRAINT largo_AST_IDCOMPROBANTE CHECK (length(AST_IDCOMPROBANTE) <= 13)
 );
--- Open movements of one type, walked by account (automatic pass, workbench lists).
-CREATE INDEX IX_V_MV_TARJETAS_TIPO_CUENTA ON V_MV_TARJETAS (TIPO, CUENTA, CONCILIACION);
--- The counterpart search of the automatic pass: account, card and amount.
-CREATE INDEX IX_V_MV_TARJETAS_CUENTA_SOCIO_IMPORTE ON V_MV_TARJETAS (CUENTA, NROSOCIO, IMPORTE);
+-- Movements of one type, walked by account (automatic pass) and one account's
+-- in date order (workbench lists). The reconciliation state is left out: the
+-- pass changes it on every row it pairs, and each change would move the row
+-- inside the index.
+CREATE INDEX IX_V_MV_TARJETAS_TIPO_CUENTA ON V_MV_TARJETAS (TIPO, CUENTA, FECHAHORA);
 CREATE INDEX IX_V_MV_TARJETAS_FECHAHORA ON V_MV_TARJETAS (FECHAHORA);
 -- Movements of one type in date order: a page far into such a list skips the
 -- earlier rows inside the index instead of reading each of them from the table.

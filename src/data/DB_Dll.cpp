@@ -21,8 +21,35 @@ constexpr long ErrorItemInexistente = 3265;
 constexpr long ErrorObjetoCerrado = 3704;
 constexpr long AvisoOracleFinGuion = 265929;
 
+QChar MayusculaAscii(QChar c) {
+    return c >= QLatin1Char('a') && c <= QLatin1Char('z') ? QChar(c.unicode() - ('a' - 'A')) : c;
+}
+
+// Asked of every statement: a plain scan where text and word are ASCII, and
+// the full case folding only where the text has other letters.
 bool Contiene(const QString& texto, const QString& buscado) {
-    return texto.contains(buscado, Qt::CaseInsensitive);
+    const qsizetype n = buscado.size();
+    bool soloAscii = true;
+    for (const QChar c : buscado)
+        soloAscii = soloAscii && c.unicode() < 0x80;
+    if (n == 0 || !soloAscii)
+        return texto.contains(buscado, Qt::CaseInsensitive);
+    const QChar primera = MayusculaAscii(buscado[0]);
+    for (qsizetype i = 0; i < texto.size(); ++i) {
+        const QChar c = texto[i];
+        if (c.unicode() >= 0x80) {
+            soloAscii = false;
+            continue;
+        }
+        if (MayusculaAscii(c) != primera || i + n > texto.size())
+            continue;
+        qsizetype j = 1;
+        while (j < n && MayusculaAscii(texto[i + j]) == MayusculaAscii(buscado[j]))
+            ++j;
+        if (j == n)
+            return true;
+    }
+    return !soloAscii && texto.contains(buscado, Qt::CaseInsensitive);
 }
 
 bool EsServidorSqlite(const QString& servidor) {

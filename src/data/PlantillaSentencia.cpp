@@ -47,6 +47,7 @@ std::optional<PlantillaSentencia> PlantillaSentencia::Armar(const FormaParametri
     PlantillaSentencia plantilla;
     plantilla.escritura_ = centinelas.Escritura;
     plantilla.enFecha_.assign(static_cast<size_t>(literales), false);
+    plantilla.ultimaFecha_.resize(static_cast<size_t>(literales));
     for (const QString& texto : enFecha) {
         const int literal =
             MoldeSentencia::LiteralDeCadena(QStringView(texto).mid(1, texto.size() - 2));
@@ -98,11 +99,14 @@ std::optional<QString> PlantillaSentencia::Valor(const QStringList& literales, i
     QString valor = texto.mid(1, texto.size() - 2);
     if (valor.contains(QLatin1Char('\'')))
         valor.replace(ComillaDoble, Comilla);
-    if (enFecha_[static_cast<size_t>(literal)]) {
-        if (const auto iso = FechaSql::Iso(valor))
-            valor = *iso;
+    if (!enFecha_[static_cast<size_t>(literal)])
+        return valor;
+    auto& [vista, convertida] = ultimaFecha_[static_cast<size_t>(literal)];
+    if (vista != valor || vista.isNull()) {
+        vista = valor;
+        convertida = FechaSql::Iso(valor).value_or(valor);
     }
-    return valor;
+    return convertida;
 }
 
 std::optional<FormaParametrizada> PlantillaSentencia::Aplicar(const QStringList& literales) const {

@@ -45,5 +45,8 @@ private:
     std::vector<Pieza> piezas_;
     std::vector<Parametro> parametros_;
     std::vector<bool> enFecha_; // by literal
+    // The last date text converted, by literal: a run of statements of one
+    // shape often carries the same time stamp.
+    mutable std::vector<std::pair<QString, QString>> ultimaFecha_;
     bool escritura_ = false;
 };

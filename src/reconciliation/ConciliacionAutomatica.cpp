@@ -18,6 +18,14 @@ bool HuboError(DB_Dll& db) {
     return db.gCnn().Errors.Count() > 0;
 }
 
+// An amount as the pass compares it: read as text and back, as every amount
+// the program shows, which for a stored amount is the amount itself.
+Moneda Importe(const QVariant& valor) {
+    if (valor.metaType() == QMetaType::fromType<Moneda>())
+        return valor.value<Moneda>();
+    return Corvane2::ValorNumerico(Corvane2::ValorCampo(valor));
+}
+
 } // namespace
 
 ConciliacionAutomatica::ConciliacionAutomatica(Sesion& sesion, std::function<void()> recargar)
@@ -50,13 +58,17 @@ void ConciliacionAutomatica::Ejecutar() {
                                              "(CONCILIACION=0 OR CONCILIACION IS NULL OR "
                                              "CONCILIACION =2) ORDER BY CUENTA"),
                               ventas);
+    campos_ = {ventas.IndiceCampo(QStringLiteral("Cuenta")),
+               ventas.IndiceCampo(QStringLiteral("nrosocio")),
+               ventas.IndiceCampo(QStringLiteral("Importe")),
+               ventas.IndiceCampo(QStringLiteral("ID"))};
     // Many pairs share one transaction: one commit per pair would cost a
     // disk sync each. Each pair is still whole (see GrabarPar).
     IniciarTramo();
     QString cuentaAnterior;
     bool primera = true;
     while (ventas.State() != 0 && !ventas.Eof() && !fallaGrabacion_) {
-        const QString cuenta = Corvane2::ValorCampo(ventas.Valor(QStringLiteral("Cuenta")));
+        const QString cuenta = Corvane2::ValorCampo(ventas.Valor(campos_.Cuenta));
         if (primera || cuenta.compare(cuentaAnterior, Qt::CaseInsensitive) != 0) {
             numero_ = NumeroSiguiente();
             secuencia_ = 0;
@@ -139,16 +151,16 @@ void ConciliacionAutomatica::LeerCobros(const QString& cuenta) {
             QStringLiteral("' AND Tipo='COBR' AND (CONCILIACION=0 OR CONCILIACION IS NULL OR "
                            "CONCILIACION=2) ORDER BY ID"),
         rs);
+    const int id = rs.IndiceCampo(QStringLiteral("ID"));
+    const int socio = rs.IndiceCampo(QStringLiteral("NROSOCIO"));
+    const int importe = rs.IndiceCampo(QStringLiteral("IMPORTE"));
     while (rs.State() != 0 && !rs.Eof()) {
-        const QVariant tarjeta = rs.Valor(QStringLiteral("NROSOCIO"));
-        const QVariant importe = rs.Valor(QStringLiteral("IMPORTE"));
+        const QVariant tarjeta = rs.Valor(socio);
+        const QVariant monto = rs.Valor(importe);
         // A missing card or amount equals nothing, as in a comparison.
-        if (tarjeta.isValid() && importe.isValid()) {
-            const qint64 diezmilesimos =
-                Corvane2::ValorNumerico(Corvane2::ValorCampo(importe)).Diezmilesimos();
-            cobros_[ClaveCobro(Corvane2::ValorCampo(tarjeta), diezmilesimos)].push_back(
-                Corvane2::ValorCampo(rs.Valor(QStringLiteral("ID"))));
-        }
+        if (tarjeta.isValid() && monto.isValid())
+            cobros_[ClaveCobro(Corvane2::ValorCampo(tarjeta), Importe(monto).Diezmilesimos())]
+                .push_back(Corvane2::ValorCampo(rs.Valor(id)));
         rs.MoveNext();
     }
     sesion_.db.CierraRecordset(rs);
@@ -157,13 +169,12 @@ void ConciliacionAutomatica::LeerCobros(const QString& cuenta) {
 void ConciliacionAutomatica::BuscarYGrabar(const Recordset& venta, const QString& cuenta) {
     if (!cobrosLeidos_ || cuenta.compare(cuentaDeCobros_, Qt::CaseInsensitive) != 0)
         LeerCobros(cuenta);
-    const QString tarjeta = Corvane2::ValorCampo(venta.Valor(QStringLiteral("nrosocio")));
-    const Moneda importe =
-        Corvane2::ValorNumerico(Corvane2::ValorCampo(venta.Valor(QStringLiteral("Importe"))));
+    const QString tarjeta = Corvane2::ValorCampo(venta.Valor(campos_.Socio));
+    const Moneda importe = Importe(venta.Valor(campos_.Importe));
     const auto hallado = cobros_.find(ClaveCobro(tarjeta, importe.Diezmilesimos()));
     if (hallado == cobros_.end() || hallado->empty())
         return;
-    const QString idVenta = Corvane2::ValorCampo(venta.Valor(QStringLiteral("ID")));
+    const QString idVenta = Corvane2::ValorCampo(venta.Valor(campos_.Id));
     if (!GrabarPar(cuenta, idVenta, hallado->front()))
         return;
     hallado->pop_front();

@@ -60,6 +60,14 @@ private:
     // The open collections of one account, by card and amount, oldest first;
     // read again in each transaction so that they are what it sees.
     QHash<QString, std::deque<QString>> cobros_;
+    // Where the sale's fields are in each row, found once.
+    struct CamposVenta {
+        int Cuenta = -1;
+        int Socio = -1;
+        int Importe = -1;
+        int Id = -1;
+    };
+    CamposVenta campos_;
     QString cuentaDeCobros_;
     bool cobrosLeidos_ = false;
 };

@@ -45,7 +45,16 @@ bool Marcar(DB_Dll& db, const QString& detalle, const QStringList& ids, Forma fo
 } // namespace
 
 QString Ahora() {
-    return FechasConciliacion::MarcaDeTiempo();
+    // Written with every pair, while its text changes once a minute (zone
+    // offsets are whole minutes, so a minute of the clock is one of the text).
+    static qint64 minuto = -1;
+    static QString texto;
+    const qint64 ahora = QDateTime::currentMSecsSinceEpoch() / 60000;
+    if (ahora != minuto) {
+        texto = FechasConciliacion::MarcaDeTiempo();
+        minuto = ahora;
+    }
+    return texto;
 }
 
 QString Grabar(DB_Dll& db, long numero, int secuencia, const QStringList& izquierda,
