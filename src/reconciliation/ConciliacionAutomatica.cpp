@@ -1,5 +1,7 @@
 #include "ConciliacionAutomatica.h"
 
+#include <algorithm>
+
 #include "Corvane2.h"
 #include "DB_Dll.h"
 #include "EsquemaMovimientos.h"
@@ -126,15 +128,18 @@ bool ConciliacionAutomatica::Cancelado(const QString& cuenta) {
     return true;
 }
 
-// A collection's key: the card as the column compares it (SQLite's NOCASE
-// folds ASCII letters only) and the amount in ten-thousandths.
-QString ConciliacionAutomatica::ClaveCobro(const QString& tarjeta, qint64 diezmilesimos) {
-    QString clave = tarjeta;
-    for (QChar& c : clave) {
-        if (c >= QLatin1Char('A') && c <= QLatin1Char('Z'))
+// The card as the column compares it: SQLite's NOCASE folds ASCII letters
+// only.
+QString ConciliacionAutomatica::TarjetaComparable(const QString& tarjeta) {
+    const auto mayuscula = [](QChar c) { return c >= QLatin1Char('A') && c <= QLatin1Char('Z'); };
+    if (std::none_of(tarjeta.cbegin(), tarjeta.cend(), mayuscula))
+        return tarjeta;
+    QString plegada = tarjeta;
+    for (QChar& c : plegada) {
+        if (mayuscula(c))
             c = QChar(c.unicode() + ('a' - 'A'));
     }
-    return clave + QLatin1Char('|') + QString::number(diezmilesimos);
+    return plegada;
 }
 
 // One read of the account's open collections instead of one search per sale:
@@ -159,8 +164,9 @@ void ConciliacionAutomatica::LeerCobros(const QString& cuenta) {
         const QVariant monto = rs.Valor(importe);
         // A missing card or amount equals nothing, as in a comparison.
         if (tarjeta.isValid() && monto.isValid())
-            cobros_[ClaveCobro(Corvane2::ValorCampo(tarjeta), Importe(monto).Diezmilesimos())]
-                .push_back(Corvane2::ValorCampo(rs.Valor(id)));
+            cobros_[{TarjetaComparable(Corvane2::ValorCampo(tarjeta)),
+                     Importe(monto).Diezmilesimos()}]
+                .push_back(rs.Valor(id).toLongLong());
         rs.MoveNext();
     }
     sesion_.db.CierraRecordset(rs);
@@ -171,11 +177,11 @@ void ConciliacionAutomatica::BuscarYGrabar(const Recordset& venta, const QString
         LeerCobros(cuenta);
     const QString tarjeta = Corvane2::ValorCampo(venta.Valor(campos_.Socio));
     const Moneda importe = Importe(venta.Valor(campos_.Importe));
-    const auto hallado = cobros_.find(ClaveCobro(tarjeta, importe.Diezmilesimos()));
+    const auto hallado = cobros_.find({TarjetaComparable(tarjeta), importe.Diezmilesimos()});
     if (hallado == cobros_.end() || hallado->empty())
         return;
     const QString idVenta = Corvane2::ValorCampo(venta.Valor(campos_.Id));
-    if (!GrabarPar(cuenta, idVenta, hallado->front()))
+    if (!GrabarPar(cuenta, idVenta, QString::number(hallado->front())))
         return;
     hallado->pop_front();
     ConfirmarTramo();

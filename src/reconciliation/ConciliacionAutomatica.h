@@ -8,6 +8,7 @@
 #include <QString>
 #include <deque>
 #include <functional>
+#include <limits>
 
 class Sesion;
 class Recordset;
@@ -22,13 +23,12 @@ public:
     // Pairs written by the last run.
     int Conciliados() const { return conciliados_; }
 
-    // A transaction is committed after this many pairs or this long, so that
-    // a crash loses at most one stretch (never half a pair) and another
-    // station waiting to write (the engine waits five seconds) gets its turn.
-    // Each commit costs a disk sync and rewrites the pages the stretch
-    // touched, so a stretch is as long as those two allow.
-    static constexpr int ParesPorTransaccion = 20000;
-    static constexpr int MilisegundosPorTransaccion = 3000;
+    // A transaction is committed after this long, so that a crash loses at
+    // most one stretch of pairs (never half a pair). Each commit writes again
+    // every page its stretch touched (a pass over many rows touches most of
+    // the movement indexes), so stretches are long: a pass of a hundred
+    // thousand sales fits in one.
+    static constexpr int MilisegundosPorTransaccion = 10000;
     // A shorter stretch, for a run that must cross commits with few pairs.
     void ParesPorTramo(int pares) { paresPorTramo_ = pares; }
 
@@ -38,7 +38,7 @@ private:
     bool Cancelado(const QString& cuenta);
     void BuscarYGrabar(const Recordset& venta, const QString& cuenta);
     void LeerCobros(const QString& cuenta);
-    static QString ClaveCobro(const QString& tarjeta, qint64 diezmilesimos);
+    static QString TarjetaComparable(const QString& tarjeta);
     bool GrabarPar(const QString& cuenta, const QString& idVenta, const QString& idCobro);
     void ConfirmarTramo();
     void AvisarFalla();
@@ -53,13 +53,13 @@ private:
     QString listaNumeros_;
     int largoBarra_ = 0;
     int paresEnTransaccion_ = 0;
-    int paresPorTramo_ = ParesPorTransaccion;
+    int paresPorTramo_ = std::numeric_limits<int>::max();
     QElapsedTimer tramo_;
     void IniciarTramo();
     bool fallaGrabacion_ = false;
     // The open collections of one account, by card and amount, oldest first;
     // read again in each transaction so that they are what it sees.
-    QHash<QString, std::deque<QString>> cobros_;
+    QHash<std::pair<QString, qint64>, std::deque<qint64>> cobros_;
     // Where the sale's fields are in each row, found once.
     struct CamposVenta {
         int Cuenta = -1;
