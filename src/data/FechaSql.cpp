@@ -1,6 +1,7 @@
 #include "FechaSql.h"
 
 #include <array>
+#include <cstdio>
 
 namespace {
 
@@ -64,7 +65,13 @@ bool LeerHora(QStringView t, qsizetype i, bool admiteT, QTime& hora) {
     return hora.isValid();
 }
 
-std::optional<QDateTime> DiaPrimero(QStringView t) {
+// A date and a time as typed: no zone, so no local-time gap can move it.
+struct Momento {
+    QDate Dia;
+    QTime Hora;
+};
+
+std::optional<Momento> DiaPrimero(QStringView t) {
     qsizetype i = 0;
     const int d = LeerNumero(t, i, 2);
     if (d < 0 || i >= t.size())
@@ -87,10 +94,10 @@ std::optional<QDateTime> DiaPrimero(QStringView t) {
     QTime hora;
     if (!fecha.isValid() || !LeerHora(t, i, false, hora))
         return std::nullopt;
-    return QDateTime(fecha, hora);
+    return Momento{fecha, hora};
 }
 
-std::optional<QDateTime> AnioPrimero(QStringView t) {
+std::optional<Momento> AnioPrimero(QStringView t) {
     qsizetype i = 0;
     int digitos = 0;
     const int a = LeerNumero(t, i, 4, &digitos);
@@ -106,25 +113,34 @@ std::optional<QDateTime> AnioPrimero(QStringView t) {
     QTime hora;
     if (!fecha.isValid() || !LeerHora(t, i, true, hora))
         return std::nullopt;
-    return QDateTime(fecha, hora);
+    return Momento{fecha, hora};
 }
 
 } // namespace
 
 namespace FechaSql {
 
+// Every received line and every pairing goes through here: the text is
+// written directly rather than through the locale's date formatting.
 std::optional<QString> Iso(QStringView texto) {
     const QStringView t = texto.trimmed();
-    std::optional<QDateTime> fecha = AnioPrimero(t);
+    std::optional<Momento> fecha = AnioPrimero(t);
     if (!fecha)
         fecha = DiaPrimero(t);
     if (!fecha)
         return std::nullopt;
-    return TextoIso(*fecha);
+    std::array<char, 32> escrito{};
+    const int largo = std::snprintf(escrito.data(), escrito.size(), "%04d-%02d-%02d %02d:%02d:%02d",
+                                    fecha->Dia.year(), fecha->Dia.month(), fecha->Dia.day(),
+                                    fecha->Hora.hour(), fecha->Hora.minute(), fecha->Hora.second());
+    return QString::fromLatin1(escrito.data(), largo);
 }
 
 std::optional<QDateTime> LeerIso(QStringView texto) {
-    return AnioPrimero(texto.trimmed());
+    const std::optional<Momento> fecha = AnioPrimero(texto.trimmed());
+    if (!fecha)
+        return std::nullopt;
+    return QDateTime(fecha->Dia, fecha->Hora);
 }
 
 QString TextoIso(const QDateTime& fecha) {
