@@ -140,7 +140,10 @@ std::optional<QDateTime> LeerIso(QStringView texto) {
     const std::optional<Momento> fecha = AnioPrimero(texto.trimmed());
     if (!fecha)
         return std::nullopt;
-    return QDateTime(fecha->Dia, fecha->Hora);
+    const QDateTime local(fecha->Dia, fecha->Hora);
+    // A time the local clock skipped (a daylight-saving jump at midnight) is
+    // still the stored one: keep its date and time as they read.
+    return local.isValid() ? local : QDateTime(fecha->Dia, fecha->Hora, Qt::UTC);
 }
 
 QString TextoIso(const QDateTime& fecha) {
