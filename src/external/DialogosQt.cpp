@@ -124,16 +124,22 @@ bool DialogosQt::PedirDatosAcceso(DatosAcceso&) {
 
 void DialogosQt::MostrarProgreso(const QString& titulo, bool permiteCancelar) {
     progreso_ = std::make_unique<VentanaProgreso>(titulo, permiteCancelar, padre_);
+    textosMostrados_.invalidate();
     progreso_->show();
-    ProcesarEventos();
+    ProcesarEventosAhora();
 }
 
 void DialogosQt::AvanzarProgreso(bool& cancelar, const QString& texto1, const QString& texto2,
                                  const QString& texto3) {
     if (!progreso_)
         return;
-    progreso_->MostrarTextos(texto1, texto2, texto3);
-    ProcesarEventos();
+    // Some thirty changes a second look as live as one per row.
+    constexpr qint64 IntervaloTextos = 30;
+    if (!textosMostrados_.isValid() || textosMostrados_.hasExpired(IntervaloTextos)) {
+        progreso_->MostrarTextos(texto1, texto2, texto3);
+        textosMostrados_.start();
+        ProcesarEventosAhora();
+    }
     // The loop may have been left and the window closed by an event handler.
     if (progreso_ && progreso_->TomarCancelacion())
         cancelar = true;
@@ -166,6 +172,16 @@ void DialogosQt::AbrirDocumento(const QString& ruta) {
     QDesktopServices::openUrl(QUrl::fromLocalFile(ruta));
 }
 
+// Loops call this once per row: the window is served at most every few
+// milliseconds, which keeps it live (a click waits that long at most).
 void DialogosQt::ProcesarEventos() {
+    constexpr qint64 IntervaloEventos = 15;
+    if (eventosProcesados_.isValid() && !eventosProcesados_.hasExpired(IntervaloEventos))
+        return;
+    ProcesarEventosAhora();
+}
+
+void DialogosQt::ProcesarEventosAhora() {
     QCoreApplication::processEvents();
+    eventosProcesados_.start();
 }

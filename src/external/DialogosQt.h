@@ -4,6 +4,7 @@
 // stock button captions come out in Spanish from Qt's own translation, which
 // the program loads at start.
 
+#include <QElapsedTimer>
 #include <QMessageBox>
 #include <memory>
 
@@ -46,4 +47,10 @@ public:
 private:
     QWidget* padre_;
     std::unique_ptr<VentanaProgreso> progreso_;
+    // When the progress texts were last shown and the events last processed:
+    // a loop over many rows calls far more often than a screen can show, and
+    // each change is redrawn.
+    QElapsedTimer textosMostrados_;
+    QElapsedTimer eventosProcesados_;
+    void ProcesarEventosAhora();
 };
