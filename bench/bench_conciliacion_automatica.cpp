@@ -2,11 +2,13 @@
 // of the sales with a collection of the same card and amount), against its
 // floor: the same match made with an in-memory hash in C++, with the same
 // rows written back through prepared statements in one transaction, on an
-// identical copy of the database. Prints the figure, the floor and the ratio.
+// identical copy of the database. Prints the figure, the floor and the ratio,
+// and the pass once more on a third copy with the program's real progress
+// window, to show what drawing it adds.
 //
 //   bench_conciliacion_automatica [ventas | escala]     (100000 sales by default)
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QHash>
@@ -20,6 +22,7 @@
 
 #include "ConciliacionAutomatica.h"
 #include "DialogosBanco.h"
+#include "DialogosBancoConProgreso.h"
 #include "Sesion.h"
 #include "TamanoBanco.h"
 #include "Vb.h"
@@ -185,7 +188,7 @@ int Piso(const QString& ruta) {
 } // namespace
 
 int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
+    QApplication app(argc, argv);
     const int ventas = TamanoBanco(argc, argv, 100000);
     QTemporaryDir carpeta;
     const QString pase = carpeta.filePath(QStringLiteral("pase.sqlite"));
@@ -200,6 +203,8 @@ int main(int argc, char** argv) {
     }
     Generar(pase, ventas);
     QFile::copy(pase, piso);
+    const QString conVentana = carpeta.filePath(QStringLiteral("ventana.sqlite"));
+    QFile::copy(pase, conVentana);
 
     QElapsedTimer reloj;
     reloj.start();
@@ -214,10 +219,19 @@ int main(int argc, char** argv) {
     automatica.Ejecutar();
     const double segundos = reloj.nsecsElapsed() / 1e9;
 
+    DialogosBancoConProgreso dialogosVentana;
+    Sesion sesionVentana(dialogosVentana);
+    Abrir(sesionVentana, conVentana);
+    reloj.restart();
+    ConciliacionAutomatica(sesionVentana, {}).Ejecutar();
+    const double segundosVentana = reloj.nsecsElapsed() / 1e9;
+
     std::printf("pase automatico: %d ventas, %d pares en %.3f s\n", ventas,
                 automatica.Conciliados(), segundos);
     std::printf("piso (hash en memoria + escritura preparada): %d pares en %.3f s\n", paresPiso,
                 segundosPiso);
     std::printf("razon: %.2f\n", segundos / segundosPiso);
+    std::printf("con la ventana de progreso: %.3f s, razon %.2f\n", segundosVentana,
+                segundosVentana / segundosPiso);
     return automatica.Conciliados() == paresPiso ? 0 : 2;
 }
