@@ -37,6 +37,7 @@ void FrmRecepcionCupon::CrearControles() {
     Label2 = new QLabel(QStringLiteral("Pulse Grabar para comenzar el proceso..."), recepcion);
     LblMensaje = new QLabel(QStringLiteral("..."), recepcion);
     TxtInfo = VentanaRecepcion::CrearRegistro(recepcion);
+    RegistroInfo = std::make_unique<RegistroRecepcion>(TxtInfo);
     auto* primera = new QVBoxLayout(recepcion);
     auto* renglonFecha = new QHBoxLayout();
     renglonFecha->addWidget(Label4);
@@ -73,7 +74,7 @@ void FrmRecepcionCupon::ProximaFecha() {
 
 void FrmRecepcionCupon::ActualizarDatos() {
     SSTab1->setCurrentIndex(0);
-    TxtInfo->clear();
+    RegistroInfo->Vaciar();
     const int indice = Corvane2::IndiceCampo(QStringLiteral("FECHA"), txtFields);
     const QString fecha = indice >= 0 ? txtFields[indice]->text() : QString();
     // A second "Grabar" while the converter runs would receive the files twice.
@@ -81,13 +82,14 @@ void FrmRecepcionCupon::ActualizarDatos() {
     RecepcionCupones recepcion(sesion_, [this](const QString& m) { Info(m); });
     const bool recibido =
         recepcion.Recibir(fecha, FrmConfig->RutaConversor(), FrmConfig->FilasLocales());
+    RegistroInfo->Volcar();
     DetalleOn(true);
     if (recibido)
         emit CuponesRecibidos();
 }
 
 void FrmRecepcionCupon::Info(const QString& Mensaje) {
-    VentanaRecepcion::Agregar(TxtInfo, Mensaje);
+    RegistroInfo->Agregar(Mensaje);
     LblMensaje->setText(Mensaje);
 }
 

@@ -4,6 +4,9 @@
 // the second holds the folders of the stores and the converter's path.
 
 #include <QDialog>
+#include <memory>
+
+#include "RegistroRecepcion.h"
 #include <QList>
 
 class GrillaRutas;
@@ -32,6 +35,8 @@ public:
     QLabel* Label2;
     QLabel* LblMensaje;
     QPlainTextEdit* TxtInfo;
+    // What goes into TxtInfo during a run.
+    std::unique_ptr<RegistroRecepcion> RegistroInfo;
     GrillaRutas* FrmConfig;
 
     const QString PrefijoClave = QStringLiteral("RECEP_CUPON_UN_");

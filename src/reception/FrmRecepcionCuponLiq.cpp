@@ -32,6 +32,7 @@ void FrmRecepcionCuponLiq::CrearControles() {
     auto* recepcion = new QWidget(SSTab1);
     Label2 = new QLabel(QStringLiteral("Pulse Grabar para comenzar el proceso..."), recepcion);
     TxtInfo = VentanaRecepcion::CrearRegistro(recepcion);
+    RegistroInfo = std::make_unique<RegistroRecepcion>(TxtInfo);
     auto* primera = new QVBoxLayout(recepcion);
     primera->addWidget(Label2);
     primera->addWidget(TxtInfo, 1);
@@ -54,13 +55,14 @@ void FrmRecepcionCuponLiq::Form_Load() {
 
 void FrmRecepcionCuponLiq::RecibirLiquidacion() {
     SSTab1->setCurrentIndex(0);
-    TxtInfo->clear();
+    RegistroInfo->Vaciar();
     LineasInfo = 0;
     // A second "Grabar" during the run would receive the files twice.
     DetalleOn(false);
     RecepcionLiquidacion recepcion(sesion_, [this](const QString& m) { Info(m); });
     const bool recibido =
         recepcion.Recibir(FrmConfig->RutaConversor(), FrmConfig->FilasLiquidacion());
+    RegistroInfo->Volcar();
     DetalleOn(true);
     if (!recibido)
         return;
@@ -70,11 +72,11 @@ void FrmRecepcionCuponLiq::RecibirLiquidacion() {
 
 void FrmRecepcionCuponLiq::Info(const QString& Mensaje) {
     if (++LineasInfo > MaximoLineasInfo) {
-        TxtInfo->clear();
+        RegistroInfo->Vaciar();
         LineasInfo = 0;
     }
     Label2->setText(Mensaje);
-    VentanaRecepcion::Agregar(TxtInfo, Mensaje);
+    RegistroInfo->Agregar(Mensaje);
 }
 
 void FrmRecepcionCuponLiq::DetalleOn(bool OnOff) {

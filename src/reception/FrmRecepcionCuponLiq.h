@@ -5,6 +5,9 @@
 // of each card account and the converter's path.
 
 #include <QDialog>
+#include <memory>
+
+#include "RegistroRecepcion.h"
 
 class GrillaRutas;
 class QLabel;
@@ -29,6 +32,8 @@ public:
     UtilKiv* UtilKiv1;
     QLabel* Label2;
     QPlainTextEdit* TxtInfo;
+    // What goes into TxtInfo during a run.
+    std::unique_ptr<RegistroRecepcion> RegistroInfo;
     GrillaRutas* FrmConfig;
 
     const QString PrefijoClave = QStringLiteral("RECEP_CUPON_UN_LIQ_");

@@ -19,14 +19,6 @@ QPlainTextEdit* CrearRegistro(QWidget* padre) {
     return registro;
 }
 
-void Agregar(QPlainTextEdit* registro, const QString& mensaje) {
-    QTextCursor cursor = registro->textCursor();
-    cursor.movePosition(QTextCursor::End);
-    cursor.insertText(QLatin1Char('\n') + mensaje);
-    registro->setTextCursor(cursor);
-    registro->ensureCursorVisible();
-}
-
 void DetalleOn(UtilKiv* barra, bool OnOff) {
     barra->setcerrarenabled(true);
     barra->setgrabarenabled(OnOff);

@@ -14,8 +14,6 @@ namespace VentanaRecepcion {
 
 // The multi-line progress log, read-only, with the caret kept at its end.
 QPlainTextEdit* CrearRegistro(QWidget* padre);
-// A line break and the message at the end of the log.
-void Agregar(QPlainTextEdit* registro, const QString& mensaje);
 // "Grabar" follows `OnOff` and "Cerrar" stays available; the bar's other
 // buttons have nothing to do in a reception window.
 void DetalleOn(UtilKiv* barra, bool OnOff);

@@ -302,9 +302,11 @@ void PruebaGrillaRutas::registroSeVaciaCada500() {
     FrmRecepcionCuponLiq ventana(p.sesion);
     for (int i = 1; i <= 500; ++i)
         ventana.Info(QStringLiteral("linea %1").arg(i));
-    QCOMPARE(ventana.TxtInfo->blockCount(), 501);
+    // Lines reach the text box together, at the latest once events run.
+    QTRY_COMPARE(ventana.TxtInfo->blockCount(), 501);
+    QVERIFY(ventana.TxtInfo->toPlainText().endsWith(QStringLiteral("\nlinea 499\nlinea 500")));
     ventana.Info(QStringLiteral("linea 501"));
-    QCOMPARE(ventana.TxtInfo->toPlainText(), QStringLiteral("\nlinea 501"));
+    QTRY_COMPARE(ventana.TxtInfo->toPlainText(), QStringLiteral("\nlinea 501"));
     QCOMPARE(ventana.Label2->text(), QStringLiteral("linea 501"));
     QCOMPARE(ventana.LineasInfo, 0);
 }
