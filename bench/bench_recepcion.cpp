@@ -1,10 +1,12 @@
 // Settlement reception of a generated "Visa.txt" of 100,000 lines into a
 // fresh embedded database, against its floor measured in the same run: the
 // same rows inserted by one prepared statement in one transaction with the
-// raw SQLite API. Prints lines per second, the floor and the ratio.
+// raw SQLite API. Prints lines per second, the floor and the ratio, and the
+// same reception run from its window (offscreen under scripts/bench), whose
+// progress log shows every line.
 //   bench_recepcion [scale]     (0.1 reads 10,000 lines)
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
@@ -15,6 +17,9 @@
 #include "Conexion.h"
 #include "Dialogos.h"
 #include "DialogosBanco.h"
+#include "DialogosBancoConProgreso.h"
+#include "FrmRecepcionCuponLiq.h"
+#include "ModGlobal.h"
 #include "RecepcionLiquidacion.h"
 #include "Sesion.h"
 #include "TamanoBanco.h"
@@ -123,7 +128,7 @@ double Piso(const QString& ruta, int lineas) {
 } // namespace
 
 int main(int argc, char* argv[]) {
-    QCoreApplication aplicacion(argc, argv);
+    QApplication aplicacion(argc, argv);
     const int lineas = TamanoBanco(argc, argv, 100000);
     QTemporaryDir carpeta;
     const QString archivo = carpeta.filePath(QStringLiteral("Visa.txt"));
@@ -164,5 +169,31 @@ int main(int argc, char* argv[]) {
     std::printf("  piso:      %.0f lineas/s (%.2f s, INSERT preparado en una transaccion)\n",
                 lineas / segundosPiso, segundosPiso);
     std::printf("  razon:     %.2f (meta: 3)\n", segundos / segundosPiso);
+
+    DialogosBancoConProgreso conVentana;
+    Sesion sesionVentana(conVentana);
+    if (!AbrirConEsquema(sesionVentana, carpeta.filePath(QStringLiteral("ventana.sqlite"))))
+        return 1;
+    // The window lists the card accounts and the file configured for each.
+    sesionVentana.db.EjecutaConsultaSQL(
+        QStringLiteral("INSERT INTO MA_CUENTAS (Codigo, Descripcion, MedioDePago) VALUES "
+                       "('113001', 'TARJETA VISA', 'TJ')"));
+    ModGlobal::GrabarParametro(sesionVentana, QStringLiteral("RECEP_CUPON_UN_LIQ_Rutas"), QString(),
+                               QStringLiteral("113001|") + archivo + QLatin1Char('*'));
+    FrmRecepcionCuponLiq ventana(sesionVentana);
+    ventana.show();
+    reloj.restart();
+    ventana.RecibirLiquidacion();
+    const double segundosVentana = reloj.nsecsElapsed() / 1e9;
+    Recordset recibidas;
+    sesionVentana.db.AbrirRecordset(QStringLiteral("SELECT COUNT(*) FROM V_MV_TARJETAS"),
+                                    recibidas);
+    if (recibidas.Valor(0).toInt() != lineas) {
+        std::fprintf(stderr, "la ventana grabó %d de %d líneas\n", recibidas.Valor(0).toInt(),
+                     lineas);
+        return 1;
+    }
+    std::printf("  desde la ventana: %.2f s, razon %.2f\n", segundosVentana,
+                segundosVentana / segundosPiso);
     return 0;
 }
