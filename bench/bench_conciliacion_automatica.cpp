@@ -20,6 +20,7 @@
 #include <deque>
 #include <sqlite3.h>
 
+#include "AbrirBaseBanco.h"
 #include "ConciliacionAutomatica.h"
 #include "DialogosBanco.h"
 #include "DialogosBancoConProgreso.h"
@@ -28,19 +29,6 @@
 #include "Vb.h"
 
 namespace {
-
-bool Abrir(Sesion& sesion, const QString& ruta) {
-    DB_Dll& db = sesion.db;
-    db.gServidor = DB_Dll::pSQLITE;
-    db.gProveedor = DB_Dll::pSQLITE;
-    db.gDBName = ruta;
-    db.gUsuario = QStringLiteral("BANCO");
-    db.gConnString = QStringLiteral("PROVIDER=SQLITE;Data Source=") + ruta + QLatin1Char(';');
-    db.gCnn().CursorLocation = 3;
-    db.gOpenFlag = db.gCnn().Open(db.gConnString);
-    db.gEsAdmin = true;
-    return db.gOpenFlag;
-}
 
 void Exec(sqlite3* base, const char* sql) {
     char* error = nullptr;
@@ -196,7 +184,7 @@ int main(int argc, char** argv) {
     {
         DialogosBanco dialogos;
         Sesion sesion(dialogos);
-        if (!Abrir(sesion, pase)) {
+        if (!AbrirBaseBanco(sesion, pase)) {
             std::fprintf(stderr, "no se pudo crear la base\n");
             return 1;
         }
@@ -213,7 +201,7 @@ int main(int argc, char** argv) {
 
     DialogosBanco dialogos;
     Sesion sesion(dialogos);
-    Abrir(sesion, pase);
+    AbrirBaseBanco(sesion, pase);
     reloj.restart();
     ConciliacionAutomatica automatica(sesion, {});
     automatica.Ejecutar();
@@ -221,7 +209,7 @@ int main(int argc, char** argv) {
 
     DialogosBancoConProgreso dialogosVentana;
     Sesion sesionVentana(dialogosVentana);
-    Abrir(sesionVentana, conVentana);
+    AbrirBaseBanco(sesionVentana, conVentana);
     reloj.restart();
     ConciliacionAutomatica(sesionVentana, {}).Ejecutar();
     const double segundosVentana = reloj.nsecsElapsed() / 1e9;

@@ -20,6 +20,7 @@
 #include <cstdlib>
 #include <sqlite3.h>
 
+#include "AbrirBaseBanco.h"
 #include "ComparadorListas.h"
 #include "Corvane2.h"
 #include "DialogosBanco.h"
@@ -138,21 +139,6 @@ template <typename Paso> double Segundos(Paso&& paso) {
     return reloj.nsecsElapsed() / 1e9;
 }
 
-bool Abrir(Sesion& sesion, const QString& ruta) {
-    DB_Dll& db = sesion.db;
-    db.gServidor = DB_Dll::pSQLITE;
-    db.gProveedor = DB_Dll::pSQLITE;
-    db.gDBName = ruta;
-    db.gUsuario = QStringLiteral("BANCO");
-    db.gConnString = QStringLiteral("PROVIDER=SQLITE;Data Source=") + ruta + QLatin1Char(';');
-    db.gCnn().CursorLocation = 3;
-    db.gOpenFlag = db.gCnn().Open(db.gConnString);
-    db.gEsAdmin = true;
-    sesion.gCantidadDecimales = QStringLiteral("2");
-    sesion.gUsuarioLogeado = QStringLiteral("BANCO");
-    return db.gOpenFlag;
-}
-
 void GenerarMovimientos(const QString& ruta, int filas) {
     sqlite3* base = nullptr;
     sqlite3_open(ruta.toUtf8().constData(), &base);
@@ -239,11 +225,11 @@ int main(int argc, char** argv) {
     DialogosBanco dialogos;
     {
         Sesion creadora(dialogos);
-        Abrir(creadora, ruta);
+        AbrirBaseBanco(creadora, ruta);
     }
     GenerarMovimientos(ruta, filas);
     Sesion sesion(dialogos);
-    if (!Abrir(sesion, ruta))
+    if (!AbrirBaseBanco(sesion, ruta))
         return 1;
     MesaConciliacion mesa(sesion);
     mesa.Campos[MesaConciliacion::IdConciliacion] = QStringLiteral("1");

@@ -15,6 +15,7 @@
 #include <sqlite3.h>
 #include <vector>
 
+#include "AbrirBaseBanco.h"
 #include "DialogosBanco.h"
 #include "Sesion.h"
 #include "TsDbGrid.h"
@@ -111,11 +112,7 @@ int main(int argc, char** argv) {
     DialogosBanco dialogos(true);
     Sesion sesion(dialogos);
     DB_Dll& db = sesion.db;
-    db.gServidor = db.gProveedor = DB_Dll::pSQLITE;
-    db.gDBName = ruta;
-    db.gConnString = QStringLiteral("PROVIDER=SQLITE;Data Source=") + ruta + QLatin1Char(';');
-    db.gEsAdmin = true;
-    db.gCnn().Open(db.gConnString); // creates the file with the schema
+    AbrirBaseBanco(sesion, ruta); // creates the file with the schema
     db.gCnn().Close();
     QElapsedTimer reloj;
     reloj.start();

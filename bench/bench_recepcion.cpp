@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <sqlite3.h>
 
+#include "AbrirBaseBanco.h"
 #include "Conexion.h"
 #include "Dialogos.h"
 #include "DialogosBanco.h"
@@ -65,18 +66,6 @@ QByteArray LineaVisa(const Venta& v) {
     poner(107, v.Autorizo);
     poner(112, QStringLiteral("%1").arg(v.Cuotas, 2));
     return linea.toLatin1() + "\r\n";
-}
-
-bool AbrirConEsquema(Sesion& sesion, const QString& ruta) {
-    sesion.db.gServidor = DB_Dll::pSQLITE;
-    sesion.db.gProveedor = DB_Dll::pSQLITE;
-    sesion.db.gDBName = ruta;
-    sesion.db.gUsuario = QStringLiteral("BENCH");
-    sesion.db.gConnString =
-        QStringLiteral("PROVIDER=SQLITE;Data Source=") + ruta + QLatin1Char(';');
-    sesion.db.gEsAdmin = true;
-    sesion.db.gOpenFlag = sesion.db.gCnn().Open(sesion.db.gConnString);
-    return sesion.db.gOpenFlag;
 }
 
 QString Fecha(const QString& aaaammdd) {
@@ -144,14 +133,14 @@ int main(int argc, char* argv[]) {
     {
         // A fresh database with the schema for the floor, closed before it is timed.
         Sesion piso(mudos);
-        if (!AbrirConEsquema(piso, carpeta.filePath(QStringLiteral("piso.sqlite"))))
+        if (!AbrirBaseBanco(piso, carpeta.filePath(QStringLiteral("piso.sqlite"))))
             return 1;
         piso.db.gCnn().Close();
     }
     const double segundosPiso = Piso(carpeta.filePath(QStringLiteral("piso.sqlite")), lineas);
 
     Sesion sesion(mudos);
-    if (!AbrirConEsquema(sesion, carpeta.filePath(QStringLiteral("recepcion.sqlite"))))
+    if (!AbrirBaseBanco(sesion, carpeta.filePath(QStringLiteral("recepcion.sqlite"))))
         return 1;
     long mostradas = 0;
     RecepcionLiquidacion recepcion(sesion, [&mostradas](const QString&) { ++mostradas; });
@@ -172,7 +161,7 @@ int main(int argc, char* argv[]) {
 
     DialogosBancoConProgreso conVentana;
     Sesion sesionVentana(conVentana);
-    if (!AbrirConEsquema(sesionVentana, carpeta.filePath(QStringLiteral("ventana.sqlite"))))
+    if (!AbrirBaseBanco(sesionVentana, carpeta.filePath(QStringLiteral("ventana.sqlite"))))
         return 1;
     // The window lists the card accounts and the file configured for each.
     sesionVentana.db.EjecutaConsultaSQL(

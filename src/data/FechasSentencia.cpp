@@ -3,6 +3,7 @@
 #include <QSet>
 
 #include "FechaSql.h"
+#include "LiteralSql.h"
 #include "PalabrasSql.h"
 
 FechasSentencia::FechasSentencia(SecuenciaTokens& tokens, const ConsultaTipoFecha& consulta,
@@ -146,9 +147,7 @@ void FechasSentencia::ConvertirLiteral(int i) {
     const QString& texto = s_[i].Texto;
     if (examinados_)
         examinados_->append(texto);
-    const QString contenido =
-        texto.mid(1, texto.size() - 2).replace(QLatin1String("''"), QLatin1String("'"));
-    const std::optional<QString> iso = FechaSql::Iso(contenido);
+    const std::optional<QString> iso = FechaSql::Iso(LiteralSql::Valor(texto));
     if (iso)
         s_[i].Texto = QLatin1Char('\'') + *iso + QLatin1Char('\'');
 }

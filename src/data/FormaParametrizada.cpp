@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "LexicoSql.h"
+#include "LiteralSql.h"
 
 namespace {
 
@@ -34,10 +35,6 @@ bool EsEscritura(const QString& primera) {
            primera == QLatin1String("DELETE") || primera == QLatin1String("REPLACE");
 }
 
-QVariant ValorDeCadena(const QString& texto) {
-    return texto.mid(1, texto.size() - 2).replace(QLatin1String("''"), QLatin1String("'"));
-}
-
 // Where literals stay as written, per parenthesis level.
 struct Nivel {
     bool listaSelect = false;
@@ -45,6 +42,10 @@ struct Nivel {
 };
 
 } // namespace
+
+bool FormaParametrizada::Escribe(QStringView sqlite) {
+    return EsEscritura(PrimeraPalabra(LexicoSql::Dividir(sqlite)));
+}
 
 std::optional<QVariant> FormaParametrizada::ValorDeNumero(const QString& texto) {
     bool ok = false;
@@ -64,7 +65,7 @@ FormaParametrizada FormaParametrizada::Desde(const QString& sqlite) {
     std::vector<Token> tokens = LexicoSql::Dividir(sqlite);
     const QString primera = PrimeraPalabra(tokens);
     if (EsDefinicion(primera))
-        return {sqlite, {}, false, false};
+        return {sqlite, {}, false, false, true};
     FormaParametrizada forma;
     forma.Escritura = EsEscritura(primera);
     std::vector<Nivel> niveles(1);
@@ -93,7 +94,7 @@ FormaParametrizada FormaParametrizada::Desde(const QString& sqlite) {
             for (const Nivel& n : niveles)
                 fijo = fijo || n.listaSelect;
             const auto valor = t.Tipo == TipoToken::Cadena
-                                   ? std::optional<QVariant>(ValorDeCadena(t.Texto))
+                                   ? std::optional<QVariant>(LiteralSql::Valor(t.Texto))
                                    : ValorDeNumero(t.Texto);
             if (!fijo && valor) {
                 forma.Parametros.append(*valor);

@@ -6,6 +6,7 @@
 // there are column positions) and of LIMIT, and every literal of DDL.
 
 #include <QString>
+#include <QStringView>
 #include <QVariant>
 #include <QVector>
 #include <optional>
@@ -18,11 +19,15 @@ struct FormaParametrizada {
     bool Reutilizable = true;
     // INSERT, UPDATE, DELETE or REPLACE: its changed rows are counted.
     bool Escritura = false;
+    // DDL (and PRAGMA and the like): what the schema says may have changed.
+    bool Definicion = false;
 
     static FormaParametrizada Desde(const QString& sqlite);
     // The parameter a number literal becomes (qint64 or double); empty when
     // it is left as written.
     static std::optional<QVariant> ValorDeNumero(const QString& texto);
+    // Whether a statement in SQLite's dialect writes rows (as Escritura).
+    static bool Escribe(QStringView sqlite);
 
     bool operator==(const FormaParametrizada&) const = default;
 };

@@ -4,6 +4,7 @@
 #include <QSet>
 
 #include "FechaSql.h"
+#include "LiteralSql.h"
 #include "PalabrasSql.h"
 
 namespace {
@@ -256,9 +257,7 @@ QString FuncionesSqlite::ExpresionFecha(const std::pair<int, int>& rango) const 
     const int primero = s_.Siguiente(rango.first - 1);
     const int ultimo = s_.Anterior(rango.second);
     if (primero == ultimo && s_[primero].Tipo == TipoToken::Cadena) {
-        const QString& texto = s_[primero].Texto;
-        const auto iso = FechaSql::Iso(
-            texto.mid(1, texto.size() - 2).replace(QLatin1String("''"), QLatin1String("'")));
+        const auto iso = FechaSql::Iso(LiteralSql::Valor(s_[primero].Texto));
         if (iso)
             return Cadena(*iso);
     }

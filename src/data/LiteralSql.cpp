@@ -12,6 +12,15 @@ QString Texto(const QString& valor) {
     return QLatin1Char('\'') + Comillas(valor) + QLatin1Char('\'');
 }
 
+QString Valor(QStringView literal) {
+    if (!literal.startsWith(u'\''))
+        literal = literal.mid(1);
+    QString valor = literal.mid(1, literal.size() - 2).toString();
+    if (valor.contains(QLatin1Char('\'')))
+        valor.replace(QLatin1String("''"), QLatin1String("'"));
+    return valor;
+}
+
 QString PatronLike(const QString& tecleado, bool asteriscoComodin) {
     QString patron;
     patron.reserve(tecleado.size() + 8);

@@ -8,7 +8,6 @@
 #include "ErroresSqlite.h"
 #include "FechaSql.h"
 #include "LectorResultado.h"
-#include "LexicoSql.h"
 #include "Moneda.h"
 #include "PalabrasSql.h"
 #include "SecuenciaTokens.h"
@@ -100,24 +99,6 @@ void Ligar(sqlite3_stmt* sentencia, int posicion, QVariant valor) {
     const QByteArray utf8 = valor.toString().toUtf8();
     sqlite3_bind_text(sentencia, posicion, utf8.constData(), static_cast<int>(utf8.size()),
                       SQLITE_TRANSIENT);
-}
-
-QString PrimeraPalabra(const QString& sql) {
-    for (const Token& t : LexicoSql::Dividir(sql)) {
-        if (t.EsSignificativo())
-            return t.Texto.toUpper();
-    }
-    return {};
-}
-
-bool EsEscritura(const QString& primera) {
-    return primera == QLatin1String("INSERT") || primera == QLatin1String("UPDATE") ||
-           primera == QLatin1String("DELETE") || primera == QLatin1String("REPLACE");
-}
-
-bool EsDefinicion(const QString& primera) {
-    return primera == QLatin1String("CREATE") || primera == QLatin1String("DROP") ||
-           primera == QLatin1String("ALTER");
 }
 
 } // namespace
@@ -413,7 +394,7 @@ bool MotorSqlite::CorrerSinPreparar(const QString& sqlite, ColeccionErrores& err
             RegistrarFalla(errores);
             ok = false;
         } else if (afectados &&
-                   EsEscritura(PrimeraPalabra(QString::fromUtf8(sqlite3_sql(crudo))))) {
+                   FormaParametrizada::Escribe(QString::fromUtf8(sqlite3_sql(crudo)))) {
             *afectados += static_cast<long>(sqlite3_changes64(db_));
         }
     }
@@ -424,8 +405,9 @@ bool MotorSqlite::EjecutarTraducida(const QString& sqlite, long& afectados,
                                     ColeccionErrores& errores) {
     if (sqlite.trimmed().isEmpty())
         return true;
-    const bool ok = Correr(FormaParametrizada::Desde(sqlite), errores, {}, &afectados);
-    if (ok && EsDefinicion(PrimeraPalabra(sqlite)))
+    const FormaParametrizada forma = FormaParametrizada::Desde(sqlite);
+    const bool ok = Correr(forma, errores, {}, &afectados);
+    if (ok && forma.Definicion)
         LeerEsquema();
     return ok;
 }

@@ -1,12 +1,10 @@
 #include "PlantillaSentencia.h"
 
 #include "FechaSql.h"
+#include "LiteralSql.h"
 #include "MoldeSentencia.h"
 
 namespace {
-
-const QString Comilla = QStringLiteral("'");
-const QString ComillaDoble = QStringLiteral("''");
 
 // Where the next sentinel left in the text starts and ends, and the literal
 // it names; false when there is none.
@@ -91,14 +89,13 @@ bool PlantillaSentencia::EsCadena(const QString& literal) {
 // A text literal's value, as the translator would leave it: without N, its
 // quotes undoubled, and as stored date text where a date belongs.
 std::optional<QString> PlantillaSentencia::Valor(const QStringList& literales, int literal) const {
-    QString texto = literales.at(literal);
-    if (!texto.startsWith(QLatin1Char('\'')))
-        texto.remove(0, 1);
-    if (texto.size() < 2 || !texto.endsWith(QLatin1Char('\'')))
+    const QString& texto = literales.at(literal);
+    // An unfinished literal ('abc up to the end of the text) is left to the
+    // translator.
+    const qsizetype inicio = texto.startsWith(QLatin1Char('\'')) ? 0 : 1;
+    if (texto.size() - inicio < 2 || !texto.endsWith(QLatin1Char('\'')))
         return std::nullopt;
-    QString valor = texto.mid(1, texto.size() - 2);
-    if (valor.contains(QLatin1Char('\'')))
-        valor.replace(ComillaDoble, Comilla);
+    const QString valor = LiteralSql::Valor(texto);
     if (!enFecha_[static_cast<size_t>(literal)])
         return valor;
     auto& [vista, convertida] = ultimaFecha_[static_cast<size_t>(literal)];
@@ -126,11 +123,7 @@ std::optional<FormaParametrizada> PlantillaSentencia::Aplicar(const QStringList&
         const auto valor = Valor(literales, pieza.Literal);
         if (!valor)
             return std::nullopt;
-        forma.Texto += Comilla;
-        forma.Texto += valor->contains(QLatin1Char('\''))
-                           ? QString(*valor).replace(Comilla, ComillaDoble)
-                           : *valor;
-        forma.Texto += Comilla;
+        forma.Texto += LiteralSql::Texto(*valor);
     }
     forma.Parametros.reserve(static_cast<qsizetype>(parametros_.size()));
     for (const Parametro& parametro : parametros_) {

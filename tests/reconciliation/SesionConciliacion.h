@@ -3,6 +3,7 @@
 // statements this session sent, and small helpers to read results back.
 
 #include <QStringList>
+#include <sqlite3.h>
 
 #include "Corvane2.h"
 #include "SesionDePrueba.h"
@@ -46,6 +47,23 @@ struct SesionConciliacion : SesionDePrueba {
         return Filas(
             QStringLiteral("SELECT CONCILIACION, CONCILIADOCON FROM V_MV_TARJETAS WHERE ID = ") +
             QString::number(id));
+    }
+
+    // Every statement will succeed, but a deferred check makes the commit of
+    // a transaction that wrote a detail row fail.
+    bool ConfirmacionQueFalla() {
+        sqlite3* directa = nullptr;
+        if (sqlite3_open(base.Ruta().toUtf8().constData(), &directa) != SQLITE_OK)
+            return false;
+        const int creado = sqlite3_exec(
+            directa,
+            "CREATE TABLE padre (id INTEGER PRIMARY KEY);"
+            "CREATE TABLE hijo (p INTEGER REFERENCES padre(id) DEFERRABLE INITIALLY DEFERRED);"
+            "CREATE TRIGGER huerfano AFTER INSERT ON V_MV_TARJETASCON_DET "
+            "BEGIN INSERT INTO hijo VALUES (999); END;",
+            nullptr, nullptr, nullptr);
+        sqlite3_close(directa);
+        return creado == SQLITE_OK;
     }
 
     QStringList Mensajes() const {

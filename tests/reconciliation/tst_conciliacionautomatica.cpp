@@ -200,18 +200,7 @@ void PruebaConciliacionAutomatica::fallaAlConfirmarNoSeAnunciaComoExito() {
         1  | A1     | 111      | 10      | RTA
         11 | A1     | 111      | 10      | COBR
     )")));
-    // Every statement succeeds, but a deferred check makes the commit fail.
-    sqlite3* directa = nullptr;
-    QCOMPARE(sqlite3_open(s.base.Ruta().toUtf8().constData(), &directa), SQLITE_OK);
-    const int creado = sqlite3_exec(
-        directa,
-        "CREATE TABLE padre (id INTEGER PRIMARY KEY);"
-        "CREATE TABLE hijo (p INTEGER REFERENCES padre(id) DEFERRABLE INITIALLY DEFERRED);"
-        "CREATE TRIGGER huerfano AFTER INSERT ON V_MV_TARJETASCON_DET "
-        "BEGIN INSERT INTO hijo VALUES (999); END;",
-        nullptr, nullptr, nullptr);
-    sqlite3_close(directa);
-    QCOMPARE(creado, SQLITE_OK);
+    QVERIFY(s.ConfirmacionQueFalla());
     s.base.dialogos.Respuestas << Vb::Si;
     int recargas = 0;
     ConciliacionAutomatica(s.sesion, [&recargas]() { ++recargas; }).Ejecutar();

@@ -608,18 +608,7 @@ void PruebaMesaConciliacion::compararCanceladoConservaLoEscrito() {
 void PruebaMesaConciliacion::compararQueNoSePudoGrabarRecargaLasListas() {
     SesionConciliacion s;
     CargarParaAplicar(s, {"10"}, {"10"});
-    // Every statement succeeds, but a deferred check makes the commit fail.
-    sqlite3* directa = nullptr;
-    QCOMPARE(sqlite3_open(s.base.Ruta().toUtf8().constData(), &directa), SQLITE_OK);
-    const int creado = sqlite3_exec(
-        directa,
-        "CREATE TABLE padre (id INTEGER PRIMARY KEY);"
-        "CREATE TABLE hijo (p INTEGER REFERENCES padre(id) DEFERRABLE INITIALLY DEFERRED);"
-        "CREATE TRIGGER huerfano AFTER INSERT ON V_MV_TARJETASCON_DET "
-        "BEGIN INSERT INTO hijo VALUES (999); END;",
-        nullptr, nullptr, nullptr);
-    sqlite3_close(directa);
-    QCOMPARE(creado, SQLITE_OK);
+    QVERIFY(s.ConfirmacionQueFalla());
     MesaConciliacion m(s.sesion);
     Abrir(m, QStringLiteral("1"));
     s.base.dialogos.Llamadas.clear();
