@@ -39,7 +39,12 @@ private:
     void BuscarYGrabar(const Recordset& venta, const QString& cuenta);
     void LeerCobros(const QString& cuenta);
     static QString TarjetaComparable(const QString& tarjeta);
-    bool GrabarPar(const QString& cuenta, const QString& idVenta, const QString& idCobro);
+    enum class Par { Grabado, VentaTomada, CobroTomado, Fallido };
+    Par GrabarPar(const QString& cuenta, const QString& idVenta, const QString& idCobro);
+    bool IniciarTramo();
+    // Commits the stretch under way; false when none is open or the commit
+    // failed.
+    bool Comprometer();
     void ConfirmarTramo();
     void AvisarFalla();
 
@@ -55,7 +60,9 @@ private:
     int paresEnTransaccion_ = 0;
     int paresPorTramo_ = std::numeric_limits<int>::max();
     QElapsedTimer tramo_;
-    void IniciarTramo();
+    bool enTransaccion_ = false;
+    // A write failed (other than a movement another station took): the
+    // stretch under way is not committed and the pass ends in failure.
     bool fallaGrabacion_ = false;
     // The open collections of one account, by card and amount, oldest first;
     // read again in each transaction so that they are what it sees.
