@@ -26,9 +26,10 @@ public:
     // A transaction is committed after this long, so that a crash loses at
     // most one stretch of pairs (never half a pair). Each commit writes again
     // every page its stretch touched (a pass over many rows touches most of
-    // the movement indexes), so stretches are long: a pass of a hundred
-    // thousand sales fits in one.
-    static constexpr int MilisegundosPorTransaccion = 10000;
+    // the movement indexes), so stretches are long; but a stretch holds the
+    // write lock, and another station waits for it five seconds at most, so
+    // each stretch ends well before that.
+    static constexpr int MilisegundosPorTransaccion = 3000;
     // A shorter stretch, for a run that must cross commits with few pairs.
     void ParesPorTramo(int pares) { paresPorTramo_ = pares; }
 
