@@ -9,6 +9,7 @@
 #include "LiteralSql.h"
 #include "ParejaConciliacion.h"
 #include "Sesion.h"
+#include "TransaccionConciliacion.h"
 #include "Vb.h"
 
 namespace {
@@ -66,7 +67,12 @@ void ConciliacionAutomatica::Ejecutar() {
                ventas.IndiceCampo(QStringLiteral("ID"))};
     // Many pairs share one transaction: one commit per pair would cost a
     // disk sync each. Each pair is still whole (see GrabarPar).
-    IniciarTramo();
+    if (!IniciarTramo()) {
+        sesion_.db.CierraRecordset(ventas);
+        dialogos.CerrarProgreso();
+        AvisarFalla();
+        return;
+    }
     QString cuentaAnterior;
     bool primera = true;
     while (ventas.State() != 0 && !ventas.Eof() && !fallaGrabacion_) {
@@ -79,7 +85,7 @@ void ConciliacionAutomatica::Ejecutar() {
         dialogos.ProcesarEventos();
         if (Cancelado(cuenta)) {
             sesion_.db.CierraRecordset(ventas);
-            if (!sesion_.db.gCnn().CommitTrans())
+            if (!Comprometer())
                 AvisarFalla();
             return;
         }
@@ -89,7 +95,7 @@ void ConciliacionAutomatica::Ejecutar() {
     }
     sesion_.db.CierraRecordset(ventas);
     dialogos.CerrarProgreso();
-    if (fallaGrabacion_ || !sesion_.db.gCnn().CommitTrans()) {
+    if (fallaGrabacion_ || !Comprometer()) {
         AvisarFalla();
         return;
     }
@@ -178,21 +184,42 @@ void ConciliacionAutomatica::BuscarYGrabar(const Recordset& venta, const QString
     const QString tarjeta = Corvane2::ValorCampo(venta.Valor(campos_.Socio));
     const Moneda importe = Importe(venta.Valor(campos_.Importe));
     const auto hallado = cobros_.find({TarjetaComparable(tarjeta), importe.Diezmilesimos()});
-    if (hallado == cobros_.end() || hallado->empty())
+    if (hallado == cobros_.end())
         return;
     const QString idVenta = Corvane2::ValorCampo(venta.Valor(campos_.Id));
-    if (!GrabarPar(cuenta, idVenta, QString::number(hallado->front())))
-        return;
-    hallado->pop_front();
-    ConfirmarTramo();
+    while (!hallado->empty() && !fallaGrabacion_) {
+        const QString idCobro = QString::number(hallado->front());
+        switch (GrabarPar(cuenta, idVenta, idCobro)) {
+        case Par::Grabado:
+            hallado->pop_front();
+            ConfirmarTramo();
+            return;
+        case Par::CobroTomado:
+            // Another station took that collection: the next one that
+            // matches may still pair with this sale.
+            hallado->pop_front();
+            continue;
+        case Par::VentaTomada:
+        case Par::Fallido:
+            return;
+        }
+    }
 }
 
-// One pair: header when needed, then the detail with its movements. Should
-// the detail fail, a header written for it goes too, so the number is not
-// consumed by a reconciliation without pairs.
-bool ConciliacionAutomatica::GrabarPar(const QString& cuenta, const QString& idVenta,
-                                       const QString& idCobro) {
+// One pair: header when needed, then the detail with its movements, all
+// under one savepoint. A movement another station paired meanwhile undoes
+// the pair whole (the header written for it too, so the number is not
+// consumed by a reconciliation without pairs) and the pass goes on; any
+// other failure stops the pass.
+ConciliacionAutomatica::Par ConciliacionAutomatica::GrabarPar(const QString& cuenta,
+                                                              const QString& idVenta,
+                                                              const QString& idCobro) {
     DB_Dll& db = sesion_.db;
+    TransaccionConciliacion punto(db, true);
+    if (!punto.Abierta()) {
+        fallaGrabacion_ = true;
+        return Par::Fallido;
+    }
     const QString numero = QString::number(numero_);
     const int secuencia = secuencia_ + 1;
     bool cabeceraNueva = false;
@@ -206,16 +233,21 @@ bool ConciliacionAutomatica::GrabarPar(const QString& cuenta, const QString& idV
                               numero + QStringLiteral(",'") + LiteralSql::Comillas(cuenta) +
                               QStringLiteral("','") + FechasConciliacion::FechaCorta() +
                               QStringLiteral("')"));
-        if (HuboError(db))
-            return false;
+        if (HuboError(db)) {
+            fallaGrabacion_ = true;
+            return Par::Fallido;
+        }
         cabeceraNueva = true;
     }
-    const QString detalle = ParejaConciliacion::Grabar(db, numero_, secuencia, {idVenta}, {idCobro},
-                                                       ParejaConciliacion::Forma::Automatica);
-    if (detalle.isEmpty()) {
-        if (cabeceraNueva)
-            db.EjecutaConsultaSQL(QStringLiteral("DELETE V_MV_TARJETAS_CONC WHERE ID = ") + numero);
-        return false;
+    const ParejaConciliacion::Resultado pareja = ParejaConciliacion::Grabar(
+        db, numero_, secuencia, {idVenta}, {idCobro}, ParejaConciliacion::Forma::Automatica);
+    if (!pareja.Tomados.isEmpty()) {
+        punto.Deshacer();
+        return pareja.Tomados.contains(idVenta) ? Par::VentaTomada : Par::CobroTomado;
+    }
+    if (!pareja.Grabada() || !punto.Confirmar()) {
+        fallaGrabacion_ = true;
+        return Par::Fallido;
     }
     numeroConCabecera_ = numero_;
     secuencia_ = secuencia;
@@ -223,12 +255,24 @@ bool ConciliacionAutomatica::GrabarPar(const QString& cuenta, const QString& idV
     if (cabeceraNueva && !listaNumeros_.contains(marca, Qt::CaseInsensitive))
         listaNumeros_ += QStringLiteral("\r\n") + marca;
     ++conciliados_;
-    return true;
+    return Par::Grabado;
 }
 
-void ConciliacionAutomatica::IniciarTramo() {
-    sesion_.db.gCnn().BeginTrans();
+bool ConciliacionAutomatica::IniciarTramo() {
+    enTransaccion_ = sesion_.db.IniciarTransaccion();
     tramo_.start();
+    // Between two stretches another station may have taken the number this
+    // pass meant for an account it has not yet written a header for.
+    if (enTransaccion_ && numero_ != 0 && numero_ != numeroConCabecera_)
+        numero_ = NumeroSiguiente();
+    return enTransaccion_;
+}
+
+bool ConciliacionAutomatica::Comprometer() {
+    if (!enTransaccion_)
+        return false;
+    enTransaccion_ = !sesion_.db.gCnn().CommitTrans();
+    return !enTransaccion_;
 }
 
 void ConciliacionAutomatica::ConfirmarTramo() {
@@ -236,17 +280,16 @@ void ConciliacionAutomatica::ConfirmarTramo() {
         return;
     paresEnTransaccion_ = 0;
     cobrosLeidos_ = false;
-    if (!sesion_.db.gCnn().CommitTrans()) {
+    if (!Comprometer() || !IniciarTramo())
         fallaGrabacion_ = true;
-        return;
-    }
-    IniciarTramo();
 }
 
 // A commit that failed must not end in the list of numbers as if they were
 // stored: what the last confirmed stretch held is kept, the rest is gone.
 void ConciliacionAutomatica::AvisarFalla() {
-    sesion_.db.gCnn().RollbackTrans();
+    if (enTransaccion_)
+        sesion_.db.gCnn().RollbackTrans();
+    enTransaccion_ = false;
     sesion_.dialogos.Mensaje(QStringLiteral("No se pudo grabar la conciliación automática.\r\n"
                                             "Se conservan los pares grabados antes de la falla."),
                              Vb::OkSolo | Vb::Critico, TituloAtencion);

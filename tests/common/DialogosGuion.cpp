@@ -39,6 +39,8 @@ QString DialogosGuion::UnicoMensaje() const {
 
 int DialogosGuion::Mensaje(const QString& texto, int botones, const QString& titulo) {
     Llamadas << LlamadaDialogo{QStringLiteral("Mensaje"), titulo, texto, botones};
+    if (AlMostrarMensaje)
+        AlMostrarMensaje(Llamadas.last());
     return Respuestas.isEmpty() ? RespuestaSegura(botones) : Respuestas.dequeue();
 }
 

@@ -29,6 +29,9 @@ public:
     QQueue<QString> Archivos;
     // Set to make AvanzarProgreso report a cancel after this many calls (-1 never).
     int CancelarTrasAvances = -1;
+    // Runs when a message is shown, before it is answered (what happens
+    // elsewhere while the operator reads it).
+    std::function<void(const LlamadaDialogo&)> AlMostrarMensaje;
 
     QList<LlamadaDialogo> Llamadas;
     // What the access dialog showed each time it opened.

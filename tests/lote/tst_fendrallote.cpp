@@ -156,6 +156,11 @@ private slots:
         // Retrying unattended would loop forever: the routine is stopped.
         QTest::newRow("error del sistema")
             << int(Vb::AbortarReintentarIgnorar | Vb::Critico) << true << int(Vb::Abortar) << true;
+        QTest::newRow("base ocupada")
+            << int(Vb::ReintentarCancelar | Vb::Exclamacion) << true << int(Vb::Cancelar) << true;
+        // "Desea Intentarlo Nuevamente???" after a failed connection.
+        QTest::newRow("falla que pregunta")
+            << int(Vb::SiNo | Vb::Critico) << true << int(Vb::No) << true;
     }
     void consolaUnaLineaPorMensajeYRespuestas() {
         QFETCH(int, botones);
@@ -326,13 +331,28 @@ private slots:
 
         for (const QString& otra :
              {QStringLiteral("DELETE FROM V_MV_TARJETAS"),
-              QStringLiteral("SELECT ID FROM V_MV_TARJETAS; DELETE FROM V_MV_TARJETAS")}) {
+              QStringLiteral("SELECT ID FROM V_MV_TARJETAS; DELETE FROM V_MV_TARJETAS"),
+              QStringLiteral("SELECT * FROM V_MV_TARJETAS /* ' */; DELETE FROM V_MV_TARJETAS --'"),
+              QStringLiteral("SELECT ID, NROSOCIO FROM V_MV_TARJETAS WHERE NROSOCIO = '1' /* ' "
+                             "*/; DELETE FROM V_MV_TARJETAS")}) {
             QStringList linea = comun;
             linea[linea.indexOf(QStringLiteral("--sql")) + 1] = otra;
             const Corrida rechazada = Correr(linea);
             QCOMPARE(rechazada.codigo, 2);
-            QVERIFY(rechazada.errores.contains(QStringLiteral("una sola sentencia SELECT")));
+            QVERIFY2(rechazada.errores.contains(QStringLiteral("una sola sentencia SELECT")),
+                     qPrintable(rechazada.errores));
         }
+        // The key is a column name and nothing more.
+        for (const QString& clave :
+             {QStringLiteral("ID FROM V_MV_TARJETAS; DELETE FROM V_MV_TARJETAS; SELECT 1"),
+              QStringLiteral("ID; DELETE FROM V_MV_TARJETAS"), QStringLiteral("[ID]]")}) {
+            const Corrida rechazada = Correr(comun + QStringList{QStringLiteral("--clave"), clave});
+            QCOMPARE(rechazada.codigo, 2);
+            QVERIFY(rechazada.errores.contains(QStringLiteral("--clave")));
+        }
+        QCOMPARE(
+            Correr(comun + QStringList{QStringLiteral("--clave"), QStringLiteral("[ID]")}).codigo,
+            0);
         QCOMPARE(base.Valor(QStringLiteral("SELECT COUNT(*) FROM V_MV_TARJETAS")),
                  QStringLiteral("4"));
         // A ";" inside a text is part of the text.
@@ -393,14 +413,26 @@ private slots:
             QStringLiteral("SELECT IFNULL(GROUP_CONCAT(IZQUIERDA || '>' || DERECHA), '') FROM "
                            "V_MV_TARJETASCON_DET");
 
-        // Unbalanced, or a row the list does not hold: refused, nothing written.
+        // Unbalanced, a row the list does not hold, or ids that are not a
+        // list of numbers: refused before anything is written, the header
+        // of the new reconciliation included.
         Corrida c = aplicar(QStringLiteral("3"), QStringLiteral("11"));
         QCOMPARE(c.codigo, 1);
+        QVERIFY2(c.errores.contains(QStringLiteral("no coincide")), qPrintable(c.errores));
         c = aplicar(QStringLiteral("1,99"), QStringLiteral("11"));
         QCOMPARE(c.codigo, 1);
         QVERIFY2(c.errores.contains(QStringLiteral("No están en la lista de cupones: 99.")),
                  qPrintable(c.errores));
+        for (const QString& lista : {QStringLiteral("3 OR 1=1"), QStringLiteral("1,,2"),
+                                     QStringLiteral("1;2"), QStringLiteral("-1")}) {
+            c = aplicar(lista, QStringLiteral("11"));
+            QCOMPARE(c.codigo, 2);
+            QVERIFY2(c.errores.contains(QStringLiteral("--izquierda debe ser una lista")),
+                     qPrintable(c.errores));
+        }
         QCOMPARE(base.Valor(detalle), QString());
+        QCOMPARE(base.Valor(QStringLiteral("SELECT COUNT(*) FROM V_MV_TARJETAS_CONC")),
+                 QStringLiteral("0"));
 
         c = aplicar(QStringLiteral("1,2"), QStringLiteral("11"));
         QVERIFY2(c.codigo == 0, qPrintable(c.errores));

@@ -60,6 +60,8 @@ private slots:
     void cancelarConservaLosParesEscritos();
     void fallaAlConfirmarNoSeAnunciaComoExito();
     void tomaElCobroAbiertoMasAntiguoQueCoincide();
+    void parTomadoPorOtraEstacionSeDeshaceEntero();
+    void bloqueoDeOtraEstacionNoSeAnunciaComoExito();
 };
 
 void PruebaConciliacionAutomatica::emparejaPorCuentaTarjetaEImporte() {
@@ -132,8 +134,9 @@ void PruebaConciliacionAutomatica::emparejaPorCuentaTarjetaEImporte() {
                 .filter(QRegularExpression(
                     QStringLiteral("^UPDATE V_MV_TARJETAS SET CONCILIACION  = 1, "
                                    "FhConciliacion = '\\d\\d/\\d\\d/\\d\\d "
-                                   "\\d\\d:\\d\\d', CONCILIADOCON=\\d+ WHERE ID = "
-                                   "7 OR ID = 14$")))
+                                   "\\d\\d:\\d\\d', CONCILIADOCON=\\d+ WHERE \\(ID = "
+                                   "7 OR ID = 14\\) AND \\(CONCILIACION=0 OR CONCILIACION IS "
+                                   "NULL OR CONCILIACION=2\\)$")))
                 .size() == 1);
 }
 
@@ -334,6 +337,83 @@ void PruebaConciliacionAutomatica::tomaElCobroAbiertoMasAntiguoQueCoincide() {
     obtenidos.sort();
     esperados.sort();
     QCOMPARE(obtenidos, esperados);
+}
+
+// Triggers stand for another station that pairs a movement between the
+// moment the pass chose it and its update: the first attempt of collection
+// 10 and the sale 2. Each pair so met is undone whole (its detail row, its
+// header, the other station's change that came with it) and the pass goes
+// on: sale 1 takes the next matching collection.
+void PruebaConciliacionAutomatica::parTomadoPorOtraEstacionSeDeshaceEntero() {
+    SesionConciliacion s;
+    QVERIFY(s.Movimientos(QStringLiteral(R"(
+        ID | CUENTA | NROSOCIO | IMPORTE | TIPO
+        1  | A1     | 111      | 10      | RTA
+        2  | A1     | 222      | 20      | RTA
+        10 | A1     | 111      | 10      | COBR
+        11 | A1     | 111      | 10      | COBR
+        12 | A1     | 222      | 20      | COBR
+    )")));
+    sqlite3* directa = nullptr;
+    QCOMPARE(sqlite3_open(s.base.Ruta().toUtf8().constData(), &directa), SQLITE_OK);
+    const int creado = sqlite3_exec(
+        directa,
+        "CREATE TRIGGER otra_cobro AFTER INSERT ON V_MV_TARJETASCON_DET WHEN NEW.DERECHA = '10' "
+        "BEGIN UPDATE V_MV_TARJETAS SET CONCILIACION = 1, CONCILIADOCON = 99 WHERE ID = 10; END;"
+        "CREATE TRIGGER otra_venta AFTER INSERT ON V_MV_TARJETASCON_DET WHEN NEW.IZQUIERDA = '2' "
+        "BEGIN UPDATE V_MV_TARJETAS SET CONCILIACION = 1, CONCILIADOCON = 98 WHERE ID = 2; END;",
+        nullptr, nullptr, nullptr);
+    sqlite3_close(directa);
+    QCOMPARE(creado, SQLITE_OK);
+    s.base.dialogos.Respuestas << Vb::Si;
+    ConciliacionAutomatica pase(s.sesion, {});
+    pase.Ejecutar();
+
+    QCOMPARE(pase.Conciliados(), 1);
+    QCOMPARE(s.Filas("SELECT IDCONC, SECUENCIA, IZQUIERDA, DERECHA FROM V_MV_TARJETASCON_DET"),
+             QStringLiteral("1|1|1|11"));
+    QCOMPARE(s.Valor("SELECT COUNT(*) FROM V_MV_TARJETAS_CONC"), QStringLiteral("1"));
+    const QString detalle = s.Valor("SELECT ID FROM V_MV_TARJETASCON_DET");
+    QCOMPARE(s.Estado(1), QStringLiteral("1|") + detalle);
+    QCOMPARE(s.Estado(11), QStringLiteral("1|") + detalle);
+    for (const int abierto : {2, 10, 12})
+        QCOMPARE(s.Estado(abierto), QStringLiteral("|"));
+    QCOMPARE(s.Mensajes().last(),
+             QStringLiteral("Aviso al Usuario: Se generaron los siguientes números de "
+                            "conciliación: \r\n-> 1"));
+}
+
+// Another station holds the write lock for longer than the wait: the
+// operator sees it, cancels, and the pass reports that nothing was stored.
+void PruebaConciliacionAutomatica::bloqueoDeOtraEstacionNoSeAnunciaComoExito() {
+    qputenv("FENDRAL_ESPERA_BLOQUEO", "200");
+    SesionConciliacion s;
+    qunsetenv("FENDRAL_ESPERA_BLOQUEO");
+    QVERIFY(s.Movimientos(QStringLiteral(R"(
+        ID | CUENTA | NROSOCIO | IMPORTE | TIPO
+        1  | A1     | 111      | 10      | RTA
+        11 | A1     | 111      | 10      | COBR
+    )")));
+    sqlite3* otra = nullptr;
+    QCOMPARE(sqlite3_open(s.base.Ruta().toUtf8().constData(), &otra), SQLITE_OK);
+    QCOMPARE(sqlite3_exec(otra, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    s.base.dialogos.Respuestas << Vb::Si << Vb::Cancelar;
+    int recargas = 0;
+    ConciliacionAutomatica pase(s.sesion, [&recargas]() { ++recargas; });
+    pase.Ejecutar();
+    sqlite3_exec(otra, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(otra);
+
+    QCOMPARE(pase.Conciliados(), 0);
+    QCOMPARE(recargas, 0);
+    const auto mensajes = s.base.dialogos.Mensajes();
+    QCOMPARE(mensajes.size(), 3);
+    QCOMPARE(mensajes[1].Botones, Vb::ReintentarCancelar | Vb::Exclamacion);
+    QCOMPARE(mensajes[2].Texto,
+             QStringLiteral("No se pudo grabar la conciliación automática.\r\n"
+                            "Se conservan los pares grabados antes de la falla."));
+    QCOMPARE(s.Valor("SELECT COUNT(*) FROM V_MV_TARJETASCON_DET"), QStringLiteral("0"));
+    QCOMPARE(s.Estado(1), QStringLiteral("|"));
 }
 
 QTEST_MAIN(PruebaConciliacionAutomatica)

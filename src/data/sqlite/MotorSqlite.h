@@ -38,12 +38,20 @@ public:
     bool IniciarTransaccion(ColeccionErrores& errores) override;
     bool ConfirmarTransaccion(ColeccionErrores& errores) override;
     bool DeshacerTransaccion(ColeccionErrores& errores) override;
+    bool MarcarPunto(const QString& nombre, ColeccionErrores& errores) override;
+    bool VolverAlPunto(const QString& nombre, ColeccionErrores& errores) override;
+    bool LiberarPunto(const QString& nombre, ColeccionErrores& errores) override;
+    bool SoloLee(const QString& sentencia, ColeccionErrores& errores) override;
     QStringList Tablas() override;
     QStringList Columnas(const QString& tabla) override;
 
     // The file named by "Data Source" (any case, blanks around "=") of a
     // connection string; empty when there is none.
     static QString RutaDeCadena(const QString& cadena);
+
+    // How long a statement waits for another station's write lock, in
+    // milliseconds: 5 seconds, or FENDRAL_ESPERA_BLOQUEO when set (tests).
+    static int EsperaBloqueo();
 
     const TraductorSqlite& Traductor() const { return traductor_; }
     // Statements run on a prepared form kept from an earlier run.
@@ -61,6 +69,8 @@ private:
     struct Receptor {
         std::function<void(sqlite3_stmt*)> AlPreparar;
         std::function<void(sqlite3_stmt*)> Fila;
+        // A query: a text of several statements is refused, not run.
+        bool UnaSentencia = false;
     };
 
     bool Verificar(const QString& ruta, bool existe, ColeccionErrores& errores);
@@ -76,6 +86,9 @@ private:
     bool Correr(const FormaParametrizada& forma, ColeccionErrores& errores,
                 const Receptor& receptor, long* afectados);
     bool CorrerSinPreparar(const QString& sqlite, ColeccionErrores& errores, long* afectados);
+    // Whether what follows a prepared statement is only blanks and comments.
+    bool RestoVacio(const char* cola) const;
+    bool Punto(const QString& orden, const QString& nombre, ColeccionErrores& errores);
     void RegistrarFalla(ColeccionErrores& errores) const;
     QString TablaActualizable(const QString& sqlite) const;
     bool AbrirFalla(ColeccionErrores& errores, const QString& descripcion, int codigo);
