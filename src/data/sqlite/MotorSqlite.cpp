@@ -7,6 +7,7 @@
 
 #include "ErroresSqlite.h"
 #include "FechaSql.h"
+#include "IgualdadSinBlancos.h"
 #include "LectorResultado.h"
 #include "Moneda.h"
 #include "PalabrasSql.h"
@@ -162,6 +163,9 @@ bool MotorSqlite::Abrir(const QString& cadenaConexion, ColeccionErrores& errores
             db_ ? sqlite3_extended_errcode(db_) : SQLITE_CANTOPEN);
     }
     sqlite3_extended_result_codes(db_, 1);
+    // A name in brackets becomes a quoted name; a column that does not exist
+    // must fail as on the server ("invalid column"), not read as a text.
+    sqlite3_db_config(db_, SQLITE_DBCONFIG_DQS_DML, 0, nullptr);
     sqlite3_busy_timeout(db_, EsperaApertura);
     if (!nuevo) {
         // Read and lock before anything writes: a file that is not ours, or
@@ -412,6 +416,11 @@ bool MotorSqlite::EjecutarTraducida(const QString& sqlite, long& afectados,
     return ok;
 }
 
+// In SQLite's dialect, and comparing text as the suite's server does.
+QString MotorSqlite::Traducir(const QString& sentencia, QStringList* enFecha) const {
+    return IgualdadSinBlancos::Reescribir(traductor_.Traducir(sentencia, enFecha));
+}
+
 // A script of one statement that is neither empty nor DDL, translated; empty
 // otherwise.
 std::optional<CachePlantillas::Traduccion> MotorSqlite::TraducirUnica(const QString& script,
@@ -419,7 +428,7 @@ std::optional<CachePlantillas::Traduccion> MotorSqlite::TraducirUnica(const QStr
     const QStringList sentencias = TraductorSqlite::DividirLote(script);
     if (sentencias.size() != 1)
         return std::nullopt;
-    const QString sqlite = traductor_.Traducir(sentencias.front(), enFecha);
+    const QString sqlite = Traducir(sentencias.front(), enFecha);
     FormaParametrizada forma = FormaParametrizada::Desde(sqlite);
     if (forma.Texto.trimmed().isEmpty() || !forma.Reutilizable)
         return std::nullopt;
@@ -441,7 +450,7 @@ bool MotorSqlite::Ejecutar(const QString& script, long& afectados, ColeccionErro
         return Correr(unica->Forma, errores, {}, &afectados);
     bool ok = true;
     for (const QString& sentencia : TraductorSqlite::DividirLote(script)) {
-        if (!EjecutarTraducida(traductor_.Traducir(sentencia), afectados, errores))
+        if (!EjecutarTraducida(Traducir(sentencia), afectados, errores))
             ok = false;
     }
     return ok;
@@ -517,7 +526,7 @@ std::optional<ResultadoConsulta> MotorSqlite::Consultar(const QString& sentencia
 std::optional<CachePlantillas::Traduccion>
 MotorSqlite::TraducirConsulta(const QString& sentencia, bool actualizable,
                               QStringList* enFecha) const {
-    QString sqlite = traductor_.Traducir(sentencia, enFecha);
+    QString sqlite = Traducir(sentencia, enFecha);
     const QString tabla = actualizable ? TablaActualizable(sqlite) : QString();
     if (!tabla.isEmpty()) {
         SecuenciaTokens s(sqlite);

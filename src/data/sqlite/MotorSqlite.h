@@ -46,6 +46,9 @@ public:
     static QString RutaDeCadena(const QString& cadena);
 
     const TraductorSqlite& Traductor() const { return traductor_; }
+    // What the engine runs for a statement: the translation, with text
+    // equality ignoring trailing blanks (IgualdadSinBlancos).
+    QString Traducir(const QString& sentencia, QStringList* enFecha = nullptr) const;
     // Statements run on a prepared form kept from an earlier run.
     long SentenciasReutilizadas() const { return reutilizadas_; }
     // Statements formed from the template of their shape, without the translator.
