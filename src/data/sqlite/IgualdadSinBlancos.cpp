@@ -1,5 +1,8 @@
 #include "IgualdadSinBlancos.h"
 
+#include <QHash>
+#include <QStringList>
+
 #include "PalabrasSql.h"
 #include "SecuenciaTokens.h"
 
@@ -70,6 +73,67 @@ bool AntesAbreOperando(const SecuenciaTokens& s, int antes) {
            (PalabrasSql::EsReservada(s[antes]) && !s[antes].EsPalabra(u"COLLATE"));
 }
 
+// Lists longer than this are left to the range, which costs no more.
+constexpr int AnchoMaximoLista = 64;
+
+// The tables a statement names (FROM lists, JOIN, UPDATE, INTO), by alias and
+// by name, upper case.
+QHash<QString, QString> Tablas(const SecuenciaTokens& s, QStringList& enOrden) {
+    QHash<QString, QString> porNombre;
+    for (int i = 0; i < s.Tam(); ++i) {
+        const bool lista = s[i].EsPalabra(u"FROM");
+        if (!lista && !s[i].EsPalabra(u"JOIN") && !s[i].EsPalabra(u"UPDATE") &&
+            !s[i].EsPalabra(u"INTO"))
+            continue;
+        for (int j = s.Siguiente(i); s.Valido(j) && PalabrasSql::EsNombre(s[j]);) {
+            const QString tabla = s[j].Nombre().toUpper();
+            enOrden << tabla;
+            porNombre.insert(tabla, tabla);
+            int siguiente = s.Siguiente(j);
+            if (s.EsPalabra(siguiente, u"AS"))
+                siguiente = s.Siguiente(siguiente);
+            if (s.Valido(siguiente) && PalabrasSql::EsNombre(s[siguiente])) {
+                porNombre.insert(s[siguiente].Nombre().toUpper(), tabla);
+                siguiente = s.Siguiente(siguiente);
+            }
+            if (!lista || !s.EsSimbolo(siguiente, u","))
+                break;
+            j = s.Siguiente(siguiente);
+        }
+    }
+    return porNombre;
+}
+
+// What the schema says of the column [inicio, fin]: its text length, -1 for
+// no text, empty when unknown.
+std::optional<int> AnchoColumna(const SecuenciaTokens& s, int inicio, int fin,
+                                const IgualdadSinBlancos::ConsultaAncho& ancho,
+                                const QHash<QString, QString>& tablas, const QStringList& enOrden) {
+    if (!ancho)
+        return std::nullopt;
+    const QString columna = s[fin].Nombre();
+    if (inicio != fin) {
+        const int calificador = s.Anterior(s.Anterior(fin));
+        const QString tabla = tablas.value(s[calificador].Nombre().toUpper());
+        return tabla.isEmpty() ? std::nullopt : ancho(tabla, columna);
+    }
+    for (const QString& tabla : enOrden)
+        if (const auto a = ancho(tabla, columna))
+            return a;
+    return std::nullopt;
+}
+
+// col IN ('t', 't ', ... up to the column's length), trimmed literal first.
+QString Lista(const QString& columna, const QString& literal, int largo, bool distinto) {
+    const QString recortado = QStringLiteral("rtrim(") + literal + QLatin1Char(')');
+    QStringList valores{recortado};
+    for (int n = 1; n <= largo; ++n)
+        valores << recortado + QStringLiteral(" || '") + QString(n, QLatin1Char(' ')) +
+                       QLatin1Char('\'');
+    return columna + (distinto ? QStringLiteral(" NOT IN (") : QStringLiteral(" IN (")) +
+           valores.join(QStringLiteral(", ")) + QLatin1Char(')');
+}
+
 QString Condicion(const QString& columna, const QString& literal, bool distinto) {
     const QString recortado = QStringLiteral("rtrim(") + literal + QLatin1Char(')');
     const QString igual = QLatin1Char('(') + columna + QStringLiteral(" >= ") + recortado +
@@ -89,10 +153,24 @@ void Reemplazar(SecuenciaTokens& s, int desde, int hasta, const QString& texto) 
 
 } // namespace
 
-QString IgualdadSinBlancos::Reescribir(const QString& sqlite) {
+QString IgualdadSinBlancos::Reescribir(const QString& sqlite, const ConsultaAncho& ancho) {
     if (!sqlite.contains(QLatin1Char('\'')))
         return sqlite;
     SecuenciaTokens s(sqlite);
+    QStringList enOrden;
+    const QHash<QString, QString> tablas = Tablas(s, enOrden);
+    // The condition for the column [inicio, fin] against a literal; empty
+    // when the column holds no text and "=" stays as written.
+    const auto condicion = [&](int inicio, int fin, const QString& literal,
+                               bool distinto) -> std::optional<QString> {
+        const QString columna = s.Texto(inicio, fin + 1).trimmed();
+        const std::optional<int> largo = AnchoColumna(s, inicio, fin, ancho, tablas, enOrden);
+        if (largo && *largo < 0)
+            return std::nullopt;
+        if (largo && *largo > 0 && *largo <= AnchoMaximoLista)
+            return Lista(columna, literal, *largo, distinto);
+        return Condicion(columna, literal, distinto);
+    };
     bool cambiada = false;
     for (int i = 0; i < s.Tam(); ++i) {
         const bool distinto = s.EsSimbolo(i, u"<>") || s.EsSimbolo(i, u"!=");
@@ -107,10 +185,10 @@ QString IgualdadSinBlancos::Reescribir(const QString& sqlite) {
             const int inicio = ColumnaQueTermina(s, izquierda);
             if (inicio < 0 || !EnCondicion(s, i))
                 continue;
-            Reemplazar(
-                s, inicio, derecha,
-                Condicion(s.Texto(inicio, izquierda + 1).trimmed(), s[derecha].Texto, distinto));
-            cambiada = true;
+            if (const auto texto = condicion(inicio, izquierda, s[derecha].Texto, distinto)) {
+                Reemplazar(s, inicio, derecha, *texto);
+                cambiada = true;
+            }
             continue;
         }
         // 'text' = column
@@ -119,9 +197,10 @@ QString IgualdadSinBlancos::Reescribir(const QString& sqlite) {
         const int fin = ColumnaQueEmpieza(s, derecha);
         if (fin < 0 || !CierraOperando(s, s.Siguiente(fin)) || !EnCondicion(s, i))
             continue;
-        Reemplazar(s, izquierda, fin,
-                   Condicion(s.Texto(derecha, fin + 1).trimmed(), s[izquierda].Texto, distinto));
-        cambiada = true;
+        if (const auto texto = condicion(derecha, fin, s[izquierda].Texto, distinto)) {
+            Reemplazar(s, izquierda, fin, *texto);
+            cambiada = true;
+        }
     }
     return cambiada ? s.Texto() : sqlite;
 }

@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <sqlite3.h>
 
 #include "ErroresSqlite.h"
@@ -302,6 +303,11 @@ void MotorSqlite::LeerEsquema() {
                                      .toUpper();
             info.EsFecha.insert(nombre.toUpper(), tipo.contains(QLatin1String("DATE")) ||
                                                       tipo.contains(QLatin1String("TIME")));
+            if (tipo.contains(QLatin1String("CHAR")) || tipo.contains(QLatin1String("TEXT"))) {
+                static const QRegularExpression largo(QStringLiteral("\\(\\s*(\\d+)\\s*\\)"));
+                const QRegularExpressionMatch m = largo.match(tipo);
+                info.AnchoTexto.insert(nombre.toUpper(), m.hasMatch() ? m.captured(1).toInt() : 0);
+            }
         }
         tablas_.insert(info.Nombre.toUpper(), info);
     }
@@ -316,6 +322,15 @@ std::optional<bool> MotorSqlite::ColumnaEsFecha(const QString& tabla,
     if (esFecha == info->EsFecha.constEnd())
         return std::nullopt;
     return *esFecha;
+}
+
+// A column's declared text length (0: none); -1 for a column that holds no
+// text; empty when the table or the column is unknown.
+std::optional<int> MotorSqlite::AnchoDeTexto(const QString& tabla, const QString& columna) const {
+    const auto info = tablas_.constFind(tabla.toUpper());
+    if (info == tablas_.constEnd() || !info->EsFecha.contains(columna.toUpper()))
+        return std::nullopt;
+    return info->AnchoTexto.value(columna.toUpper(), -1);
 }
 
 void MotorSqlite::Cerrar() {
@@ -418,7 +433,10 @@ bool MotorSqlite::EjecutarTraducida(const QString& sqlite, long& afectados,
 
 // In SQLite's dialect, and comparing text as the suite's server does.
 QString MotorSqlite::Traducir(const QString& sentencia, QStringList* enFecha) const {
-    return IgualdadSinBlancos::Reescribir(traductor_.Traducir(sentencia, enFecha));
+    return IgualdadSinBlancos::Reescribir(traductor_.Traducir(sentencia, enFecha),
+                                          [this](const QString& tabla, const QString& columna) {
+                                              return AnchoDeTexto(tabla, columna);
+                                          });
 }
 
 // A script of one statement that is neither empty nor DDL, translated; empty

@@ -59,6 +59,8 @@ private:
         QString Nombre;
         bool EsVista = false;
         QHash<QString, bool> EsFecha; // by upper-case column name
+        // Text columns: their declared length, 0 when none.
+        QHash<QString, int> AnchoTexto;
     };
     // What a run does with the statement once bound, and with each row.
     struct Receptor {
@@ -71,6 +73,7 @@ private:
     void Configurar();
     void LeerEsquema();
     std::optional<bool> ColumnaEsFecha(const QString& tabla, const QString& columna) const;
+    std::optional<int> AnchoDeTexto(const QString& tabla, const QString& columna) const;
     bool EjecutarTraducida(const QString& sqlite, long& afectados, ColeccionErrores& errores);
     std::optional<CachePlantillas::Traduccion> TraducirUnica(const QString& script,
                                                              QStringList* enFecha) const;
