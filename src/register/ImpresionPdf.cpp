@@ -58,7 +58,8 @@ QList<int> Posiciones(const DocumentoReporte& d, int ancho) {
 }
 
 void Celda(QPainter& p, const QRect& caja, const QString& texto, bool derecha) {
-    const QRect adentro = caja.adjusted(2, 0, -2, 0);
+    // An amount keeps a gap before the column that follows it.
+    const QRect adentro = caja.adjusted(2, 0, derecha ? -8 : -2, 0);
     const QString visible = p.fontMetrics().elidedText(texto, Qt::ElideRight, adentro.width());
     p.drawText(adentro, Qt::AlignVCenter | (derecha ? Qt::AlignRight : Qt::AlignLeft), visible);
 }
