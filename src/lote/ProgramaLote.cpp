@@ -60,10 +60,13 @@ const std::vector<ProgramaLote::Orden>& ProgramaLote::Ordenes() {
          L("concilia a mano los cupones de venta indicados (F7)"),
          {}, 1, 1000000, &ProgramaLote::MarcarManual},
         {L("aplicar"), L("aplicar --conciliacion N --cuenta C --izquierda ID[,ID...] "
-                         "--derecha ID[,ID...] [--fecha DD/MM/YYYY]"),
+                         "--derecha ID[,ID...] [--fecha DD/MM/YYYY] "
+                         "[--desde DD/MM/YYYY --hasta DD/MM/YYYY]"),
          L("en la mesa de conciliación: abre o crea la conciliación N, marca esos movimientos y "
-           "aplica"),
-         {L("--conciliacion"), L("--cuenta"), L("--izquierda"), L("--derecha"), L("--fecha")},
+           "aplica; --desde y --hasta limitan las listas como en la ventana (sin ellas, el mes "
+           "en curso)"),
+         {L("--conciliacion"), L("--cuenta"), L("--izquierda"), L("--derecha"), L("--fecha"),
+          L("--desde"), L("--hasta")},
          0, 0, &ProgramaLote::Aplicar},
         {L("comparar"), L("comparar --conciliacion N --cuenta C [--campos 111111] "
                           "[--desde DD/MM/YYYY --hasta DD/MM/YYYY]"),
@@ -83,7 +86,9 @@ const std::vector<ProgramaLote::Orden>& ProgramaLote::Ordenes() {
          1, 1, &ProgramaLote::Reporte},
         {L("exportar"), L("exportar --sql \"SELECT ...\" [--clave CAMPO] [--pagina N] "
                           "[--tamano N] --xlsx ARCHIVO"),
-         L("exporta una página de la grilla a una planilla (clave por omisión: ID)"),
+         L("exporta una página de la grilla a una planilla (clave por omisión: ID); sin "
+           "--tamano, la página tiene el tamaño por omisión de la grilla; --tamano 0 exporta "
+           "todas las filas"),
          {L("--sql"), L("--clave"), L("--pagina"), L("--tamano"), L("--xlsx")},
          0, 0, &ProgramaLote::Exportar},
     };
@@ -383,7 +388,8 @@ int ProgramaLote::Exportar(const ArgumentosLote& a) {
     const long tamano = a.Tiene(QStringLiteral("--tamano"))
                             ? a.Opcion(QStringLiteral("--tamano")).toLong(&tamanoValido)
                             : 0;
-    if (sql.isEmpty() || destino.isEmpty() || !paginaValida || pagina < 1 || !tamanoValido) {
+    if (sql.isEmpty() || destino.isEmpty() || !paginaValida || pagina < 1 || !tamanoValido ||
+        tamano < 0) {
         dialogos_.Mensaje(QStringLiteral("Indique --sql \"SELECT ...\" y --xlsx ARCHIVO; "
                                          "--pagina y --tamano son números."),
                           Vb::Critico, QStringLiteral("fendral-lote"));
@@ -413,6 +419,9 @@ int ProgramaLote::Exportar(const ArgumentosLote& a) {
     grilla.SetPrimaryKey(clave);
     if (tamano > 0)
         grilla.SetPageSize(tamano);
+    // One page that holds every row.
+    else if (a.Tiene(QStringLiteral("--tamano")))
+        grilla.SetPageSize(TodasLasFilas);
     grilla.SetSql(sql);
     grilla.LoadTsDBGrid();
     if (dialogos_.HuboError())

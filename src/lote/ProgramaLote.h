@@ -18,6 +18,8 @@ class Sesion;
 class ProgramaLote {
 public:
     enum Salida : int { Bien = 0, Fallo = 1, LineaErronea = 2 };
+    // The page size `exportar --tamano 0` gives the grid: one page, every row.
+    static constexpr long TodasLasFilas = 2147483647L;
 
     // `escribirSalida` gets what an order prints as its result (a parameter's
     // value); messages go to the console Dialogos.

@@ -29,6 +29,18 @@ Moneda Importe(const QVariant& valor) {
     return Corvane2::ValorNumerico(Corvane2::ValorCampo(valor));
 }
 
+// A code as the suite's server compares it: trailing blanks do not count.
+QStringView SinBlancosFinales(const QString& texto) {
+    qsizetype largo = texto.size();
+    while (largo > 0 && texto.at(largo - 1) == QLatin1Char(' '))
+        --largo;
+    return QStringView(texto).left(largo);
+}
+
+bool MismaCuenta(const QString& a, const QString& b) {
+    return SinBlancosFinales(a).compare(SinBlancosFinales(b), Qt::CaseInsensitive) == 0;
+}
+
 } // namespace
 
 ConciliacionAutomatica::ConciliacionAutomatica(Sesion& sesion, std::function<void()> recargar)
@@ -77,7 +89,7 @@ void ConciliacionAutomatica::Ejecutar() {
     bool primera = true;
     while (ventas.State() != 0 && !ventas.Eof() && !fallaGrabacion_) {
         const QString cuenta = Corvane2::ValorCampo(ventas.Valor(campos_.Cuenta));
-        if (primera || cuenta.compare(cuentaAnterior, Qt::CaseInsensitive) != 0) {
+        if (primera || !MismaCuenta(cuenta, cuentaAnterior)) {
             numero_ = NumeroSiguiente();
             secuencia_ = 0;
             primera = false;
@@ -134,13 +146,15 @@ bool ConciliacionAutomatica::Cancelado(const QString& cuenta) {
     return true;
 }
 
-// The card as the column compares it: SQLite's NOCASE folds ASCII letters
-// only.
+// The card as the register compares it: SQLite's NOCASE folds ASCII letters
+// only, and trailing blanks do not count (a store's card keeps the blanks of
+// its fixed column, the issuer's is trimmed).
 QString ConciliacionAutomatica::TarjetaComparable(const QString& tarjeta) {
     const auto mayuscula = [](QChar c) { return c >= QLatin1Char('A') && c <= QLatin1Char('Z'); };
-    if (std::none_of(tarjeta.cbegin(), tarjeta.cend(), mayuscula))
-        return tarjeta;
-    QString plegada = tarjeta;
+    const QStringView sinBlancos = SinBlancosFinales(tarjeta);
+    if (std::none_of(sinBlancos.cbegin(), sinBlancos.cend(), mayuscula))
+        return sinBlancos.size() == tarjeta.size() ? tarjeta : sinBlancos.toString();
+    QString plegada = sinBlancos.toString();
     for (QChar& c : plegada) {
         if (mayuscula(c))
             c = QChar(c.unicode() + ('a' - 'A'));
@@ -179,7 +193,7 @@ void ConciliacionAutomatica::LeerCobros(const QString& cuenta) {
 }
 
 void ConciliacionAutomatica::BuscarYGrabar(const Recordset& venta, const QString& cuenta) {
-    if (!cobrosLeidos_ || cuenta.compare(cuentaDeCobros_, Qt::CaseInsensitive) != 0)
+    if (!cobrosLeidos_ || !MismaCuenta(cuenta, cuentaDeCobros_))
         LeerCobros(cuenta);
     const QString tarjeta = Corvane2::ValorCampo(venta.Valor(campos_.Socio));
     const Moneda importe = Importe(venta.Valor(campos_.Importe));

@@ -75,6 +75,9 @@ private slots:
     void convert103FiltraPorDia();
     void fechaSoloDondeHayColumnaDeFecha();
     void textoSeComparaSinMayusculas();
+    void igualdadSinBlancosFinales_data();
+    void igualdadSinBlancosFinales();
+    void asignacionGuardaLosBlancos();
     void loteSigueTrasUnaFalla();
     void loteDeshecho();
     void codigosNativos_data();
@@ -298,6 +301,97 @@ void TstMotorSqlite::textoSeComparaSinMayusculas() {
     QCOMPARE(rango->Filas[0][0].toLongLong(), 2);
 }
 
+// A store's card keeps the blanks of its fixed column; the issuer's line is
+// trimmed. The suite's server ignores trailing blanks in "=", and so must we,
+// in a statement that a plain sqlite3 (no function or collation of ours) runs.
+void TstMotorSqlite::igualdadSinBlancosFinales_data() {
+    QTest::addColumn<QString>("condicion");
+    QTest::addColumn<QString>("ids");
+    QTest::newRow("tarjeta guardada con blanco") << "NROSOCIO = '371234567890123'"
+                                                 << "1";
+    QTest::newRow("literal con blancos") << "NROSOCIO = '4500   '"
+                                         << "2";
+    QTest::newRow("literal a la izquierda") << "'371234567890123' = NROSOCIO"
+                                            << "1";
+    QTest::newRow("mayusculas y blancos") << "CUENTA = 'ABC' AND OBSERVACIONES = 'cobr'"
+                                          << "1,2";
+    QTest::newRow("calificada y entre parentesis") << "(T.CUENTA = 'xyz' OR T.CUENTA = 'nada')"
+                                                   << "3,4";
+    QTest::newRow("distinto") << "CUENTA <> 'abc' AND NROSOCIO != '4502'"
+                              << "4";
+    QTest::newRow("prefijo no es igual") << "NROSOCIO = '450'"
+                                         << "";
+    QTest::newRow("blanco al comienzo cuenta") << "NROSOCIO = ' 4500'"
+                                               << "";
+    QTest::newRow("vacio iguala blancos") << "OBSERVACIONES = ''"
+                                          << "4";
+    QTest::newRow("numero como texto") << "ID = '03' OR IMPORTE = '7.0'"
+                                       << "2,3";
+    QTest::newRow("subconsulta") << "ID IN (SELECT ID FROM V_MV_TARJETAS WHERE CUENTA = 'XYZ ')"
+                                 << "3,4";
+    QTest::newRow("case when") << "CASE WHEN NROSOCIO = '4503' THEN 1 ELSE 0 END = 1"
+                               << "4";
+}
+
+void TstMotorSqlite::igualdadSinBlancosFinales() {
+    QFETCH(QString, condicion);
+    QFETCH(QString, ids);
+    QVERIFY2(Abrir(), qPrintable(Descripciones(errores_)));
+    long afectados = 0;
+    QVERIFY2(
+        motor_->Ejecutar("INSERT INTO V_MV_TARJETAS (CUENTA,NROSOCIO,IMPORTE,OBSERVACIONES) VALUES "
+                         "('abc','371234567890123 ',12.5,'COBR')\r\n"
+                         "INSERT INTO V_MV_TARJETAS (CUENTA,NROSOCIO,IMPORTE,OBSERVACIONES) VALUES "
+                         "('abc  ','4500',7,'COBR ')\r\n"
+                         "INSERT INTO V_MV_TARJETAS (CUENTA,NROSOCIO,IMPORTE,OBSERVACIONES) VALUES "
+                         "('XYZ','4502',1,'RTA')\r\n"
+                         "INSERT INTO V_MV_TARJETAS (CUENTA,NROSOCIO,IMPORTE,OBSERVACIONES) VALUES "
+                         "('xyz ','4503',2,'   ')",
+                         afectados, errores_),
+        qPrintable(Descripciones(errores_)));
+    const QString sentencia =
+        QStringLiteral("SELECT ID FROM V_MV_TARJETAS T WHERE ") + condicion + " ORDER BY ID";
+    // Twice: the second run takes the statement's kept form.
+    for (int vuelta = 0; vuelta < 2; ++vuelta) {
+        const auto r = Consultar(sentencia);
+        QVERIFY(r);
+        QStringList obtenidos;
+        for (const auto& fila : r->Filas)
+            obtenidos << fila[0].toString();
+        QCOMPARE(obtenidos.join(QLatin1Char(',')), ids);
+    }
+    sqlite3* directa = nullptr;
+    QCOMPARE(sqlite3_open_v2(QFile::encodeName(ruta_).constData(), &directa, SQLITE_OPEN_READONLY,
+                             nullptr),
+             SQLITE_OK);
+    sqlite3_stmt* st = nullptr;
+    const QByteArray texto = motor_->Traducir(sentencia).toUtf8();
+    QVERIFY2(sqlite3_prepare_v2(directa, texto.constData(), -1, &st, nullptr) == SQLITE_OK,
+             sqlite3_errmsg(directa));
+    QStringList directos;
+    while (sqlite3_step(st) == SQLITE_ROW)
+        directos << QString::number(sqlite3_column_int64(st, 0));
+    sqlite3_finalize(st);
+    sqlite3_close(directa);
+    QCOMPARE(directos.join(QLatin1Char(',')), ids);
+}
+
+// Only comparisons change: a value assigned or inserted keeps its blanks.
+void TstMotorSqlite::asignacionGuardaLosBlancos() {
+    QVERIFY2(Abrir(), qPrintable(Descripciones(errores_)));
+    long afectados = 0;
+    QVERIFY(motor_->Ejecutar("INSERT INTO V_MV_TARJETAS (ID,CUENTA,NROSOCIO) VALUES "
+                             "(1,'abc','4500 ')",
+                             afectados, errores_));
+    QVERIFY(motor_->Ejecutar("UPDATE V_MV_TARJETAS SET CUENTA = 'def  ' WHERE NROSOCIO = '4500'",
+                             afectados, errores_));
+    QCOMPARE(afectados, 1L);
+    const auto r = Consultar("SELECT '[' || CUENTA || ']', '[' || NROSOCIO || ']' FROM "
+                             "V_MV_TARJETAS");
+    QCOMPARE(r->Filas[0][0].toString(), QStringLiteral("[def  ]"));
+    QCOMPARE(r->Filas[0][1].toString(), QStringLiteral("[4500 ]"));
+}
+
 void TstMotorSqlite::loteSigueTrasUnaFalla() {
     QVERIFY(Abrir());
     long afectados = 0;
@@ -467,7 +561,7 @@ void TstMotorSqlite::formaReutilizadaDaLoMismo() {
                     obtenido.append(Texto(valor));
             }
             QStringList esperado;
-            const QByteArray texto = motor_->Traductor().Traducir(sentencia).toUtf8();
+            const QByteArray texto = motor_->Traducir(sentencia).toUtf8();
             sqlite3_stmt* st = nullptr;
             QCOMPARE(sqlite3_prepare_v2(directa, texto.constData(), -1, &st, nullptr), SQLITE_OK);
             for (int c = 0; c < sqlite3_column_count(st); ++c)

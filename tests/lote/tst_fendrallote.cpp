@@ -366,6 +366,37 @@ private slots:
         QVERIFY(c.errores.contains(QStringLiteral("La página 3 no existe: hay 2.")));
     }
 
+    // Without --tamano the grid's default page applies; --tamano 0 is every row.
+    void exportarTodasLasFilas() {
+        BaseDePrueba base;
+        QString filas = QStringLiteral("ID | CUENTA | NROSOCIO | IMPORTE | TIPO\n");
+        for (int id = 1; id <= 120; ++id)
+            filas += QStringLiteral("%1 | A1 | %2 | 1 | RTA\n").arg(id).arg(1000 + id);
+        QVERIFY(base.Cargar(QStringLiteral("V_MV_TARJETAS"), filas));
+        QTemporaryDir carpeta;
+        const QString destino = carpeta.filePath(QStringLiteral("todo.xlsx"));
+        const QStringList comun{QStringLiteral("--conexion"),
+                                LineaConexion(base.Ruta()),
+                                QStringLiteral("exportar"),
+                                QStringLiteral("--sql"),
+                                QStringLiteral("SELECT ID, NROSOCIO FROM V_MV_TARJETAS"),
+                                QStringLiteral("--xlsx"),
+                                destino};
+        Corrida c = Correr(comun + QStringList{QStringLiteral("--tamano"), QStringLiteral("0")});
+        QVERIFY2(c.codigo == 0, qPrintable(c.errores));
+        QStringList celdas = CeldasPlanilla(destino);
+        QCOMPARE(celdas.size(), 121);
+        QVERIFY2(celdas.last().endsWith(QStringLiteral("|1120")), qPrintable(celdas.last()));
+
+        c = Correr(comun);
+        QVERIFY2(c.codigo == 0, qPrintable(c.errores));
+        celdas = CeldasPlanilla(destino);
+        QVERIFY2(celdas.size() > 1 && celdas.size() < 121, qPrintable(celdas.join(u'/')));
+
+        c = Correr(comun + QStringList{QStringLiteral("--tamano"), QStringLiteral("-1")});
+        QCOMPARE(c.codigo, 2);
+    }
+
     void reporteEnPdf() {
         BaseDePrueba base;
         QVERIFY(base.Cargar(QStringLiteral("V_MV_TARJETAS"), QStringLiteral(R"(
@@ -451,6 +482,37 @@ private slots:
                                        QStringLiteral("--conciliacion"), QStringLiteral("7")});
         QCOMPARE(c.codigo, 1);
         QVERIFY(c.errores.contains(QStringLiteral("La conciliación 7 no existe.")));
+    }
+
+    // The workbench's lists hold the current month unless told otherwise:
+    // older movements are applied by giving their dates.
+    void aplicarMovimientosDeOtroMes() {
+        BaseDePrueba base;
+        QVERIFY(base.Cargar(QStringLiteral("MA_CUENTAS"), QStringLiteral(R"(
+            Codigo | Descripcion | Titulo | MedioDePago
+            TJ01   | Visa        | 0      | TJ
+        )")));
+        QVERIFY(base.Cargar(QStringLiteral("V_MV_TARJETAS"), QStringLiteral(R"(
+            ID | CUENTA | FECHAHORA        | NROSOCIO | IMPORTE | TIPO
+            1  | TJ01   | 10/01/2020 10:00 | 4540     | 60      | RTA
+            11 | TJ01   | 12/01/2020 09:00 | 4540     | 60      | COBR
+        )")));
+        const QStringList linea{QStringLiteral("--conexion"), LineaConexion(base.Ruta()),
+                                QStringLiteral("aplicar"),    QStringLiteral("--conciliacion"),
+                                QStringLiteral("1"),          QStringLiteral("--cuenta"),
+                                QStringLiteral("TJ01"),       QStringLiteral("--izquierda"),
+                                QStringLiteral("1"),          QStringLiteral("--derecha"),
+                                QStringLiteral("11")};
+        Corrida c = Correr(linea);
+        QCOMPARE(c.codigo, 1);
+        QVERIFY2(c.errores.contains(QStringLiteral("No están en la lista de cupones: 1.")),
+                 qPrintable(c.errores));
+        c = Correr(linea + QStringList{QStringLiteral("--desde"), QStringLiteral("01/01/2020"),
+                                       QStringLiteral("--hasta"), QStringLiteral("31/01/2020")});
+        QVERIFY2(c.codigo == 0, qPrintable(c.errores));
+        QCOMPARE(base.Valor(QStringLiteral("SELECT IZQUIERDA || '>' || DERECHA FROM "
+                                           "V_MV_TARJETASCON_DET")),
+                 QStringLiteral("1>11"));
     }
 
     void compararPorCamposElegidos() {

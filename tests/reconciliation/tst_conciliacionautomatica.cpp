@@ -228,9 +228,14 @@ void PruebaConciliacionAutomatica::tomaElCobroAbiertoMasAntiguoQueCoincide() {
         QVariant Importe;
         int Conciliacion;
     };
-    const QStringList cuentas = {QStringLiteral("A1"), QStringLiteral("a1"), QStringLiteral("B2")};
+    // A store's card keeps the blanks of its fixed column; trailing blanks
+    // do not count, as on the suite's server.
+    const QStringList cuentas = {QStringLiteral("A1"), QStringLiteral("a1"), QStringLiteral("A1 "),
+                                 QStringLiteral("B2")};
     const QVariantList tarjetas = {QStringLiteral("4500"),
+                                   QStringLiteral("4500 "),
                                    QStringLiteral("4501"),
+                                   QStringLiteral("45ab  "),
                                    QStringLiteral("4502"),
                                    QStringLiteral("45AB"),
                                    QStringLiteral("45ab"),
@@ -293,17 +298,23 @@ void PruebaConciliacionAutomatica::tomaElCobroAbiertoMasAntiguoQueCoincide() {
     sqlite3_finalize(insertar);
     sqlite3_exec(directa, "COMMIT", nullptr, nullptr, nullptr);
 
-    // The sales in the order the pass reads them.
-    std::vector<qint64> orden;
-    sqlite3_stmt* leer = nullptr;
-    sqlite3_prepare_v2(directa,
-                       "SELECT * FROM V_MV_TARJETAS WHERE TIPO = 'RTA' AND (CONCILIACION=0 OR "
-                       "CONCILIACION IS NULL OR CONCILIACION =2) ORDER BY CUENTA",
-                       -1, &leer, nullptr);
-    while (sqlite3_step(leer) == SQLITE_ROW)
-        orden.push_back(sqlite3_column_int64(leer, 0));
-    sqlite3_finalize(leer);
     sqlite3_close(directa);
+    // The sales in the order the pass reads them (through the engine, as the
+    // pass does: accounts equal but for case keep the engine's order).
+    std::vector<qint64> orden;
+    for (const QString& id :
+         s.Filas("SELECT ID FROM V_MV_TARJETAS WHERE TIPO = 'RTA' AND (CONCILIACION=0 OR "
+                 "CONCILIACION IS NULL OR CONCILIACION =2) ORDER BY CUENTA")
+             .split(QStringLiteral("; ")))
+        orden.push_back(id.toLongLong());
+    const auto igual = [](const QString& a, const QString& b) {
+        const auto sinBlancos = [](QString t) {
+            while (t.endsWith(QLatin1Char(' ')))
+                t.chop(1);
+            return t;
+        };
+        return sinBlancos(a).compare(sinBlancos(b), Qt::CaseInsensitive) == 0;
+    };
 
     std::map<qint64, const Movimiento*> ventaPorId;
     for (const Movimiento& v : ventas)
@@ -316,9 +327,8 @@ void PruebaConciliacionAutomatica::tomaElCobroAbiertoMasAntiguoQueCoincide() {
         const double importe = v.Importe.isValid() ? v.Importe.toDouble() : 0.0;
         for (const Movimiento& c : cobros) {
             if (c.Conciliacion == 1 || tomados.count(c.Id) || !c.Tarjeta.isValid() ||
-                !c.Importe.isValid() || c.Cuenta.compare(v.Cuenta, Qt::CaseInsensitive) != 0 ||
-                c.Tarjeta.toString().compare(tarjeta, Qt::CaseInsensitive) != 0 ||
-                c.Importe.toDouble() != importe)
+                !c.Importe.isValid() || !igual(c.Cuenta, v.Cuenta) ||
+                !igual(c.Tarjeta.toString(), tarjeta) || c.Importe.toDouble() != importe)
                 continue;
             tomados.insert(c.Id);
             esperados << QStringLiteral("%1>%2").arg(v.Id).arg(c.Id);

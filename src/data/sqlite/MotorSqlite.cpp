@@ -8,6 +8,7 @@
 
 #include "ErroresSqlite.h"
 #include "FechaSql.h"
+#include "IgualdadSinBlancos.h"
 #include "LectorResultado.h"
 #include "Moneda.h"
 #include "PalabrasSql.h"
@@ -172,6 +173,9 @@ bool MotorSqlite::Abrir(const QString& cadenaConexion, ColeccionErrores& errores
             db_ ? sqlite3_extended_errcode(db_) : SQLITE_CANTOPEN);
     }
     sqlite3_extended_result_codes(db_, 1);
+    // A name in brackets becomes a quoted name; a column that does not exist
+    // must fail as on the server ("invalid column"), not read as a text.
+    sqlite3_db_config(db_, SQLITE_DBCONFIG_DQS_DML, 0, nullptr);
     sqlite3_busy_timeout(db_, EsperaBloqueo());
     if (!nuevo) {
         // Read and lock before anything writes: a file that is not ours, or
@@ -308,6 +312,11 @@ void MotorSqlite::LeerEsquema() {
                                      .toUpper();
             info.EsFecha.insert(nombre.toUpper(), tipo.contains(QLatin1String("DATE")) ||
                                                       tipo.contains(QLatin1String("TIME")));
+            if (tipo.contains(QLatin1String("CHAR")) || tipo.contains(QLatin1String("TEXT"))) {
+                static const QRegularExpression largo(QStringLiteral("\\(\\s*(\\d+)\\s*\\)"));
+                const QRegularExpressionMatch m = largo.match(tipo);
+                info.AnchoTexto.insert(nombre.toUpper(), m.hasMatch() ? m.captured(1).toInt() : 0);
+            }
         }
         tablas_.insert(info.Nombre.toUpper(), info);
     }
@@ -322,6 +331,15 @@ std::optional<bool> MotorSqlite::ColumnaEsFecha(const QString& tabla,
     if (esFecha == info->EsFecha.constEnd())
         return std::nullopt;
     return *esFecha;
+}
+
+// A column's declared text length (0: none); -1 for a column that holds no
+// text; empty when the table or the column is unknown.
+std::optional<int> MotorSqlite::AnchoDeTexto(const QString& tabla, const QString& columna) const {
+    const auto info = tablas_.constFind(tabla.toUpper());
+    if (info == tablas_.constEnd() || !info->EsFecha.contains(columna.toUpper()))
+        return std::nullopt;
+    return info->AnchoTexto.value(columna.toUpper(), -1);
 }
 
 void MotorSqlite::Cerrar() {
@@ -439,6 +457,14 @@ bool MotorSqlite::EjecutarTraducida(const QString& sqlite, long& afectados,
     return ok;
 }
 
+// In SQLite's dialect, and comparing text as the suite's server does.
+QString MotorSqlite::Traducir(const QString& sentencia, QStringList* enFecha) const {
+    return IgualdadSinBlancos::Reescribir(traductor_.Traducir(sentencia, enFecha),
+                                          [this](const QString& tabla, const QString& columna) {
+                                              return AnchoDeTexto(tabla, columna);
+                                          });
+}
+
 // A script of one statement that is neither empty nor DDL, translated; empty
 // otherwise.
 std::optional<CachePlantillas::Traduccion> MotorSqlite::TraducirUnica(const QString& script,
@@ -446,7 +472,7 @@ std::optional<CachePlantillas::Traduccion> MotorSqlite::TraducirUnica(const QStr
     const QStringList sentencias = TraductorSqlite::DividirLote(script);
     if (sentencias.size() != 1)
         return std::nullopt;
-    const QString sqlite = traductor_.Traducir(sentencias.front(), enFecha);
+    const QString sqlite = Traducir(sentencias.front(), enFecha);
     FormaParametrizada forma = FormaParametrizada::Desde(sqlite);
     if (forma.Texto.trimmed().isEmpty() || !forma.Reutilizable)
         return std::nullopt;
@@ -468,7 +494,7 @@ bool MotorSqlite::Ejecutar(const QString& script, long& afectados, ColeccionErro
         return Correr(unica->Forma, errores, {}, &afectados);
     bool ok = true;
     for (const QString& sentencia : TraductorSqlite::DividirLote(script)) {
-        const QString traducida = traductor_.Traducir(sentencia);
+        const QString traducida = Traducir(sentencia);
         if (EjecutarTraducida(traducida, afectados, errores))
             continue;
         ok = false;
@@ -550,7 +576,7 @@ std::optional<ResultadoConsulta> MotorSqlite::Consultar(const QString& sentencia
 std::optional<CachePlantillas::Traduccion>
 MotorSqlite::TraducirConsulta(const QString& sentencia, bool actualizable,
                               QStringList* enFecha) const {
-    QString sqlite = traductor_.Traducir(sentencia, enFecha);
+    QString sqlite = Traducir(sentencia, enFecha);
     const QString tabla = actualizable ? TablaActualizable(sqlite) : QString();
     if (!tabla.isEmpty()) {
         SecuenciaTokens s(sqlite);

@@ -54,6 +54,9 @@ public:
     static int EsperaBloqueo();
 
     const TraductorSqlite& Traductor() const { return traductor_; }
+    // What the engine runs for a statement: the translation, with text
+    // equality ignoring trailing blanks (IgualdadSinBlancos).
+    QString Traducir(const QString& sentencia, QStringList* enFecha = nullptr) const;
     // Statements run on a prepared form kept from an earlier run.
     long SentenciasReutilizadas() const { return reutilizadas_; }
     // Statements formed from the template of their shape, without the translator.
@@ -64,6 +67,8 @@ private:
         QString Nombre;
         bool EsVista = false;
         QHash<QString, bool> EsFecha; // by upper-case column name
+        // Text columns: their declared length, 0 when none.
+        QHash<QString, int> AnchoTexto;
     };
     // What a run does with the statement once bound, and with each row.
     struct Receptor {
@@ -78,6 +83,7 @@ private:
     void Configurar();
     void LeerEsquema();
     std::optional<bool> ColumnaEsFecha(const QString& tabla, const QString& columna) const;
+    std::optional<int> AnchoDeTexto(const QString& tabla, const QString& columna) const;
     bool EjecutarTraducida(const QString& sqlite, long& afectados, ColeccionErrores& errores);
     std::optional<CachePlantillas::Traduccion> TraducirUnica(const QString& script,
                                                              QStringList* enFecha) const;
