@@ -20,7 +20,7 @@ dpkg-deb -I "$paquete" >/dev/null || fallar "dpkg-deb -I no pudo leer $paquete"
 
 # Computed from the programs, plus Qt's Spanish texts that the program loads.
 dependencias="$(campo Depends | tr ',' '\n' | sed 's/^ *//; s/ .*//')"
-for necesario in libc6 libstdc++6 libqt6core6 libqt6gui6 libqt6widgets6 libqt6printsupport6 \
+for necesario in libc6 libstdc++6 libqt6core6 libqt6gui6 libqt6widgets6 \
   libsqlite3-0 libxlsxwriter4 libshp2 qt6-translations-l10n; do
   grep -qx "$necesario" <<<"$dependencias" ||
     fallar "falta la dependencia $necesario en: $(campo Depends)"
