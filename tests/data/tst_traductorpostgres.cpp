@@ -156,6 +156,10 @@ void TstTraductorPostgres::traducir_data() {
     QTest::newRow("solo blancos") << "SELECT * FROM T WHERE A = '   '"
                                   << "SELECT * FROM T WHERE A = ''";
     // Case is left to the citext columns.
+    QTest::newRow("texto vacio con fecha")
+        << "SELECT * FROM MV_TRANSMISIONES WHERE FECHA_DESDE <> '' AND FECHA = ''"
+        << "SELECT * FROM MV_TRANSMISIONES WHERE FECHA_DESDE <> '1900-01-01 00:00:00' AND FECHA = "
+           "''";
     QTest::newRow("mayusculas") << "select Cuenta from v_mv_tarjetas where TIPO = 'rta'"
                                 << "select Cuenta from v_mv_tarjetas where TIPO = 'rta'";
 

@@ -678,16 +678,68 @@ bool MotorOdbc::DeshacerTransaccion(ColeccionErrores& errores) {
     return FinTransaccion(false, errores);
 }
 
+QString MotorOdbc::EsquemaPostgres() {
+    RegistrarRecursoEsquemaPostgres();
+    QFile recurso(QStringLiteral(":/sql/postgresql/esquema.sql"));
+    return recurso.open(QIODevice::ReadOnly) ? QString::fromUtf8(recurso.readAll()) : QString();
+}
+
+bool MotorOdbc::EjecutarNativo(const QString& script, ColeccionErrores& errores) {
+    if (FaltaConexion(errores))
+        return false;
+    long afectados = 0;
+    const bool ok = Correr(script, &afectados, nullptr, errores);
+    if (servidor_ == ServidorOdbc::PostgreSql)
+        LeerEsquema();
+    return ok;
+}
+
+bool MotorOdbc::InsertarFilas(const QString& tabla, const ResultadoConsulta& datos,
+                              ColeccionErrores& errores) {
+    constexpr size_t FilasPorSentencia = 1000;
+    if (FaltaConexion(errores))
+        return false;
+    QStringList columnas;
+    for (const ColumnaResultado& c : datos.Columnas)
+        columnas.append(NombreCitado(c.Nombre));
+    const QString cabeza = QStringLiteral("INSERT INTO %1 (%2) VALUES ")
+                               .arg(NombreCitado(tabla), columnas.join(QStringLiteral(", ")));
+    for (size_t desde = 0; desde < datos.Filas.size(); desde += FilasPorSentencia) {
+        QStringList filas;
+        for (size_t i = desde; i < std::min(datos.Filas.size(), desde + FilasPorSentencia); ++i) {
+            QStringList valores;
+            for (int c = 0; c < datos.Filas[i].size(); ++c) {
+                const QVariant& v = datos.Filas[i][c];
+                // An empty text in a date column is what SQL Server makes of it.
+                const bool fechaVacia =
+                    v.typeId() == QMetaType::QString && v.toString().isEmpty() &&
+                    ColumnaEsFecha(tabla, datos.Columnas[c].Nombre).value_or(false);
+                valores.append(fechaVacia ? QStringLiteral("'1900-01-01 00:00:00'")
+                                          : LiteralPostgres(v));
+            }
+            filas.append(QLatin1Char('(') + valores.join(QStringLiteral(", ")) + QLatin1Char(')'));
+        }
+        long afectados = 0;
+        if (!Correr(cabeza + filas.join(QStringLiteral(", ")), &afectados, nullptr, errores))
+            return false;
+    }
+    if (!columnas.contains(QStringLiteral("\"id\"")))
+        return true;
+    long ninguno = 0;
+    return Correr(QStringLiteral("SELECT setval(pg_get_serial_sequence('%1', c.column_name), "
+                                 "(SELECT coalesce(max(id), 0) + 1 FROM %2), false) "
+                                 "FROM information_schema.columns c WHERE c.table_name = '%1' "
+                                 "AND c.table_schema = current_schema() AND c.is_identity = 'YES'")
+                      .arg(tabla.toLower(), NombreCitado(tabla)),
+                  &ninguno, nullptr, errores);
+}
+
 void MotorOdbc::LeerEsquema() {
     if (nombres_.isEmpty()) {
-        RegistrarRecursoEsquemaPostgres();
-        QFile recurso(QStringLiteral(":/sql/postgresql/esquema.sql"));
-        if (recurso.open(QIODevice::ReadOnly)) {
-            const SecuenciaTokens s(QString::fromUtf8(recurso.readAll()));
-            for (int i = 0; i < s.Tam(); ++i) {
-                if (s[i].Tipo == TipoToken::Palabra && !PalabrasSql::EsReservada(s[i]))
-                    nombres_.insert(s[i].Texto.toLower(), s[i].Texto);
-            }
+        const SecuenciaTokens s(EsquemaPostgres());
+        for (int i = 0; i < s.Tam(); ++i) {
+            if (s[i].Tipo == TipoToken::Palabra && !PalabrasSql::EsReservada(s[i]))
+                nombres_.insert(s[i].Texto.toLower(), s[i].Texto);
         }
     }
     tablas_.clear();

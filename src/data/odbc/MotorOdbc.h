@@ -37,6 +37,15 @@ public:
     QStringList Tablas() override;
     QStringList Columnas(const QString& tabla) override;
 
+    // The PostgreSQL schema script (sql/postgresql/esquema.sql).
+    static QString EsquemaPostgres();
+    // A script in the server's own dialect, run as it is (a schema script).
+    bool EjecutarNativo(const QString& script, ColeccionErrores& errores);
+    // The rows of `datos` into `tabla` (PostgreSQL), a thousand to a
+    // statement; the table's identity then goes on after the highest key.
+    bool InsertarFilas(const QString& tabla, const ResultadoConsulta& datos,
+                       ColeccionErrores& errores);
+
     // Driver names the driver manager knows.
     static QStringList DriversInstalados();
     // The ODBC text the last Abrir used (with its password).

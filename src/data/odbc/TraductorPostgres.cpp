@@ -407,6 +407,25 @@ void LimitarTop(SecuenciaTokens& s) {
     }
 }
 
+// SQL Server reads an empty text that meets a date as 1 January 1900; the
+// date step only knows day-first texts, so the empty ones pass through it
+// disguised as that date, and those that met no date column are put back.
+const QString FechaVacia = QStringLiteral("'01/01/1900 00:00:00'");
+
+void DisfrazarVacios(SecuenciaTokens& s) {
+    for (int i = 0; i < s.Tam(); ++i) {
+        if (s[i].Tipo == TipoToken::Cadena && s[i].Texto == QLatin1String("''"))
+            s[i].Texto = FechaVacia;
+    }
+}
+
+void DevolverVacios(SecuenciaTokens& s) {
+    for (int i = 0; i < s.Tam(); ++i) {
+        if (s[i].Tipo == TipoToken::Cadena && s[i].Texto == FechaVacia)
+            s[i].Texto = QStringLiteral("''");
+    }
+}
+
 } // namespace
 
 QString TraductorPostgres::Traducir(const QString& sentencia) const {
@@ -415,7 +434,9 @@ QString TraductorPostgres::Traducir(const QString& sentencia) const {
         return *control;
     Limpiar(s);
     DefinirTabla(s);
+    DisfrazarVacios(s);
     FechasSentencia(s, tipoFecha_).Convertir();
+    DevolverVacios(s);
     BlancosFinales(s);
     Concatenaciones(s);
     PatronesLike(s);
