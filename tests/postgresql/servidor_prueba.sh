@@ -1,11 +1,11 @@
 #!/usr/bin/env bash
 # A throwaway PostgreSQL server for one test run.
-#   servidor_prueba.sh iniciar CARPETA ESQUEMA   starts it and writes CARPETA/conexion.txt
+#   servidor_prueba.sh iniciar CARPETA [ESQUEMA] starts it and writes CARPETA/conexion.txt
 #   servidor_prueba.sh detener CARPETA           stops it and removes its data
 # The server listens on 127.0.0.1 only, on a free port, and keeps its data and
 # socket in a temporary folder. Run as root, it runs as the postgres user: the
-# server refuses to run as root. The database "fendral_plantilla" holds the
-# schema; each test database is a copy of it.
+# server refuses to run as root. With ESQUEMA, the database
+# "fendral_plantilla" holds that schema; each test database is a copy of it.
 set -euo pipefail
 
 orden="${1:?orden}"
@@ -47,7 +47,7 @@ detener() {
 }
 
 iniciar() {
-  local esquema="${3:?esquema}"
+  local esquema="${3:-}"
   local bin datos clave puerto intento
   detener
   mkdir -p "$carpeta"
@@ -92,8 +92,10 @@ CONF
     echo "datos=$datos"
   } >"$estado"
   local psql=("$bin/psql" -X -q -v ON_ERROR_STOP=1 -h "$datos" -p "$puerto" -U fendral)
-  como_servidor "${psql[@]}" -d postgres -c "CREATE DATABASE fendral_plantilla" >/dev/null
-  como_servidor "${psql[@]}" -d fendral_plantilla -f - <"$esquema" >/dev/null
+  if [ -n "$esquema" ]; then
+    como_servidor "${psql[@]}" -d postgres -c "CREATE DATABASE fendral_plantilla" >/dev/null
+    como_servidor "${psql[@]}" -d fendral_plantilla -f - <"$esquema" >/dev/null
+  fi
   echo "PostgreSQL de prueba en 127.0.0.1:$puerto ($datos)"
 }
 
