@@ -251,6 +251,12 @@ private slots:
                                          << "2";
         QTest::newRow("like") << "NROSOCIO LIKE 'a%'"
                               << "2";
+        QTest::newRow("like comodin") << "NROSOCIO LIKE 'a_c'"
+                                      << "2";
+        QTest::newRow("like escapado") << "NROSOCIO LIKE 'a[_]c'"
+                                       << "0";
+        QTest::newRow("like con barra") << "NROSOCIO LIKE '%\\%'"
+                                        << "1";
         QTest::newRow("distinto") << "NROSOCIO <> 'Abc '"
                                   << "1";
         QTest::newRow("funcion de texto") << "SUBSTRING(NROSOCIO, 1, 2) = 'ab'"
@@ -264,7 +270,7 @@ private slots:
         QFETCH(QString, encontrados);
         BaseDePrueba base;
         QVERIFY(base.Cargar(QStringLiteral("V_MV_TARJETAS"),
-                            QStringLiteral("NROSOCIO\nABC\nabc\nXYZ")));
+                            QStringLiteral("NROSOCIO\nABC\nabc\nX\\YZ")));
         QCOMPARE(
             base.Valor(QStringLiteral("SELECT COUNT(*) FROM V_MV_TARJETAS WHERE ") + condicion),
             encontrados);

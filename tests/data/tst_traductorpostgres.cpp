@@ -139,10 +139,15 @@ void TstTraductorPostgres::traducir_data() {
                                        << "INSERT INTO T (A) VALUES ('O''Brien + [x] TOP 1')";
 
     // LIKE with typed text: the program's bracket escapes, a typed backslash.
-    QTest::newRow("like escapado") << "SELECT * FROM T WHERE A LIKE '10[%] de [_]x%'"
-                                   << "SELECT * FROM T WHERE A LIKE '10\\% de \\_x%' ESCAPE '\\'";
+    QTest::newRow("like escapado") << "SELECT * FROM T WHERE A LIKE '10[%] de [_]x!%'"
+                                   << "SELECT * FROM T WHERE A LIKE '10!% de !_x!!%' ESCAPE '!'";
     QTest::newRow("like con barra") << "SELECT * FROM T WHERE A LIKE 'C:\\dir%'"
-                                    << "SELECT * FROM T WHERE A LIKE 'C:\\\\dir%' ESCAPE '\\'";
+                                    << "SELECT * FROM T WHERE A LIKE 'C:\\dir%' ESCAPE '!'";
+    QTest::newRow("busqueda de la grilla")
+        << "SELECT COUNT(*) AS TOTAL FROM V_MV_TARJETAS   where  CONVERT(NVARCHAR,[NROSOCIO]) LIKE "
+           "'%O''B[%]%'"
+        << "SELECT COUNT(*) AS TOTAL FROM V_MV_TARJETAS   where  CAST(CAST(nrosocio AS text) AS "
+           "citext) LIKE '%O''B!%%' ESCAPE '!'";
     QTest::newRow("like simple") << "SELECT * FROM T WHERE A LIKE 'ab%'"
                                  << "SELECT * FROM T WHERE A LIKE 'ab%'";
 

@@ -296,8 +296,9 @@ void Concatenaciones(SecuenciaTokens& s) {
     cerrar();
 }
 
-// LIKE 'a[%]b' (LiteralSql::PatronLike's escapes) -> LIKE 'a\%b' ESCAPE '\';
-// a backslash typed by the operator is a plain character, as on SQL Server.
+// LIKE 'a[%]b' (LiteralSql::PatronLike's escapes) -> LIKE 'a!%b' ESCAPE '!';
+// a typed backslash is a plain character, as on SQL Server, and no pattern
+// carries one as escape: the driver may read backslashes in literals itself.
 std::optional<QString> PatronConEscape(const QString& literal) {
     const QString cuerpo = literal.mid(1, literal.size() - 2);
     if (!cuerpo.contains(QLatin1String("[%]")) && !cuerpo.contains(QLatin1String("[_]")) &&
@@ -307,13 +308,13 @@ std::optional<QString> PatronConEscape(const QString& literal) {
     for (qsizetype i = 0; i < cuerpo.size(); ++i) {
         const QStringView resto = QStringView(cuerpo).mid(i);
         if (resto.startsWith(u"[%]") || resto.startsWith(u"[_]")) {
-            patron += QLatin1Char('\\') + cuerpo[i + 1];
+            patron += QLatin1Char('!') + cuerpo[i + 1];
             i += 2;
         } else if (resto.startsWith(u"[[]")) {
             patron += QLatin1Char('[');
             i += 2;
-        } else if (cuerpo[i] == QLatin1Char('\\')) {
-            patron += QLatin1String("\\\\");
+        } else if (cuerpo[i] == QLatin1Char('!')) {
+            patron += QLatin1String("!!");
         } else {
             patron += cuerpo[i];
         }
@@ -340,7 +341,7 @@ void PatronesLike(SecuenciaTokens& s) {
         if (!patron)
             continue;
         s[literal].Texto = *patron;
-        s[ultimo].Anexo += QStringLiteral(" ESCAPE '\\'");
+        s[ultimo].Anexo += QStringLiteral(" ESCAPE '!'");
     }
 }
 
