@@ -5,6 +5,7 @@
 #include <QIcon>
 #include <QWidget>
 
+#include "CadenaOdbc.h"
 #include "Corvane2.h"
 #include "LineaComandos.h"
 #include "ModGlobal.h"
@@ -55,7 +56,17 @@ bool IniciarSistema(Sesion& sesion, const QString& lineaComandos) {
     db.gUsuario = p.Usuario;
     db.gDBName = p.DbName;
     db.gUserPassWord = p.Password;
-    db.gServidor = LineaComandos::NombreServidor(servidor);
+    // "PG:host:port" names a PostgreSQL server whole: the colon is not the
+    // port of a SQL Server name, which the normalisation would cut off.
+    db.gServidor = CadenaOdbc::DireccionDe(servidor) ? servidor.trimmed()
+                                                     : LineaComandos::NombreServidor(servidor);
+    // The ODBC driver of a server, when the workstation (or every one) names it.
+    QString driver = Corvane2::LeerIni(sesion.ArchivoIni, sesion.gSeccionEstacion,
+                                       QStringLiteral("DriverODBC"), QString());
+    if (driver.isEmpty())
+        driver = Corvane2::LeerIni(sesion.ArchivoIni, QStringLiteral("Conexion"),
+                                   QStringLiteral("DriverODBC"), QString());
+    db.gCnn().DriverOdbc = driver.trimmed();
 
     db.OpenServerADODB(p.Server.trimmed().isEmpty(), 3, cadena, true, true);
     if (!db.gOpenFlag || db.gCnn().State() == 0)

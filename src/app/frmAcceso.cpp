@@ -46,7 +46,8 @@ frmAcceso::frmAcceso(QWidget* parent) : QDialog(parent) {
     CboPlataformaDB = new QComboBox(framAcceso);
     CboPlataformaDB->setObjectName(QStringLiteral("CboPlataformaDB"));
     CboPlataformaDB->addItems({QStringLiteral("SQL Server"), QStringLiteral("ORACLE"),
-                               QStringLiteral("SQLite (archivo local)")});
+                               QStringLiteral("SQLite (archivo local)"),
+                               QStringLiteral("PostgreSQL")});
 
     lbUsuario = Etiqueta(framAcceso, "lbUsuario", QStringLiteral("&Usuario"), TxtUserId);
     lbcontrasena =

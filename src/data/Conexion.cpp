@@ -3,6 +3,7 @@
 #include <QRegularExpression>
 
 #include "MotorNoDisponible.h"
+#include "MotorOdbc.h"
 #include "MotorSqlite.h"
 
 namespace {
@@ -16,19 +17,15 @@ QString Proveedor(const QString& cadena) {
     return m.hasMatch() ? m.captured(1).trimmed() : QString();
 }
 
-std::unique_ptr<Motor> MotorPara(const QString& cadena) {
+std::unique_ptr<Motor> MotorPara(const QString& cadena, const QString& driverOdbc) {
     const QString proveedor = Proveedor(cadena);
     if (proveedor.compare(QStringLiteral("SQLITE"), Qt::CaseInsensitive) == 0)
         return std::make_unique<MotorSqlite>();
-    if (proveedor.startsWith(QStringLiteral("OraOLEDB"), Qt::CaseInsensitive) ||
-        cadena.contains(QStringLiteral("ORACLE"), Qt::CaseInsensitive))
-        return std::make_unique<MotorNoDisponible>(QStringLiteral("ORACLE"),
-                                                   QStringLiteral("Oracle"));
     if (proveedor.startsWith(QStringLiteral("Microsoft.Jet"), Qt::CaseInsensitive))
         return std::make_unique<MotorNoDisponible>(QStringLiteral("SQLSERVER"),
                                                    QStringLiteral("Microsoft Access (Jet)"));
-    return std::make_unique<MotorNoDisponible>(QStringLiteral("SQLSERVER"),
-                                               QStringLiteral("SQL Server"));
+    // SQL Server, Oracle and PostgreSQL are reached through their ODBC drivers.
+    return std::make_unique<MotorOdbc>(CadenaOdbc::ServidorDe(cadena), driverOdbc);
 }
 
 } // namespace
@@ -62,7 +59,7 @@ bool Conexion::Open(const QString& cadena) {
     if (!cadena.isEmpty())
         ConnectionString = cadena;
     if (!motorInyectado_)
-        motor_ = MotorPara(ConnectionString);
+        motor_ = MotorPara(ConnectionString, DriverOdbc);
     if (!motor_->Abrir(ConnectionString, Errors)) {
         RegistrarFalla(0);
         return false;

@@ -24,13 +24,15 @@ public:
     int CommandTimeout = 30;
     int IsolationLevel = 4096;
     QString DefaultDatabase;
+    // The ODBC driver for a server connection; empty takes the server's usual one.
+    QString DriverOdbc;
     ColeccionErrores Errors;
 
     int State() const { return abierta_ ? 1 : 0; }
 
     // Opens on `cadena` (ConnectionString when empty). The provider picks the
-    // engine: "SQLITE" the embedded one; SQLOLEDB and OraOLEDB a server engine
-    // (none can be reached on these machines). An engine installed with
+    // engine: "SQLITE" the embedded one; SQLOLEDB, OraOLEDB and PostgreSQL the
+    // ODBC engine (DriverOdbc names its driver). An engine installed with
     // UsarMotor is used whatever the provider. Fails with 3705 when open.
     bool Open(const QString& cadena = {});
     void Close();

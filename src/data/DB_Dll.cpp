@@ -6,6 +6,7 @@
 #include <QLocale>
 #include <QRegularExpression>
 
+#include "CadenaOdbc.h"
 #include "Corvane2.h"
 #include "DivisorLote.h"
 #include "GuionOracle.h"
@@ -136,6 +137,11 @@ void DB_Dll::ArmarCadenaConexion() {
         gProveedor = pSQLITE;
         return;
     }
+    if (const auto direccion = CadenaOdbc::DireccionDe(gServidor)) {
+        gConnString = CadenaOdbc::CadenaPostgres(*direccion, gDBName, gUsuario, gUserPassWord);
+        gProveedor = CadenaOdbc::ProveedorPostgres;
+        return;
+    }
     if (gServidor.contains(QLatin1Char('#'))) {
         gConnString = QStringLiteral("Provider=OraOLEDB.Oracle.1;Data Source=") + gDBName +
                       QStringLiteral(";User Id=") + gUsuario + QStringLiteral(";Password=") +
@@ -153,7 +159,9 @@ bool DB_Dll::PedirDatosAcceso() {
     datos.Contrasena = gUserPassWord;
     datos.BaseDatos = gDBName;
     datos.Servidor = gServidor;
-    datos.Plataforma = EsServidorSqlite(gServidor) ? 2 : 0;
+    datos.Plataforma = EsServidorSqlite(gServidor)                      ? 2
+                       : CadenaOdbc::DireccionDe(gServidor).has_value() ? 3
+                                                                        : 0;
     if (!dialogos_.PedirDatosAcceso(datos)) {
         gOpenFlag = false;
         return false;
@@ -170,6 +178,10 @@ bool DB_Dll::PedirDatosAcceso() {
     } else if (datos.Plataforma == 2) {
         gServidor = pSQLITE;
         gProveedor = pSQLITE;
+    } else if (datos.Plataforma == 3) {
+        if (!CadenaOdbc::DireccionDe(gServidor))
+            gServidor = QStringLiteral("PG:") + gServidor.trimmed();
+        gProveedor = CadenaOdbc::ProveedorPostgres;
     } else {
         gProveedor = pSQLOLEDB;
     }

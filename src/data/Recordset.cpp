@@ -145,7 +145,8 @@ bool Recordset::Update() {
     std::optional<qint64> clave;
     if (!agregando_)
         clave = datos_.Claves.at(static_cast<size_t>(actual_));
-    qint64 claveNueva = 0;
+    // An engine whose row address moves on update hands back the new one.
+    qint64 claveNueva = clave.value_or(0);
     conexion_->Errors.Clear();
     conexion_->LimpiarUltimoError();
     if (!conexion_->VerificarAbierta() ||
@@ -160,6 +161,7 @@ bool Recordset::Update() {
         actual_ = static_cast<long>(datos_.Filas.size()) - 1;
     } else {
         datos_.Filas[static_cast<size_t>(actual_)] = pendiente_;
+        datos_.Claves[static_cast<size_t>(actual_)] = claveNueva;
     }
     agregando_ = false;
     pendiente_.clear();

@@ -15,7 +15,7 @@ struct DatosAcceso {
     QString Contrasena;
     QString BaseDatos;
     QString Servidor;
-    int Plataforma = 0; // 0 SQL Server, 1 ORACLE, 2 SQLite (archivo local)
+    int Plataforma = 0; // 0 SQL Server, 1 ORACLE, 2 SQLite (archivo local), 3 PostgreSQL
 };
 
 class Dialogos {

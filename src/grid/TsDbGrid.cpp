@@ -812,7 +812,11 @@ QString TsDbGrid::ArmarSentenciaPagina(const QString& orden) {
 }
 
 bool TsDbGrid::EsEmbebido() {
-    return sesion_.db.gCnn().Dialecto().compare(QStringLiteral("SQLITE"), Qt::CaseInsensitive) == 0;
+    // PostgreSQL takes the same keyed pages (LIMIT/OFFSET pass its translation
+    // unchanged); the SQL Server and Oracle page statements stay as built.
+    const QString dialecto = sesion_.db.gCnn().Dialecto();
+    return dialecto.compare(QStringLiteral("SQLITE"), Qt::CaseInsensitive) == 0 ||
+           dialecto.compare(QStringLiteral("POSTGRESQL"), Qt::CaseInsensitive) == 0;
 }
 
 bool TsDbGrid::FallaColumnaInvalida() {

@@ -9,6 +9,7 @@
 #include <QTemporaryDir>
 #include <stdexcept>
 
+#include "CadenaOdbc.h"
 #include "ConciliacionAutomatica.h"
 #include "ConciliacionManual.h"
 #include "ConstructorDemo.h"
@@ -21,6 +22,8 @@
 #include "LineaComandos.h"
 #include "MesaConciliacion.h"
 #include "ModGlobal.h"
+#include "MotorOdbc.h"
+#include "MotorSqlite.h"
 #include "Recordset.h"
 #include "ReporteCupones.h"
 #include "Sesion.h"
@@ -175,10 +178,14 @@ int ProgramaLote::Mostrar(const QString& texto, const QString& titulo) {
 
 int ProgramaLote::CrearBase(const ArgumentosLote& a) {
     const ParametrosLinea p = LineaComandos::Extraer(a.Conexion);
+    if (CadenaOdbc::DireccionDe(p.Server) && !p.DbName.trimmed().isEmpty())
+        return CrearBasePostgres(a);
     if (p.Server.trimmed().compare(QStringLiteral("SQLITE"), Qt::CaseInsensitive) != 0 ||
         p.DbName.trimmed().isEmpty())
-        return Mostrar(QStringLiteral("crear-base solo crea el archivo del motor embebido: "
-                                      "indique @Server=SQLITE y @DbName=ARCHIVO."));
+        return Mostrar(QStringLiteral("crear-base crea el archivo del motor embebido o las tablas "
+                                      "de una base PostgreSQL vacía: indique @Server=SQLITE y "
+                                      "@DbName=ARCHIVO, o @Server=PG:SERVIDOR[:PUERTO] y "
+                                      "@DbName=BASE."));
     const QString ruta = p.DbName.trimmed();
     if (QFileInfo::exists(ruta))
         return Mostrar(QStringLiteral("El archivo %1 ya existe: no se reemplaza.").arg(ruta));
@@ -195,6 +202,91 @@ int ProgramaLote::CrearBase(const ArgumentosLote& a) {
     if (!Conectar(a))
         return Fallo;
     return Resultado();
+}
+
+// The schema on an empty PostgreSQL database, in one transaction; with
+// --demo, the demo rows built as for the embedded engine (its sample files
+// in "fendral_demo" of the current folder) and copied over.
+int ProgramaLote::CrearBasePostgres(const ArgumentosLote& a) {
+    // Not the program's start-up: there are no settings to load yet.
+    const ParametrosLinea p = LineaComandos::Extraer(a.Conexion);
+    sesion_ = std::make_unique<Sesion>(dialogos_);
+    DB_Dll& db = sesion_->db;
+    db.gServidor = p.Server.trimmed();
+    db.gDBName = p.DbName.trimmed();
+    db.gUsuario = p.Usuario;
+    db.gUserPassWord = p.Password;
+    db.OpenServerADODB(false, 3, {}, false, true);
+    if (!db.gOpenFlag || db.gCnn().State() == 0)
+        return Fallo;
+    auto* motor = dynamic_cast<MotorOdbc*>(db.gCnn().MotorActual());
+    if (!motor)
+        return Mostrar(QStringLiteral("La conexión no es a un servidor PostgreSQL."));
+    if (db.ExisteTablaDB(QStringLiteral("V_MV_TARJETAS")))
+        return Mostrar(
+            QStringLiteral("La base %1 ya tiene las tablas: no se reemplaza.").arg(db.gDBName));
+    const QString esquema = MotorOdbc::EsquemaPostgres();
+    ColeccionErrores errores;
+    if (esquema.isEmpty() || !motor->IniciarTransaccion(errores) ||
+        !motor->EjecutarNativo(esquema, errores)) {
+        motor->DeshacerTransaccion(errores);
+        return Mostrar(
+            QStringLiteral("No se pudo crear el esquema en la base %1: %2")
+                .arg(db.gDBName, errores.Count() > 0 ? errores.Primero().Description : QString()));
+    }
+    if (a.Tiene(QStringLiteral("--demo")) && !CopiarDemo(*motor, errores)) {
+        motor->DeshacerTransaccion(errores);
+        return Mostrar(QStringLiteral("No se pudo crear la base de demostración: %1")
+                           .arg(errores.Count() > 0 ? errores.Primero().Description : QString()));
+    }
+    if (!motor->ConfirmarTransaccion(errores))
+        return Mostrar(
+            QStringLiteral("No se pudo crear el esquema en la base %1: %2")
+                .arg(db.gDBName, errores.Count() > 0 ? errores.Primero().Description : QString()));
+    return Resultado();
+}
+
+bool ProgramaLote::CopiarDemo(MotorOdbc& destino, ColeccionErrores& errores) {
+    IniciarRecursoEsquema();
+    const QDir carpeta(QDir::current().filePath(QStringLiteral("fendral_demo")));
+    if (!carpeta.mkpath(QStringLiteral("."))) {
+        ErrorAdo error;
+        error.Description =
+            QStringLiteral("No se puede crear la carpeta %1.").arg(carpeta.absolutePath());
+        errores.Agregar(error);
+        return false;
+    }
+    const QString archivo = carpeta.filePath(QStringLiteral("demo.sqlite"));
+    QFile::remove(archivo);
+    try {
+        ConstructorDemo::Construir(archivo);
+    } catch (const std::exception& falla) {
+        ErrorAdo error;
+        error.Description = QString::fromStdString(falla.what());
+        errores.Agregar(error);
+        return false;
+    }
+    bool ok = true;
+    {
+        MotorSqlite origen;
+        ok = origen.Abrir(QStringLiteral("PROVIDER=SQLITE;Data Source=") + archivo, errores);
+        const auto tablas =
+            ok ? origen.Consultar(QStringLiteral("SELECT name FROM sqlite_master WHERE type = "
+                                                 "'table' AND name NOT LIKE 'sqlite%'"),
+                                  false, errores)
+               : std::nullopt;
+        ok = ok && tablas.has_value();
+        for (size_t i = 0; ok && tablas && i < tablas->Filas.size(); ++i) {
+            const QString tabla = tablas->Filas[i].front().toString();
+            const auto filas =
+                origen.Consultar(QStringLiteral("SELECT * FROM ") + tabla, false, errores);
+            ok = filas && (filas->Filas.empty() || destino.InsertarFilas(tabla, *filas, errores));
+        }
+    }
+    QFile::remove(archivo);
+    QFile::remove(archivo + QStringLiteral("-wal"));
+    QFile::remove(archivo + QStringLiteral("-shm"));
+    return ok;
 }
 
 int ProgramaLote::Parametro(const ArgumentosLote& a) {

@@ -11,8 +11,10 @@
 
 #include "ArgumentosLote.h"
 
+class ColeccionErrores;
 class DialogosConsola;
 class MesaConciliacion;
+class MotorOdbc;
 class Sesion;
 
 class ProgramaLote {
@@ -50,6 +52,8 @@ private:
     int Mostrar(const QString& texto, const QString& titulo = QStringLiteral("fendral-lote"));
 
     int CrearBase(const ArgumentosLote& a);
+    int CrearBasePostgres(const ArgumentosLote& a);
+    bool CopiarDemo(MotorOdbc& destino, ColeccionErrores& errores);
     int Parametro(const ArgumentosLote& a);
     int RecibirLocales(const ArgumentosLote& a);
     int RecibirLiquidaciones(const ArgumentosLote& a);

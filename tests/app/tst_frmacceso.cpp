@@ -30,10 +30,11 @@ void PruebaFrmAcceso::textosYOrden() {
     QCOMPARE(dialogo.bcAceptar->text(), QStringLiteral("Aceptar"));
     QCOMPARE(dialogo.bcCancelar->text(), QStringLiteral("Cancelar"));
     QCOMPARE(dialogo.TxtUserPassword->echoMode(), QLineEdit::Password);
-    QCOMPARE(dialogo.CboPlataformaDB->count(), 3);
+    QCOMPARE(dialogo.CboPlataformaDB->count(), 4);
     QCOMPARE(dialogo.CboPlataformaDB->itemText(0), QStringLiteral("SQL Server"));
     QCOMPARE(dialogo.CboPlataformaDB->itemText(1), QStringLiteral("ORACLE"));
     QCOMPARE(dialogo.CboPlataformaDB->itemText(2), QStringLiteral("SQLite (archivo local)"));
+    QCOMPARE(dialogo.CboPlataformaDB->itemText(3), QStringLiteral("PostgreSQL"));
     QVERIFY(dialogo.bcAceptar->isDefault());
 
     const QList<QWidget*> orden = {dialogo.TxtUserId,   dialogo.TxtUserPassword, dialogo.TxtDbName,

@@ -5,6 +5,7 @@
 
 #include "Corvane2.h"
 #include "LiteralSql.h"
+#include "ServidorDePrueba.h"
 
 namespace {
 
@@ -20,6 +21,10 @@ QString Literal(const QString& campo) {
 } // namespace
 
 BaseDePrueba::BaseDePrueba(const QString& usuario) : db(std::make_unique<DB_Dll>(dialogos)) {
+    if (ServidorDePrueba::EsPostgres()) {
+        AbrirEnPostgres(usuario);
+        return;
+    }
     ruta_ = carpeta_.filePath(QStringLiteral("prueba.sqlite"));
     db->gServidor = DB_Dll::pSQLITE;
     db->gProveedor = DB_Dll::pSQLITE;
@@ -34,8 +39,38 @@ BaseDePrueba::BaseDePrueba(const QString& usuario) : db(std::make_unique<DB_Dll>
     db->gCnn().AgregarObservador([this](const QString& s) { Sentencias << s; });
 }
 
+void BaseDePrueba::AbrirEnPostgres(const QString& usuario) {
+    const auto servidor = ServidorDePrueba::Leer();
+    if (servidor)
+        ruta_ = servidor->CrearBase();
+    if (ruta_.isEmpty()) {
+        qWarning() << "no se pudo crear la base de prueba en PostgreSQL";
+        return;
+    }
+    db->gServidor = servidor->NombreServidor();
+    db->gProveedor = QStringLiteral("PostgreSQL");
+    db->gDBName = ruta_;
+    db->gUsuario = usuario;
+    db->gConnString = servidor->Cadena(ruta_);
+    db->gCnn().CursorLocation = 3;
+    if (!db->gCnn().Open(db->gConnString))
+        qWarning() << "no se pudo abrir la base de prueba:" << db->gCnn().UltimoError().Descripcion;
+    db->gOpenFlag = db->gCnn().State() == 1;
+    db->gEsAdmin = true;
+    db->gCnn().AgregarObservador([this](const QString& s) { Sentencias << s; });
+    borrarAlFinal_ = true;
+}
+
 BaseDePrueba::~BaseDePrueba() {
     db.reset();
+    if (!borrarAlFinal_)
+        return;
+    if (const auto servidor = ServidorDePrueba::Leer())
+        servidor->BorrarBase(ruta_);
+}
+
+bool BaseDePrueba::EsPostgres() const {
+    return borrarAlFinal_;
 }
 
 bool BaseDePrueba::Cargar(const QString& tabla, const QString& filas) {
@@ -61,6 +96,12 @@ bool BaseDePrueba::Cargar(const QString& tabla, const QString& filas) {
             todoBien = false;
         }
     }
+    // Rows written with their key leave the server's identity behind them.
+    if (EsPostgres())
+        db->gCnn().Execute(
+            QStringLiteral("SELECT setval(s, (SELECT coalesce(max(id), 0) + 1 FROM %1), false) "
+                           "FROM pg_get_serial_sequence('%1', 'id') AS s WHERE s IS NOT NULL")
+                .arg(tabla.toLower()));
     Sentencias.clear();
     return todoBien;
 }

@@ -1,6 +1,8 @@
 #pragma once
-// A fresh SQLite database built from the real schema, with a DB_Dll that talks
-// to a scripted Dialogos, and the statements it sent before translation.
+// A fresh database built from the real schema, with a DB_Dll that talks to a
+// scripted Dialogos, and the statements it sent before translation. SQLite
+// by default; a copy of the PostgreSQL test server's template database when
+// the tests run on that engine (ServidorDePrueba).
 
 #include <QStringList>
 #include <QTemporaryDir>
@@ -26,7 +28,9 @@ public:
     // One value of the first row of a query, as ValorCampo text ("" for none).
     QString Valor(const QString& consulta);
 
+    // The database file; on PostgreSQL, the database's name.
     QString Ruta() const { return ruta_; }
+    bool EsPostgres() const;
     QString Carpeta() const { return carpeta_.path(); }
 
     DialogosGuion dialogos;
@@ -35,6 +39,9 @@ public:
     QStringList Sentencias;
 
 private:
+    void AbrirEnPostgres(const QString& usuario);
+
     QTemporaryDir carpeta_;
     QString ruta_;
+    bool borrarAlFinal_ = false;
 };

@@ -6,6 +6,7 @@
 #include <sqlite3.h>
 
 #include "Corvane2.h"
+#include "MotorOdbc.h"
 #include "SesionDePrueba.h"
 
 struct SesionConciliacion : SesionDePrueba {
@@ -52,6 +53,8 @@ struct SesionConciliacion : SesionDePrueba {
     // Every statement will succeed, but a deferred check makes the commit of
     // a transaction that wrote a detail row fail.
     bool ConfirmacionQueFalla() {
+        if (base.EsPostgres())
+            return ConfirmacionQueFallaEnPostgres();
         sqlite3* directa = nullptr;
         if (sqlite3_open(base.Ruta().toUtf8().constData(), &directa) != SQLITE_OK)
             return false;
@@ -64,6 +67,22 @@ struct SesionConciliacion : SesionDePrueba {
             nullptr, nullptr, nullptr);
         sqlite3_close(directa);
         return creado == SQLITE_OK;
+    }
+
+    bool ConfirmacionQueFallaEnPostgres() {
+        auto* motor = dynamic_cast<MotorOdbc*>(base.db->gCnn().MotorActual());
+        ColeccionErrores errores;
+        return motor &&
+               motor->EjecutarNativo(
+                   QStringLiteral(
+                       "CREATE TABLE padre (id integer PRIMARY KEY);"
+                       "CREATE TABLE hijo (p integer REFERENCES padre(id) DEFERRABLE INITIALLY "
+                       "DEFERRED);"
+                       "CREATE FUNCTION huerfano() RETURNS trigger LANGUAGE plpgsql AS "
+                       "$$ BEGIN INSERT INTO hijo VALUES (999); RETURN NEW; END $$;"
+                       "CREATE TRIGGER huerfano AFTER INSERT ON v_mv_tarjetascon_det FOR EACH ROW "
+                       "EXECUTE FUNCTION huerfano();"),
+                   errores);
     }
 
     QStringList Mensajes() const {

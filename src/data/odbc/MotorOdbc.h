@@ -1,0 +1,85 @@
+#pragma once
+// The server engine: SQL Server, Oracle or PostgreSQL reached through an ODBC
+// driver (unixODBC on Linux). SQL Server gets the statements as the program
+// writes them; Oracle gets them as the data-access class has already
+// translated them; PostgreSQL gets them through TraductorPostgres, with the
+// transaction and error behaviour of SQL Server kept.
+
+#include <QHash>
+#include <QString>
+#include <QStringList>
+
+#include "CadenaOdbc.h"
+#include "Motor.h"
+#include "TraductorPostgres.h"
+
+class MotorOdbc : public Motor {
+public:
+    // `driver`: the one the configuration names; empty takes the server's
+    // default (CadenaOdbc::DriverPorDefecto) when it is installed.
+    MotorOdbc(ServidorOdbc servidor, QString driver);
+    ~MotorOdbc() override;
+    MotorOdbc(const MotorOdbc&) = delete;
+    MotorOdbc& operator=(const MotorOdbc&) = delete;
+
+    QString Dialecto() const override;
+    bool Abrir(const QString& cadenaConexion, ColeccionErrores& errores) override;
+    void Cerrar() override;
+    bool Ejecutar(const QString& script, long& afectados, ColeccionErrores& errores) override;
+    std::optional<ResultadoConsulta> Consultar(const QString& sentencia, bool actualizable,
+                                               ColeccionErrores& errores) override;
+    bool GrabarFila(const QString& tabla, std::optional<qint64> clave, const QStringList& campos,
+                    const QVector<QVariant>& valores, ColeccionErrores& errores,
+                    qint64* claveNueva) override;
+    bool IniciarTransaccion(ColeccionErrores& errores) override;
+    bool ConfirmarTransaccion(ColeccionErrores& errores) override;
+    bool DeshacerTransaccion(ColeccionErrores& errores) override;
+    QStringList Tablas() override;
+    QStringList Columnas(const QString& tabla) override;
+
+    // The PostgreSQL schema script (sql/postgresql/esquema.sql).
+    static QString EsquemaPostgres();
+    // A script in the server's own dialect, run as it is (a schema script).
+    bool EjecutarNativo(const QString& script, ColeccionErrores& errores);
+    // The rows of `datos` into `tabla` (PostgreSQL), a thousand to a
+    // statement; the table's identity then goes on after the highest key.
+    bool InsertarFilas(const QString& tabla, const ResultadoConsulta& datos,
+                       ColeccionErrores& errores);
+
+    // Driver names the driver manager knows.
+    static QStringList DriversInstalados();
+    // The ODBC text the last Abrir used (with its password).
+    const QString& CadenaUsada() const { return cadenaOdbc_; }
+    const TraductorPostgres& Traductor() const { return traductor_; }
+
+private:
+    struct Columna {
+        QString Nombre;
+        bool EsFecha = false;
+    };
+    struct Resultado;
+
+    bool Conectado() const { return dbc_ != nullptr; }
+    bool FaltaConexion(ColeccionErrores& errores) const;
+    bool Correr(const QString& texto, long* afectados, ResultadoConsulta* resultado,
+                ColeccionErrores& errores);
+    bool EjecutarPostgres(const QString& script, long& afectados, ColeccionErrores& errores);
+    bool FinTransaccion(bool confirmar, ColeccionErrores& errores);
+    bool Autoconfirmar(bool activo, ColeccionErrores& errores);
+    void LeerEsquema();
+    std::optional<bool> ColumnaEsFecha(const QString& tabla, const QString& columna) const;
+    QString TablaActualizable(const QString& sentencia) const;
+    QString NombreCanonico(const QString& nombre, const QHash<QString, QString>& propios) const;
+    void Diagnosticos(short tipoHandle, void* handle, ColeccionErrores& errores,
+                      bool deConexion) const;
+
+    ServidorOdbc servidor_;
+    QString driver_;
+    QString cadenaOdbc_;
+    void* env_ = nullptr;
+    void* dbc_ = nullptr;
+    int transacciones_ = 0;
+    QHash<QString, QHash<QString, bool>> tablas_; // lower-case table -> column -> date
+    QHash<QString, QString> nombres_;             // lower-case name -> schema spelling
+    TraductorPostgres traductor_;
+};

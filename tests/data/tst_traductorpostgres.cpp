@@ -1,0 +1,210 @@
+// The SQL Server -> PostgreSQL translation, statement by statement, with a
+// small column catalogue standing in for the server's.
+
+#include <QHash>
+#include <QTest>
+
+#include "TraductorPostgres.h"
+
+namespace {
+
+// Date columns by table; other columns listed are text or numbers.
+std::optional<bool> Catalogo(const QString& tabla, const QString& columna) {
+    static const QHash<QString, QHash<QString, bool>> tablas = {
+        {QStringLiteral("V_MV_TARJETAS"),
+         {{QStringLiteral("ID"), false},
+          {QStringLiteral("CUENTA"), false},
+          {QStringLiteral("FECHAHORA"), true},
+          {QStringLiteral("OBSERVACIONES"), false},
+          {QStringLiteral("FHCONCILIACION"), true},
+          {QStringLiteral("IMPORTE"), false}}},
+        {QStringLiteral("MV_TRANSMISIONES"),
+         {{QStringLiteral("TIPO"), false},
+          {QStringLiteral("FECHA"), false},
+          {QStringLiteral("FECHA_DESDE"), true}}}};
+    const auto t = tablas.constFind(tabla.toUpper());
+    if (t == tablas.constEnd() || !t->contains(columna.toUpper()))
+        return std::nullopt;
+    return t->value(columna.toUpper());
+}
+
+} // namespace
+
+class TstTraductorPostgres : public QObject {
+    Q_OBJECT
+
+private slots:
+    void traducir_data();
+    void traducir();
+    void definicion_data();
+    void definicion();
+};
+
+void TstTraductorPostgres::traducir_data() {
+    QTest::addColumn<QString>("servidor");
+    QTest::addColumn<QString>("postgres");
+
+    // Row limits, nested ones on their own select.
+    QTest::newRow("top") << "SELECT TOP 1 * FROM V_MV_TARJETAS WHERE ID = 5"
+                         << "SELECT * FROM V_MV_TARJETAS WHERE ID = 5 LIMIT 1";
+    QTest::newRow("top en sub-select")
+        << "SELECT TOP 5 * FROM T WHERE ID NOT IN (SELECT TOP 10 ID FROM T ORDER BY ID) ORDER BY ID"
+        << "SELECT * FROM T WHERE ID NOT IN (SELECT ID FROM T ORDER BY ID LIMIT 10) ORDER BY ID "
+           "LIMIT 5";
+    QTest::newRow("top entre parentesis") << "SELECT TOP (3) ID FROM T"
+                                          << "SELECT ID FROM T LIMIT 3";
+    QTest::newRow("top dentro de comillas") << "SELECT 'TOP 5' FROM T"
+                                            << "SELECT 'TOP 5' FROM T";
+
+    // Names: brackets and quotes reach the lower-case names of the schema.
+    QTest::newRow("corchetes") << "SELECT [CUENTA], [FECHA DESDE] FROM [MV_EJERCICIOS]"
+                               << "SELECT cuenta, \"fecha desde\" FROM mv_ejercicios";
+    QTest::newRow("corchetes con palabra reservada") << "SELECT [Desc] FROM T"
+                                                     << "SELECT \"desc\" FROM T";
+    QTest::newRow("dbo y sugerencias") << "SELECT * FROM dbo.T WITH (NOLOCK) WHERE ID = 1"
+                                       << "SELECT * FROM T WHERE ID = 1";
+
+    // DELETE and INSERT without their keyword.
+    QTest::newRow("delete sin from") << "DELETE V_MV_TARJETAS WHERE ID = 5"
+                                     << "DELETE FROM V_MV_TARJETAS WHERE ID = 5";
+    QTest::newRow("insert sin into") << "INSERT T (A) VALUES (1)"
+                                     << "INSERT INTO T (A) VALUES (1)";
+
+    // Functions.
+    QTest::newRow("isnull") << "SELECT ISNULL(CONCILIACION, 0) FROM T"
+                            << "SELECT coalesce(CONCILIACION, 0) FROM T";
+    QTest::newRow("len") << "SELECT LEN(CUENTA) FROM T"
+                         << "SELECT length(rtrim(CUENTA)) FROM T";
+    QTest::newRow("substring") << "SELECT SUBSTRING(CUENTA, 1, 2) FROM T"
+                               << "SELECT CAST(substr(CUENTA, 1, 2) AS citext) FROM T";
+    QTest::newRow("charindex") << "SELECT CHARINDEX('|', IZQUIERDA) FROM T"
+                               << "SELECT strpos(IZQUIERDA, '|') FROM T";
+    QTest::newRow("charindex desde")
+        << "SELECT CHARINDEX('|', IZQUIERDA, 3) FROM T"
+        << "SELECT (CASE WHEN strpos(substr(IZQUIERDA, greatest(3, 1)), '|') > 0 THEN "
+           "strpos(substr(IZQUIERDA, greatest(3, 1)), '|') + greatest(3, 1) - 1 ELSE 0 END) FROM T";
+    QTest::newRow("getdate") << "UPDATE T SET F = GETDATE()"
+                             << "UPDATE T SET F = LOCALTIMESTAMP(0)";
+    QTest::newRow("ltrim rtrim")
+        << "SELECT TOP 1  * FROM ta_usuarios WHERE LTRIM(RTRIM(nombre)) ='ana'"
+        << "SELECT * FROM ta_usuarios WHERE CAST(ltrim(CAST(rtrim(nombre) AS citext)) AS citext) "
+           "='ana' LIMIT 1";
+
+    // CONVERT and CAST with the date styles.
+    QTest::newRow("convert 103")
+        << "SELECT CONVERT(NVARCHAR, FECHAHORA, 103) FROM V_MV_TARJETAS"
+        << "SELECT to_char(CAST(FECHAHORA AS timestamp(0)), 'DD/MM/YYYY') FROM V_MV_TARJETAS";
+    QTest::newRow("convert 103 con largo")
+        << "SELECT CONVERT(NVARCHAR(5), FECHAHORA, 103) FROM V_MV_TARJETAS"
+        << "SELECT substr(to_char(CAST(FECHAHORA AS timestamp(0)), 'DD/MM/YYYY'), 1, 5) FROM "
+           "V_MV_TARJETAS";
+    QTest::newRow("parte fecha del filtro")
+        << "SELECT * FROM V_MV_TARJETAS WHERE CONVERT(DATETIME, CONVERT(NVARCHAR, FECHAHORA, "
+           "103)) >= '01/12/2007'"
+        << "SELECT * FROM V_MV_TARJETAS WHERE date_trunc('day', CAST(FECHAHORA AS timestamp(0))) "
+           ">= '2007-12-01 00:00:00'";
+    QTest::newRow("convert a fecha de literal")
+        << "SELECT CONVERT(DATETIME, '31/12/2007') FROM T"
+        << "SELECT CAST('2007-12-31 00:00:00' AS timestamp(0)) FROM T";
+    QTest::newRow("convert a texto") << "SELECT CONVERT(NVARCHAR, ID) FROM T"
+                                     << "SELECT CAST(CAST(ID AS text) AS citext) FROM T";
+    QTest::newRow("convert a entero") << "SELECT CONVERT(INT, NROLOTE) FROM T"
+                                      << "SELECT CAST(NROLOTE AS integer) FROM T";
+    QTest::newRow("cast a decimal") << "SELECT CAST(IMPORTE AS DECIMAL(19,4)) FROM T"
+                                    << "SELECT CAST(IMPORTE AS numeric) FROM T";
+
+    // `+` between texts.
+    QTest::newRow("concatenacion") << "SELECT CUENTA + ' - ' + NROSOCIO FROM T"
+                                   << "SELECT CUENTA || ' - ' || NROSOCIO FROM T";
+    QTest::newRow("suma") << "SELECT IMPORTE + 1 FROM T"
+                          << "SELECT IMPORTE + 1 FROM T";
+
+    // Day-first dates where they meet a date column, and only there.
+    QTest::newRow("fecha en columna de fecha")
+        << "INSERT INTO V_MV_TARJETAS (CUENTA, FECHAHORA, OBSERVACIONES) VALUES ('1', "
+           "'31/12/2007 10:22', '31/12/2007')"
+        << "INSERT INTO V_MV_TARJETAS (CUENTA, FECHAHORA, OBSERVACIONES) VALUES ('1', "
+           "'2007-12-31 10:22:00', '31/12/2007')";
+    QTest::newRow("fecha en comparacion")
+        << "SELECT * FROM V_MV_TARJETAS WHERE FECHAHORA < '1/2/07'"
+        << "SELECT * FROM V_MV_TARJETAS WHERE FECHAHORA < '2007-02-01 00:00:00'";
+    QTest::newRow("fecha en columna de texto")
+        << "UPDATE MV_TRANSMISIONES SET FECHA = '31/12/2007', FECHA_DESDE = '31/12/2007'"
+        << "UPDATE MV_TRANSMISIONES SET FECHA = '31/12/2007', FECHA_DESDE = '2007-12-31 00:00:00'";
+    QTest::newRow("almohadillas") << "SELECT * FROM T WHERE F = #31/12/2007#"
+                                  << "SELECT * FROM T WHERE F = '2007-12-31 00:00:00'";
+
+    // Quotes stay whole; N'' loses its N.
+    QTest::newRow("comillas dobladas") << "INSERT INTO T (A) VALUES (N'O''Brien + [x] TOP 1')"
+                                       << "INSERT INTO T (A) VALUES ('O''Brien + [x] TOP 1')";
+
+    // LIKE with typed text: the program's bracket escapes, a typed backslash.
+    QTest::newRow("like escapado") << "SELECT * FROM T WHERE A LIKE '10[%] de [_]x!%'"
+                                   << "SELECT * FROM T WHERE A LIKE '10!% de !_x!!%' ESCAPE '!'";
+    QTest::newRow("like con barra") << "SELECT * FROM T WHERE A LIKE 'C:\\dir%'"
+                                    << "SELECT * FROM T WHERE A LIKE 'C:\\dir%' ESCAPE '!'";
+    QTest::newRow("busqueda de la grilla")
+        << "SELECT COUNT(*) AS TOTAL FROM V_MV_TARJETAS   where  CONVERT(NVARCHAR,[NROSOCIO]) LIKE "
+           "'%O''B[%]%'"
+        << "SELECT COUNT(*) AS TOTAL FROM V_MV_TARJETAS   where  CAST(CAST(nrosocio AS text) AS "
+           "citext) LIKE '%O''B!%%' ESCAPE '!'";
+    QTest::newRow("like simple") << "SELECT * FROM T WHERE A LIKE 'ab%'"
+                                 << "SELECT * FROM T WHERE A LIKE 'ab%'";
+
+    // Trailing blanks: ignored in comparisons, kept in what is stored.
+    QTest::newRow("blancos en igualdad") << "SELECT * FROM T WHERE NROSOCIO = 'ABC  '"
+                                         << "SELECT * FROM T WHERE NROSOCIO = 'ABC'";
+    QTest::newRow("blancos en distinto") << "SELECT * FROM T WHERE 'ABC ' <> NROSOCIO"
+                                         << "SELECT * FROM T WHERE 'ABC' <> NROSOCIO";
+    QTest::newRow("blancos en set") << "UPDATE T SET NROSOCIO = 'ABC  ' WHERE NROSOCIO = 'X '"
+                                    << "UPDATE T SET NROSOCIO = 'ABC  ' WHERE NROSOCIO = 'X'";
+    QTest::newRow("solo blancos") << "SELECT * FROM T WHERE A = '   '"
+                                  << "SELECT * FROM T WHERE A = ''";
+    // Case is left to the citext columns.
+    QTest::newRow("texto vacio con fecha")
+        << "SELECT * FROM MV_TRANSMISIONES WHERE FECHA_DESDE <> '' AND FECHA = ''"
+        << "SELECT * FROM MV_TRANSMISIONES WHERE FECHA_DESDE <> '1900-01-01 00:00:00' AND FECHA = "
+           "''";
+    QTest::newRow("mayusculas") << "select Cuenta from v_mv_tarjetas where TIPO = 'rta'"
+                                << "select Cuenta from v_mv_tarjetas where TIPO = 'rta'";
+
+    // Transactions and session options.
+    QTest::newRow("begin") << "BEGIN TRANSACTION"
+                           << "BEGIN";
+    QTest::newRow("commit") << "COMMIT TRANSACTION"
+                            << "COMMIT";
+    QTest::newRow("rollback") << "ROLLBACK TRAN"
+                              << "ROLLBACK";
+    QTest::newRow("nocount") << "SET NOCOUNT ON"
+                             << "";
+    QTest::newRow("go") << "GO"
+                        << "";
+}
+
+void TstTraductorPostgres::traducir() {
+    QFETCH(QString, servidor);
+    QFETCH(QString, postgres);
+    const TraductorPostgres traductor(Catalogo);
+    QCOMPARE(traductor.Traducir(servidor), postgres);
+}
+
+void TstTraductorPostgres::definicion_data() {
+    QTest::addColumn<QString>("servidor");
+    QTest::addColumn<QString>("postgres");
+    QTest::newRow("tabla")
+        << "CREATE TABLE T (ID INT IDENTITY(1,1) PRIMARY KEY, A NVARCHAR(10), F DATETIME, B BIT)"
+        << "CREATE TABLE T (ID INT GENERATED BY DEFAULT AS IDENTITY PRIMARY KEY, A citext , F "
+           "timestamp(0), B smallint, CONSTRAINT largo_a CHECK (length(a) <= 10))";
+}
+
+void TstTraductorPostgres::definicion() {
+    QFETCH(QString, servidor);
+    QFETCH(QString, postgres);
+    const TraductorPostgres traductor(Catalogo);
+    const QString traducida = traductor.Traducir(servidor);
+    QCOMPARE(traducida, postgres);
+    QVERIFY(TraductorPostgres::EsDefinicion(traducida));
+}
+
+QTEST_APPLESS_MAIN(TstTraductorPostgres)
+#include "tst_traductorpostgres.moc"
