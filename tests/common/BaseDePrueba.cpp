@@ -69,6 +69,18 @@ BaseDePrueba::~BaseDePrueba() {
         servidor->BorrarBase(ruta_);
 }
 
+bool BaseDePrueba::DesdeOtraEstacion(const QString& script) const {
+    Conexion otra;
+    otra.CursorLocation = 3;
+    if (!otra.Open(db->gConnString))
+        return false;
+    const bool ok = otra.Execute(script);
+    if (!ok)
+        qWarning() << "la otra estación falló:" << otra.UltimoError().Descripcion;
+    otra.Close();
+    return ok;
+}
+
 bool BaseDePrueba::EsPostgres() const {
     return borrarAlFinal_;
 }

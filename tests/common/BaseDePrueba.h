@@ -28,6 +28,10 @@ public:
     // One value of the first row of a query, as ValorCampo text ("" for none).
     QString Valor(const QString& consulta);
 
+    // Runs `script` (SQL Server's dialect) on a connection of its own to the
+    // same database, as another station would; false when any of it failed.
+    bool DesdeOtraEstacion(const QString& script) const;
+
     // The database file; on PostgreSQL, the database's name.
     QString Ruta() const { return ruta_; }
     bool EsPostgres() const;

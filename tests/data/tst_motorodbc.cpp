@@ -276,6 +276,74 @@ private slots:
             encontrados);
     }
 
+    // Another station's texts must not ride on a query: the whole text is
+    // refused and nothing of it runs.
+    void consultaDeVariasSentenciasNoEjecutaNada_data() {
+        QTest::addColumn<QString>("texto");
+        QTest::newRow("comentario con comilla")
+            << "SELECT * FROM V_MV_TARJETAS /* ' */; DELETE FROM V_MV_TARJETAS --'";
+        QTest::newRow("clave inyectada") << "SELECT ID FROM V_MV_TARJETAS ORDER BY ID FROM "
+                                            "V_MV_TARJETAS; DELETE FROM V_MV_TARJETAS; SELECT 1";
+    }
+
+    void consultaDeVariasSentenciasNoEjecutaNada() {
+        QFETCH(QString, texto);
+        BaseDePrueba base;
+        QVERIFY(base.Cargar(QStringLiteral("V_MV_TARJETAS"), QStringLiteral("NROSOCIO\nA\nB")));
+        ColeccionErrores errores;
+        QVERIFY(!base.db->gCnn().MotorActual()->Consultar(texto, false, errores));
+        QCOMPARE(errores.Primero().NativeError, CodigoNativo::VariasSentencias);
+        QCOMPARE(base.Valor(QStringLiteral("SELECT COUNT(*) FROM V_MV_TARJETAS")),
+                 QStringLiteral("2"));
+    }
+
+    void soloLee_data() {
+        QTest::addColumn<QString>("sentencia");
+        QTest::addColumn<bool>("lee");
+        QTest::newRow("select") << "SELECT TOP 2 ID FROM V_MV_TARJETAS WHERE CUENTA = 'a;b'"
+                                << true;
+        QTest::newRow("with") << "WITH T AS (SELECT ID FROM V_MV_TARJETAS) SELECT ID FROM T"
+                              << true;
+        QTest::newRow("palabra en un texto")
+            << "SELECT ID FROM V_MV_TARJETAS WHERE NROSOCIO = 'DELETE'" << true;
+        QTest::newRow("delete") << "DELETE FROM V_MV_TARJETAS" << false;
+        QTest::newRow("select into") << "SELECT * INTO COPIA FROM V_MV_TARJETAS" << false;
+        QTest::newRow("with que borra")
+            << "WITH B AS (DELETE FROM V_MV_TARJETAS RETURNING ID) SELECT ID FROM B" << false;
+        QTest::newRow("segunda sentencia")
+            << "SELECT * FROM V_MV_TARJETAS /* ' */; DELETE FROM V_MV_TARJETAS --'" << false;
+    }
+
+    void soloLee() {
+        QFETCH(QString, sentencia);
+        QFETCH(bool, lee);
+        BaseDePrueba base;
+        QVERIFY(base.Cargar(QStringLiteral("V_MV_TARJETAS"), QStringLiteral("NROSOCIO\nA")));
+        QCOMPARE(base.db->gCnn().SoloLee(sentencia), lee);
+        QCOMPARE(base.Valor(QStringLiteral("SELECT COUNT(*) FROM V_MV_TARJETAS")),
+                 QStringLiteral("1"));
+    }
+
+    // One pairing undone whole while the transaction goes on.
+    void puntoDeTransaccion() {
+        BaseDePrueba base;
+        Conexion& cnn = base.db->gCnn();
+        QVERIFY(cnn.BeginTrans());
+        QVERIFY(cnn.Execute(QStringLiteral("INSERT INTO MA_CUENTAS (Codigo) VALUES ('A')")));
+        QVERIFY(cnn.MarcarPunto(QStringLiteral("par")));
+        QVERIFY(cnn.Execute(QStringLiteral("INSERT INTO MA_CUENTAS (Codigo) VALUES ('B')")));
+        QVERIFY(cnn.VolverAlPunto(QStringLiteral("par")));
+        QVERIFY(cnn.MarcarPunto(QStringLiteral("par")));
+        QVERIFY(cnn.Execute(QStringLiteral("INSERT INTO MA_CUENTAS (Codigo) VALUES ('C')")));
+        QVERIFY(cnn.LiberarPunto(QStringLiteral("par")));
+        QVERIFY(!cnn.MarcarPunto(QStringLiteral("x; DROP TABLE MA_CUENTAS")));
+        QVERIFY(cnn.CommitTrans());
+        QCOMPARE(
+            base.Valor(QStringLiteral(
+                "SELECT MIN(Codigo) + MAX(Codigo) + CONVERT(NVARCHAR, COUNT(*)) FROM MA_CUENTAS")),
+            QStringLiteral("AC2"));
+    }
+
     void definicionYEsquema() {
         BaseDePrueba base;
         QVERIFY(base.db->ExisteTablaDB(QStringLiteral("V_MV_TARJETAS")));

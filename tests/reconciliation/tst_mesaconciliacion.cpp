@@ -5,7 +5,6 @@
 // comparison, deleting, and the comparison settings.
 
 #include <QtTest>
-#include <sqlite3.h>
 
 #include "MesaConciliacion.h"
 #include "SesionConciliacion.h"
@@ -707,19 +706,15 @@ void PruebaMesaConciliacion::configuracionDeComparacion() {
 namespace {
 // Another station pairs movement `id` on its own connection.
 bool ConciliarDesdeOtraEstacion(SesionConciliacion& s, int id) {
-    sqlite3* otra = nullptr;
-    if (sqlite3_open(s.base.Ruta().toUtf8().constData(), &otra) != SQLITE_OK)
-        return false;
-    const QByteArray sql =
-        QStringLiteral("BEGIN; INSERT INTO V_MV_TARJETAS_CONC (ID, CUENTA) VALUES (50, 'TJ01'); "
+    return s.base.DesdeOtraEstacion(
+        QStringLiteral("BEGIN TRANSACTION\r\n"
+                       "INSERT INTO V_MV_TARJETAS_CONC (ID, CUENTA) VALUES (50, 'TJ01')\r\n"
                        "INSERT INTO V_MV_TARJETASCON_DET (ID, IDCONC, SECUENCIA, IZQUIERDA, "
-                       "DERECHA) VALUES (77, 50, 1, '%1', '%1'); UPDATE V_MV_TARJETAS SET "
-                       "CONCILIACION = 1, CONCILIADOCON = 77 WHERE ID = %1; COMMIT;")
-            .arg(id)
-            .toUtf8();
-    const int rc = sqlite3_exec(otra, sql.constData(), nullptr, nullptr, nullptr);
-    sqlite3_close(otra);
-    return rc == SQLITE_OK;
+                       "DERECHA) VALUES (77, 50, 1, '%1', '%1')\r\n"
+                       "UPDATE V_MV_TARJETAS SET CONCILIACION = 1, CONCILIADOCON = 77 "
+                       "WHERE ID = %1\r\n"
+                       "COMMIT TRANSACTION")
+            .arg(id));
 }
 } // namespace
 

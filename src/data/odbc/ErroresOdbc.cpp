@@ -81,11 +81,31 @@ ErrorAdo DeSentencia(const QString& estado, long nativo, const QString& mensaje,
     if (estado.startsWith(QLatin1String("42")))
         return Entrada(CodigoError::Comando, estado, nativo,
                        QStringLiteral("La sentencia no es válida."), texto);
+    // A lock not had in time is the caller's to show with Retry/Cancel, as
+    // SQL Server's lock time-out.
     if (estado == QLatin1String("40P01") || estado == QLatin1String("55P03"))
-        return Entrada(CodigoError::NoEspecificado, estado, nativo,
+        return Entrada(CodigoError::TiempoAgotado, estado, CodigoNativo::Bloqueo,
                        QStringLiteral("La base de datos está bloqueada por otro usuario."), texto);
     return Entrada(CodigoError::NoEspecificado, estado, nativo,
                    QStringLiteral("Error de la base de datos."), texto);
+}
+
+ErrorAdo DeVariasSentencias() {
+    return Entrada(CodigoError::Comando, QStringLiteral("42000"), CodigoNativo::VariasSentencias,
+                   QStringLiteral("Una consulta debe ser una sola sentencia: el texto trae otra a "
+                                  "continuación. No se ejecutó nada."),
+                   QString());
+}
+
+ErrorAdo DeEscritura() {
+    return Entrada(CodigoError::Comando, QStringLiteral("42000"), 0,
+                   QStringLiteral("La sentencia no es una consulta de solo lectura (SELECT)."),
+                   QString());
+}
+
+ErrorAdo DeNombrePunto() {
+    return Entrada(CodigoError::Comando, QStringLiteral("42000"), 0,
+                   QStringLiteral("Nombre de punto de transacción no válido."), QString());
 }
 
 ErrorAdo DeConexion(const QString& estado, long nativo, const QString& mensaje) {

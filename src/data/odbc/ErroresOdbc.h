@@ -18,6 +18,13 @@ inline const QString Fuente = QStringLiteral("Fendral ODBC");
 ErrorAdo DeSentencia(const QString& estado, long nativo, const QString& mensaje,
                      bool traducirNativo);
 
+// A query text that holds a second statement; nothing of it ran.
+ErrorAdo DeVariasSentencias();
+// A statement offered as a query that is not one that only reads.
+ErrorAdo DeEscritura();
+// A savepoint name that is not a plain name.
+ErrorAdo DeNombrePunto();
+
 // A failed connection: the driver's state and native code, kept as given.
 ErrorAdo DeConexion(const QString& estado, long nativo, const QString& mensaje);
 

@@ -488,6 +488,10 @@ std::optional<ResultadoConsulta> MotorOdbc::Consultar(const QString& sentencia, 
                                                       ColeccionErrores& errores) {
     if (FaltaConexion(errores))
         return std::nullopt;
+    if (VariasSentencias(sentencia)) {
+        errores.Agregar(ErroresOdbc::DeVariasSentencias());
+        return std::nullopt;
+    }
     QString texto = sentencia;
     QString tabla;
     if (servidor_ == ServidorOdbc::PostgreSql) {
@@ -676,6 +680,89 @@ bool MotorOdbc::ConfirmarTransaccion(ColeccionErrores& errores) {
 
 bool MotorOdbc::DeshacerTransaccion(ColeccionErrores& errores) {
     return FinTransaccion(false, errores);
+}
+
+bool MotorOdbc::VariasSentencias(const QString& sentencia) {
+    // The splitter cuts a WITH clause from the SELECT it introduces: that is
+    // still one statement.
+    const QStringList partes = DivisorLote(sentencia).Sentencias();
+    qsizetype sentencias = partes.size();
+    for (qsizetype i = 0; i + 1 < partes.size(); ++i) {
+        const SecuenciaTokens parte(partes[i]);
+        if (parte.EsPalabra(parte.Siguiente(-1), u"WITH"))
+            --sentencias;
+    }
+    return sentencias > 1;
+}
+
+bool MotorOdbc::Punto(const QString& orden, const QString& nombre, ColeccionErrores& errores) {
+    if (FaltaConexion(errores))
+        return false;
+    // The name goes into the statement as written: only a plain name may.
+    static const QRegularExpression nombreSimple(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
+    if (!nombreSimple.match(nombre).hasMatch()) {
+        errores.Agregar(ErroresOdbc::DeNombrePunto());
+        return false;
+    }
+    long ninguno = 0;
+    return Correr(orden + QLatin1Char(' ') + nombre, &ninguno, nullptr, errores);
+}
+
+bool MotorOdbc::MarcarPunto(const QString& nombre, ColeccionErrores& errores) {
+    return Punto(servidor_ == ServidorOdbc::SqlServer ? QStringLiteral("SAVE TRANSACTION")
+                                                      : QStringLiteral("SAVEPOINT"),
+                 nombre, errores);
+}
+
+bool MotorOdbc::VolverAlPunto(const QString& nombre, ColeccionErrores& errores) {
+    switch (servidor_) {
+    case ServidorOdbc::SqlServer:
+        return Punto(QStringLiteral("ROLLBACK TRANSACTION"), nombre, errores);
+    case ServidorOdbc::Oracle:
+        return Punto(QStringLiteral("ROLLBACK TO SAVEPOINT"), nombre, errores);
+    case ServidorOdbc::PostgreSql:
+        break;
+    }
+    return Punto(QStringLiteral("ROLLBACK TO SAVEPOINT"), nombre, errores) &&
+           Punto(QStringLiteral("RELEASE SAVEPOINT"), nombre, errores);
+}
+
+bool MotorOdbc::LiberarPunto(const QString& nombre, ColeccionErrores& errores) {
+    // SQL Server and Oracle keep a savepoint until the transaction ends and
+    // have no statement that drops one.
+    if (servidor_ != ServidorOdbc::PostgreSql)
+        return !FaltaConexion(errores);
+    return Punto(QStringLiteral("RELEASE SAVEPOINT"), nombre, errores);
+}
+
+bool MotorOdbc::SoloLee(const QString& sentencia, ColeccionErrores& errores) {
+    if (FaltaConexion(errores))
+        return false;
+    if (VariasSentencias(sentencia)) {
+        errores.Agregar(ErroresOdbc::DeVariasSentencias());
+        return false;
+    }
+    // Judged on the words outside quotes and comments: a query, and nothing
+    // in it that writes (SELECT ... INTO creates a table; PostgreSQL's WITH
+    // may hold a write).
+    const SecuenciaTokens s(sentencia);
+    const int primera = s.Siguiente(-1);
+    if (!s.EsPalabra(primera, u"SELECT") && !s.EsPalabra(primera, u"WITH")) {
+        errores.Agregar(ErroresOdbc::DeEscritura());
+        return false;
+    }
+    static const char16_t* const escriben[] = {u"INTO",     u"INSERT", u"UPDATE",  u"DELETE",
+                                               u"MERGE",    u"DROP",   u"CREATE",  u"ALTER",
+                                               u"TRUNCATE", u"EXEC",   u"EXECUTE", u"GRANT"};
+    for (int i = primera; i < s.Tam(); ++i) {
+        for (const char16_t* palabra : escriben) {
+            if (s.EsPalabra(i, palabra)) {
+                errores.Agregar(ErroresOdbc::DeEscritura());
+                return false;
+            }
+        }
+    }
+    return true;
 }
 
 QString MotorOdbc::EsquemaPostgres() {

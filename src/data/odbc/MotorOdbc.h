@@ -34,6 +34,10 @@ public:
     bool IniciarTransaccion(ColeccionErrores& errores) override;
     bool ConfirmarTransaccion(ColeccionErrores& errores) override;
     bool DeshacerTransaccion(ColeccionErrores& errores) override;
+    bool MarcarPunto(const QString& nombre, ColeccionErrores& errores) override;
+    bool VolverAlPunto(const QString& nombre, ColeccionErrores& errores) override;
+    bool LiberarPunto(const QString& nombre, ColeccionErrores& errores) override;
+    bool SoloLee(const QString& sentencia, ColeccionErrores& errores) override;
     QStringList Tablas() override;
     QStringList Columnas(const QString& tabla) override;
 
@@ -66,6 +70,8 @@ private:
     bool EjecutarPostgres(const QString& script, long& afectados, ColeccionErrores& errores);
     bool FinTransaccion(bool confirmar, ColeccionErrores& errores);
     bool Autoconfirmar(bool activo, ColeccionErrores& errores);
+    bool Punto(const QString& orden, const QString& nombre, ColeccionErrores& errores);
+    static bool VariasSentencias(const QString& sentencia);
     void LeerEsquema();
     std::optional<bool> ColumnaEsFecha(const QString& tabla, const QString& columna) const;
     QString TablaActualizable(const QString& sentencia) const;
