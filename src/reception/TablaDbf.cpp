@@ -118,10 +118,18 @@ bool TablaDbf::Abrir(const QString& ruta) {
     Cerrar();
     motivo_.clear();
     danada_ = false;
-    // The name is checked as given: shapelib would add ".dbf" to it.
+    // The file shapelib will open: it tries the name with ".dbf", then (see
+    // AbrirConOSinExtension) without an extension, then with ".DBF".
     QString real = ruta;
-    if (!QFileInfo(real).isFile() && ruta.endsWith(QLatin1String(".dbf"), Qt::CaseInsensitive))
-        real.chop(4);
+    if (ruta.endsWith(QLatin1String(".dbf"), Qt::CaseInsensitive)) {
+        const QString base = ruta.left(ruta.size() - 4);
+        for (const QString& otro :
+             {base + QStringLiteral(".dbf"), base, base + QStringLiteral(".DBF")})
+            if (QFileInfo(otro).isFile()) {
+                real = otro;
+                break;
+            }
+    }
     QFile archivo(real);
     if (!QFileInfo(real).isFile() || !archivo.open(QIODevice::ReadOnly)) {
         const QFileInfo info(real);
