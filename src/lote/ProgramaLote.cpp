@@ -425,10 +425,12 @@ void ProgramaLote::PrepararRecepcion(const ArgumentosLote& a) {
 }
 
 int ProgramaLote::ResultadoRecepcion(bool recibida, long rechazos) {
+    // One reception, one outcome: a run that was kept never ends as a failure,
+    // whatever was reported along the way.
     if (!recibida)
         return Fallo;
-    if (rechazos == 0)
-        return Resultado();
+    if (rechazos == 0 && !dialogos_.HuboError())
+        return Bien;
     dialogos_.Mensaje(QStringLiteral("La recepción terminó con líneas o archivos rechazados "
                                      "(%1); se grabó el resto.")
                           .arg(rechazos),

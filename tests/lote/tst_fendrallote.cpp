@@ -553,6 +553,50 @@ private slots:
         QCOMPARE(Contar(archivo, QStringLiteral("SELECT COUNT(*) FROM MV_TRANSMISIONES")), 0);
     }
 
+    // A store line with a time that is not a time is left out and named; the
+    // other line is kept, and the run says so by its code.
+    void recibirLocalesConLineaRechazada() {
+        QTemporaryDir carpeta;
+        const QString archivo = carpeta.filePath(QStringLiteral("base.sqlite"));
+        const QStringList comun{QStringLiteral("--conexion"), LineaConexion(archivo)};
+        QCOMPARE(Correr(comun + QStringList{QStringLiteral("crear-base")}).codigo, 0);
+        QByteArray linea(100, ' ');
+        const auto poner = [&linea](int columna, const QByteArray& texto) {
+            linea.replace(columna - 1, texto.size(), texto);
+        };
+        poner(1, "1");
+        poner(9, "RTA");
+        poner(12, "4509950012345678");
+        poner(34, "   150.25");
+        poner(43, "20260315");
+        poner(51, "10:22:05");
+        poner(74, "VI");
+        poner(84, "003");
+        QByteArray mala = linea;
+        mala.replace(50, 8, "25:99:00");
+        // A converter that leaves those two lines as its output.
+        const QString conversor = carpeta.filePath(QStringLiteral("conv/impo_kiv"));
+        QVERIFY(Escribir(carpeta.filePath(QStringLiteral("conv/salida.txt")),
+                         linea + "\r\n" + mala + "\r\n"));
+        QVERIFY(Escribir(conversor, "#!/bin/sh\ncp salida.txt paq_kiv.TXT\n"));
+        QFile(conversor).setPermissions(QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+        Ejecutar(archivo, QStringLiteral("INSERT INTO MA_CUENTAS (Codigo, Descripcion, Titulo, "
+                                         "MedioDePago, CodTarjeta_ConcAuto) VALUES ('TJ01', "
+                                         "'Visa', 0, 'TJ', 'VI');"
+                                         "INSERT INTO ta_configuracion (CLAVE, VALOR) VALUES "
+                                         "('RECEP_CUPON_UN_IMPO_EXE', '%1')")
+                              .arg(conversor));
+        const Corrida c =
+            Correr(comun + QStringList{QStringLiteral("recibir-locales"), QStringLiteral("--fecha"),
+                                       QStringLiteral("15/03/2026")});
+        QVERIFY2(c.codigo == 3, qPrintable(c.errores));
+        QVERIFY2(c.errores.contains(QStringLiteral(
+                     "Recepcion de cupones de Locales | Línea 2 de paq_kiv.TXT: hora inválida")),
+                 qPrintable(c.errores));
+        QVERIFY(c.errores.contains(QStringLiteral("terminó con líneas o archivos rechazados")));
+        QCOMPARE(Contar(archivo, QStringLiteral("SELECT COUNT(*) FROM V_MV_TARJETAS")), 1);
+    }
+
     // The same settlement file a second time: skipped unless --repetir.
     void archivoYaRecibido_data() {
         QTest::addColumn<bool>("repetir");
