@@ -104,6 +104,21 @@ CREATE TABLE MV_TRANSMISIONES (
 CREATE INDEX IX_MV_TRANSMISIONES_TIPO_DESDE ON MV_TRANSMISIONES (TIPO, FECHA_DESDE);
 CREATE INDEX IX_MV_TRANSMISIONES_TRANSMISION ON MV_TRANSMISIONES (TRANSMISION);
 
+-- Fingerprint of every file a reception read (SHA-256 of its bytes, name and
+-- size) with the reception's number: a file received again is asked about.
+-- Databases made before this table get it when opened (agregados.sql).
+CREATE TABLE MV_HUELLAS_RECEPCION (
+    ID        INTEGER PRIMARY KEY AUTOINCREMENT,
+    RECEPCION INTEGER,
+    FECHA     DATETIME,
+    ARCHIVO   NVARCHAR(255) COLLATE NOCASE,
+    TAMANO    BIGINT,
+    SHA256    NVARCHAR(64) COLLATE NOCASE,
+    CONSTRAINT largo_ARCHIVO CHECK (length(ARCHIVO) <= 255),
+    CONSTRAINT largo_SHA256 CHECK (length(SHA256) <= 64)
+);
+CREATE INDEX IX_MV_HUELLAS_RECEPCION_SHA256 ON MV_HUELLAS_RECEPCION (SHA256);
+
 -- Balance of coupons per account, business unit and day, behind the totals report.
 CREATE VIEW VT_SALDOSCUPONES AS
 SELECT CUENTA,

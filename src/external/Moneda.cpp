@@ -1,6 +1,7 @@
 #include "Moneda.h"
 
 #include <cmath>
+#include <limits>
 
 namespace {
 
@@ -20,6 +21,28 @@ std::int64_t Potencia10(int n) {
     for (int i = 0; i < n; ++i)
         p *= 10;
     return p;
+}
+
+constexpr std::int64_t Maximo = std::numeric_limits<std::int64_t>::max();
+
+// entero * 10000 + diezmil, negated when asked; empty when it does not fit.
+std::optional<std::int64_t> Componer(std::int64_t entero, std::int64_t diezmil, bool negativo) {
+    if (entero > (Maximo - diezmil) / 10000)
+        return std::nullopt;
+    const std::int64_t total = entero * 10000 + diezmil;
+    return negativo ? -total : total;
+}
+
+// Appends a digit to a whole part; false when it would overflow.
+bool AgregarDigito(std::int64_t& entero, int digito) {
+    if (entero > (Maximo - digito) / 10)
+        return false;
+    entero = entero * 10 + digito;
+    return true;
+}
+
+bool EsDigito(QChar c) {
+    return c >= QLatin1Char('0') && c <= QLatin1Char('9');
 }
 
 } // namespace
@@ -69,8 +92,8 @@ std::optional<Moneda> Moneda::Leer(QStringView texto) {
                 fraccion = fraccion * 10 + d;
                 ++digitosFraccion;
             }
-        } else {
-            entero = entero * 10 + d;
+        } else if (!AgregarDigito(entero, d)) {
+            return std::nullopt;
         }
     }
     std::int64_t diezmil = 0;
@@ -78,8 +101,69 @@ std::optional<Moneda> Moneda::Leer(QStringView texto) {
         diezmil = fraccion * Potencia10(4 - digitosFraccion);
     else
         diezmil = DividirPar(fraccion, Potencia10(digitosFraccion - 4));
-    std::int64_t total = entero * 10000 + diezmil;
-    return Moneda(negativo ? -total : total);
+    const auto total = Componer(entero, diezmil, negativo);
+    if (!total)
+        return std::nullopt;
+    return Moneda(*total);
+}
+
+std::optional<Moneda> Moneda::LeerExacto(QStringView texto, const FormatoImporte& formato) {
+    QStringView resto = texto.trimmed();
+    bool negativo = false;
+    if (resto.startsWith(QLatin1Char('-')) || resto.startsWith(QLatin1Char('+'))) {
+        negativo = resto.front() == QLatin1Char('-');
+        resto = resto.mid(1);
+    } else if (formato.MenosAlFinal && resto.endsWith(QLatin1Char('-'))) {
+        negativo = true;
+        resto.chop(1);
+    }
+    std::int64_t entero = 0;
+    int digitosEnteros = 0;
+    int digitosGrupo = 0;
+    bool agrupado = false;
+    qsizetype i = 0;
+    for (; i < resto.size(); ++i) {
+        const QChar c = resto[i];
+        if (EsDigito(c)) {
+            if (!AgregarDigito(entero, c.digitValue()))
+                return std::nullopt;
+            ++digitosEnteros;
+            ++digitosGrupo;
+        } else if (!formato.Miles.isNull() && c == formato.Miles) {
+            // Groups of thousands: 1 to 3 digits first, exactly 3 after.
+            if (digitosGrupo == 0 || digitosGrupo > 3 || (agrupado && digitosGrupo != 3))
+                return std::nullopt;
+            agrupado = true;
+            digitosGrupo = 0;
+        } else {
+            break;
+        }
+    }
+    if (digitosEnteros == 0 || (agrupado && digitosGrupo != 3))
+        return std::nullopt;
+    std::int64_t fraccion = 0;
+    int digitosFraccion = 0;
+    if (i < resto.size()) {
+        if (!formato.Decimal.contains(resto[i]) || i + 1 == resto.size())
+            return std::nullopt;
+        for (++i; i < resto.size(); ++i) {
+            if (!EsDigito(resto[i]))
+                return std::nullopt;
+            // Zeros past the layout's decimals change nothing; other digits
+            // there are more precision than the column keeps.
+            if (digitosFraccion >= formato.Decimales || digitosFraccion >= 4) {
+                if (resto[i] != QLatin1Char('0'))
+                    return std::nullopt;
+                continue;
+            }
+            fraccion = fraccion * 10 + resto[i].digitValue();
+            ++digitosFraccion;
+        }
+    }
+    const auto total = Componer(entero, fraccion * Potencia10(4 - digitosFraccion), negativo);
+    if (!total)
+        return std::nullopt;
+    return Moneda(*total);
 }
 
 Moneda Moneda::LeerOCero(QStringView texto) {

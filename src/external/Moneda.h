@@ -8,6 +8,18 @@
 #include <cstdint>
 #include <optional>
 
+// How a file layout writes its amounts, for Moneda::LeerExacto.
+struct FormatoImporte {
+    // Each of these marks the decimals; at most one of them in an amount.
+    QString Decimal = QStringLiteral(".,");
+    // The thousands separator, in groups of three; null when the layout has none.
+    QChar Miles;
+    // "5-" is minus five (a sign convention of some issuers).
+    bool MenosAlFinal = false;
+    // Decimals the layout may write (0..4).
+    int Decimales = 4;
+};
+
 class Moneda {
 public:
     constexpr Moneda() = default;
@@ -18,8 +30,14 @@ public:
     // The leading number of the text: optional blanks and sign, digits, one
     // decimal separator ("." or ","); when both separators appear the last one
     // is the decimal separator and the others group thousands. Decimals past
-    // the fourth are rounded half to even. Empty optional when no digit leads.
+    // the fourth are rounded half to even. Empty optional when no digit leads
+    // or the amount does not fit 64-bit ten-thousandths.
     static std::optional<Moneda> Leer(QStringView texto);
+    // Exactly one number in the layout's format, blanks around it allowed;
+    // empty optional for anything else (a second sign, a misplaced separator,
+    // an exponent, more decimals than the layout writes) and for an amount
+    // beyond 64-bit ten-thousandths. Text read from files goes through this.
+    static std::optional<Moneda> LeerExacto(QStringView texto, const FormatoImporte& formato);
     // As Leer, 0 when the text holds no leading number.
     static Moneda LeerOCero(QStringView texto);
 

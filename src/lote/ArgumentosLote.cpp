@@ -4,6 +4,7 @@ bool ArgumentosLote::EsBandera(const QString& palabra) {
     static const QSet<QString> banderas{
         QStringLiteral("--demo"),           QStringLiteral("--no"),   QStringLiteral("--cupones"),
         QStringLiteral("--acreditaciones"), QStringLiteral("--help"), QStringLiteral("-h"),
+        QStringLiteral("--repetir"),
     };
     return banderas.contains(palabra);
 }

@@ -36,9 +36,21 @@ int DialogosConsola::Respuesta(int botones) const {
     }
 }
 
+void DialogosConsola::Responder(const QRegularExpression& pregunta, int respuesta) {
+    respuestas_.emplace_back(pregunta, respuesta);
+}
+
+void DialogosConsola::Registro(const QString& titulo, const QString& linea) {
+    TerminarBarra();
+    escribir_(Linea(titulo, linea) + QLatin1Char('\n'));
+}
+
 int DialogosConsola::Mensaje(const QString& texto, int botones, const QString& titulo) {
     TerminarBarra();
     escribir_(Linea(titulo, texto) + QLatin1Char('\n'));
+    for (const auto& [pregunta, respuesta] : respuestas_)
+        if (pregunta.match(texto).hasMatch())
+            return respuesta;
     const int conjunto = botones & Vb::MascaraBotones;
     if ((botones & Vb::MascaraIcono) == Vb::Critico || conjunto == Vb::AbortarReintentarIgnorar ||
         conjunto == Vb::ReintentarCancelar)

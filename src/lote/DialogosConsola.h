@@ -4,8 +4,11 @@
 // command line, and a progress window becomes a bar when standard error is a
 // terminal. Whether an error was shown decides the exit code.
 
+#include <QRegularExpression>
 #include <QString>
 #include <functional>
+#include <utility>
+#include <vector>
 
 #include "Dialogos.h"
 
@@ -31,6 +34,12 @@ public:
     QString ElegirArchivo(const QString& titulo, const QString& filtro) override;
     void AbrirDocumento(const QString& ruta) override;
 
+    // Questions whose text matches `pregunta` get `respuesta` (a Vb answer)
+    // instead of the command line's general one.
+    void Responder(const QRegularExpression& pregunta, int respuesta);
+    // A line of a routine's progress log, as "TITLE | TEXT".
+    void Registro(const QString& titulo, const QString& linea);
+
     // An error message (critical icon, or the error dialog's button set) was
     // shown, or a question the run could not answer was asked.
     bool HuboError() const { return huboError_; }
@@ -50,4 +59,5 @@ private:
     bool barraAbierta_ = false;
     int avances_ = 0;
     QString tituloProgreso_;
+    std::vector<std::pair<QRegularExpression, int>> respuestas_;
 };

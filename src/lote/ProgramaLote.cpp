@@ -18,6 +18,7 @@
 #include "EjecutorReportesPdf.h"
 #include "FrmRecepcionCupon.h"
 #include "FrmRecepcionCuponLiq.h"
+#include "HuellasRecepcion.h"
 #include "InicioSistema.h"
 #include "LineaComandos.h"
 #include "MesaConciliacion.h"
@@ -50,12 +51,14 @@ const std::vector<ProgramaLote::Orden>& ProgramaLote::Ordenes() {
         {L("parametro"), L("parametro CLAVE [VALOR]"),
          L("muestra o graba un parámetro (grupo DATOS)"),
          {}, 1, 2, &ProgramaLote::Parametro},
-        {L("recibir-locales"), L("recibir-locales --fecha DD/MM/YYYY"),
-         L("recibe los cupones de los locales de esa fecha, con las rutas configuradas (F3)"),
-         {L("--fecha")}, 0, 0, &ProgramaLote::RecibirLocales},
-        {L("recibir-liquidaciones"), L("recibir-liquidaciones"),
-         L("recibe las liquidaciones de las tarjetas, con las rutas configuradas (F4)"),
-         {}, 0, 0, &ProgramaLote::RecibirLiquidaciones},
+        {L("recibir-locales"), L("recibir-locales --fecha DD/MM/YYYY [--repetir]"),
+         L("recibe los cupones de los locales de esa fecha, con las rutas configuradas (F3); "
+           "un archivo ya recibido se omite, salvo con --repetir"),
+         {L("--fecha"), L("--repetir")}, 0, 0, &ProgramaLote::RecibirLocales},
+        {L("recibir-liquidaciones"), L("recibir-liquidaciones [--repetir]"),
+         L("recibe las liquidaciones de las tarjetas, con las rutas configuradas (F4); un "
+           "archivo ya recibido se omite, salvo con --repetir"),
+         {L("--repetir")}, 0, 0, &ProgramaLote::RecibirLiquidaciones},
         {L("conciliar-automatico"), L("conciliar-automatico"),
          L("la conciliación automática (F6)"),
          {}, 0, 0, &ProgramaLote::ConciliarAutomatico},
@@ -113,7 +116,8 @@ QString ProgramaLote::Uso() {
         "Cada mensaje se escribe en la salida de errores como \"TITULO | TEXTO\"; las "
         "preguntas se responden Sí, o No con --no.\n"
         "Código de salida: 0 terminó bien, 1 informó un error, 2 línea de órdenes "
-        "incorrecta.\n\nÓrdenes:\n");
+        "incorrecta, 3 terminó con líneas o archivos rechazados (recepciones: cada línea de su "
+        "registro va a la salida de errores).\n\nÓrdenes:\n");
     for (const Orden& orden : Ordenes())
         texto += QStringLiteral("  %1\n      %2\n").arg(orden.Sintaxis, orden.Descripcion);
     return texto;
@@ -536,6 +540,27 @@ int ProgramaLote::Exportar(const ArgumentosLote& a) {
     return Resultado();
 }
 
+void ProgramaLote::PrepararRecepcion(const ArgumentosLote& a) {
+    // A file received before is received again only when asked for: a
+    // scheduled run repeated by mistake must not double the movements.
+    dialogos_.Responder(HuellasRecepcion::PatronPregunta(),
+                        a.Tiene(QStringLiteral("--repetir")) ? Vb::Si : Vb::No);
+}
+
+int ProgramaLote::ResultadoRecepcion(bool recibida, long rechazos) {
+    // One reception, one outcome: a run that was kept never ends as a failure,
+    // whatever was reported along the way.
+    if (!recibida)
+        return Fallo;
+    if (rechazos == 0 && !dialogos_.HuboError())
+        return Bien;
+    dialogos_.Mensaje(QStringLiteral("La recepción terminó con líneas o archivos rechazados "
+                                     "(%1); se grabó el resto.")
+                          .arg(rechazos),
+                      Vb::Exclamacion, QStringLiteral("fendral-lote"));
+    return ConRechazos;
+}
+
 int ProgramaLote::RecibirLocales(const ArgumentosLote& a) {
     const QString fecha = a.Opcion(QStringLiteral("--fecha")).trimmed();
     if (fecha.isEmpty()) {
@@ -550,22 +575,30 @@ int ProgramaLote::RecibirLocales(const ArgumentosLote& a) {
     if (campo < 0)
         return Mostrar(QStringLiteral("La ventana de recepción no tiene campo de fecha."));
     ventana.txtFields[campo]->setText(fecha);
+    PrepararRecepcion(a);
+    QObject::connect(&ventana, &FrmRecepcionCupon::LineaInfo, [this, &ventana](const QString& l) {
+        dialogos_.Registro(ventana.windowTitle(), l);
+    });
     bool recibido = false;
     QObject::connect(&ventana, &FrmRecepcionCupon::CuponesRecibidos,
                      [&recibido] { recibido = true; });
     ventana.ActualizarDatos();
-    return recibido ? Resultado() : Fallo;
+    return ResultadoRecepcion(recibido, ventana.Rechazos);
 }
 
 int ProgramaLote::RecibirLiquidaciones(const ArgumentosLote& a) {
     if (!Conectar(a))
         return Fallo;
     FrmRecepcionCuponLiq ventana(*sesion_);
+    PrepararRecepcion(a);
+    QObject::connect(
+        &ventana, &FrmRecepcionCuponLiq::LineaInfo,
+        [this, &ventana](const QString& l) { dialogos_.Registro(ventana.windowTitle(), l); });
     bool recibido = false;
     QObject::connect(&ventana, &FrmRecepcionCuponLiq::LiquidacionRecibida,
                      [&recibido] { recibido = true; });
     ventana.RecibirLiquidacion();
-    return recibido ? Resultado() : Fallo;
+    return ResultadoRecepcion(recibido, ventana.Rechazos);
 }
 
 bool ProgramaLote::AbrirConciliacion(MesaConciliacion& mesa, const ArgumentosLote& a,

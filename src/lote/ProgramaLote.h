@@ -19,7 +19,9 @@ class Sesion;
 
 class ProgramaLote {
 public:
-    enum Salida : int { Bien = 0, Fallo = 1, LineaErronea = 2 };
+    // ConRechazos: the run was kept, but some line or file of it was not
+    // received (a reception's log on standard error says which).
+    enum Salida : int { Bien = 0, Fallo = 1, LineaErronea = 2, ConRechazos = 3 };
     // The page size `exportar --tamano 0` gives the grid: one page, every row.
     static constexpr long TodasLasFilas = 2147483647L;
 
@@ -57,6 +59,10 @@ private:
     int Parametro(const ArgumentosLote& a);
     int RecibirLocales(const ArgumentosLote& a);
     int RecibirLiquidaciones(const ArgumentosLote& a);
+    // What a reception's questions get unattended.
+    void PrepararRecepcion(const ArgumentosLote& a);
+    // The exit code of a reception run, from whether it was kept and what it refused.
+    int ResultadoRecepcion(bool recibida, long rechazos);
     int ConciliarAutomatico(const ArgumentosLote& a);
     int Aplicar(const ArgumentosLote& a);
     int Comparar(const ArgumentosLote& a);

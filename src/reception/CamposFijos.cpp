@@ -26,6 +26,14 @@ bool SonDigitos(const QString& texto) {
     return true;
 }
 
+bool EsCuotas(const QString& texto) {
+    if (!SonDigitos(texto))
+        return false;
+    bool cabe = false;
+    const int valor = texto.toInt(&cabe);
+    return cabe && valor >= 0;
+}
+
 std::optional<QString> FechaAAAAMMDD(const QString& texto) {
     if (texto.size() != 8 || !SonDigitos(texto))
         return std::nullopt;

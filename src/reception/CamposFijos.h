@@ -22,6 +22,9 @@ std::optional<QString> FechaAAMMDD(const QString& texto);
 bool EsHora(const QString& texto);
 // Only digits, at least one.
 bool SonDigitos(const QString& texto);
+// Instalments as the column keeps them: digits only, at most the 32-bit
+// integer the server's INT column holds.
+bool EsCuotas(const QString& texto);
 // Whole part and hundredths written as digits (blanks around the whole part
 // allowed): the amount, or empty when either is not a number.
 std::optional<Moneda> ImporteEnteroCentavos(const QString& entero, const QString& centavos);

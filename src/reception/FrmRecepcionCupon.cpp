@@ -82,6 +82,7 @@ void FrmRecepcionCupon::ActualizarDatos() {
     RecepcionCupones recepcion(sesion_, [this](const QString& m) { Info(m); });
     const bool recibido =
         recepcion.Recibir(fecha, FrmConfig->RutaConversor(), FrmConfig->FilasLocales());
+    Rechazos = recepcion.Rechazos();
     RegistroInfo->Volcar();
     DetalleOn(true);
     if (recibido)
@@ -89,6 +90,7 @@ void FrmRecepcionCupon::ActualizarDatos() {
 }
 
 void FrmRecepcionCupon::Info(const QString& Mensaje) {
+    emit LineaInfo(Mensaje);
     RegistroInfo->Agregar(Mensaje);
     LblMensaje->setText(Mensaje);
 }

@@ -41,8 +41,12 @@ public:
 
     const QString PrefijoClave = QStringLiteral("RECEP_CUPON_UN_");
     int UltimaTecla = 0;
+    // Lines, records and files the last run did not receive (see the log).
+    long Rechazos = 0;
 
 signals:
+    // A line was added to the progress log (a headless run echoes them).
+    void LineaInfo(const QString& linea);
     // Coupons were received: the main window reloads its list.
     void CuponesRecibidos();
 

@@ -62,6 +62,7 @@ void FrmRecepcionCuponLiq::RecibirLiquidacion() {
     RecepcionLiquidacion recepcion(sesion_, [this](const QString& m) { Info(m); });
     const bool recibido =
         recepcion.Recibir(FrmConfig->RutaConversor(), FrmConfig->FilasLiquidacion());
+    Rechazos = recepcion.Rechazos();
     RegistroInfo->Volcar();
     DetalleOn(true);
     if (!recibido)
@@ -71,6 +72,7 @@ void FrmRecepcionCuponLiq::RecibirLiquidacion() {
 }
 
 void FrmRecepcionCuponLiq::Info(const QString& Mensaje) {
+    emit LineaInfo(Mensaje);
     if (++LineasInfo > MaximoLineasInfo) {
         RegistroInfo->Vaciar();
         LineasInfo = 0;

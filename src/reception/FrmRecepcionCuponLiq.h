@@ -38,9 +38,13 @@ public:
 
     const QString PrefijoClave = QStringLiteral("RECEP_CUPON_UN_LIQ_");
     int UltimaTecla = 0;
+    // Lines, records and files the last run did not receive (see the log).
+    long Rechazos = 0;
     qint16 LineasInfo = 0;
 
 signals:
+    // A line was added to the progress log (a headless run echoes them).
+    void LineaInfo(const QString& linea);
     // Collections were received: the main window reloads its list.
     void LiquidacionRecibida();
 

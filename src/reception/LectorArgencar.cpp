@@ -4,6 +4,19 @@
 
 using namespace CamposFijos;
 
+namespace {
+
+// The amount as the issuer's program writes it: a point or a comma before the
+// decimals (either one, as every amount of the program is read), no thousands
+// separators, the sign before or after the digits.
+FormatoImporte FormatoArgencar() {
+    FormatoImporte formato;
+    formato.MenosAlFinal = true;
+    return formato;
+}
+
+} // namespace
+
 ResultadoLectura LectorArgencar::Interpretar(const QString& linea, RegistroRecibido& registro) {
     if (linea.size() < 153)
         return Corta(153);
@@ -15,11 +28,8 @@ ResultadoLectura LectorArgencar::Interpretar(const QString& linea, RegistroRecib
         return ResultadoLectura::Malformado;
     }
     const QString textoImporte = CortarRecortado(linea, 104, 116);
-    const auto importe = Moneda::Leer(textoImporte);
-    if (!importe || !SonDigitos(QString(textoImporte)
-                                    .remove(QLatin1Char('.'))
-                                    .remove(QLatin1Char(','))
-                                    .remove(QLatin1Char('-')))) {
+    const auto importe = Moneda::LeerExacto(textoImporte, FormatoArgencar());
+    if (!importe) {
         motivo_ = QStringLiteral("importe inválido \"%1\"").arg(textoImporte);
         return ResultadoLectura::Malformado;
     }

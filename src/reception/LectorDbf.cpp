@@ -8,9 +8,11 @@
 bool LectorDbf::Abrir(const QString& ruta) {
     posicion_ = 0;
     motivo_.clear();
+    danado_ = false;
     if (tabla_.Abrir(ruta))
         return true;
-    motivo_ = QStringLiteral("no es una tabla dBase legible");
+    motivo_ = tabla_.Motivo();
+    danado_ = tabla_.Danada();
     return false;
 }
 
@@ -22,7 +24,8 @@ ResultadoLectura LectorDbf::Siguiente(RegistroRecibido& registro) {
     motivo_.clear();
     if (tabla_.Borrado(indice))
         return ResultadoLectura::Omitido;
-    return Interpretar(indice, registro);
+    const ResultadoLectura resultado = Interpretar(indice, registro);
+    return resultado == ResultadoLectura::Registro ? Revisar(registro) : resultado;
 }
 
 QString LectorDbf::Texto(int registro, const QString& campo) const {
@@ -46,18 +49,28 @@ bool LectorDbf::FechaCorta(int registro, const QString& campo, QString& destino)
 }
 
 bool LectorDbf::Importe(int registro, const QString& campo, Moneda& destino) {
+    // A numeric field holds its number as text with a decimal point and as
+    // many decimals as its header declares; a character field may use
+    // either separator.
     const QString texto = Texto(registro, campo);
-    if (!Moneda::Leer(texto)) {
+    const int indice = tabla_.Campo(campo);
+    FormatoImporte formato;
+    if (tabla_.EsNumerico(indice)) {
+        formato.Decimal = QStringLiteral(".");
+        formato.Decimales = tabla_.Decimales(indice);
+    }
+    const auto importe = Moneda::LeerExacto(texto, formato);
+    if (!importe) {
         motivo_ = QStringLiteral("importe inválido en %1 \"%2\"").arg(campo, texto);
         return false;
     }
-    destino = Corvane2::ValorNumerico(texto);
+    destino = *importe;
     return true;
 }
 
 bool LectorDbf::Cuotas(int registro, const QString& campo, QString& destino) {
     destino = Texto(registro, campo);
-    if (CamposFijos::SonDigitos(destino))
+    if (CamposFijos::EsCuotas(destino))
         return true;
     motivo_ = QStringLiteral("cuotas inválidas en %1 \"%2\"").arg(campo, destino);
     return false;

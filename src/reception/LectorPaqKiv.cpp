@@ -1,7 +1,6 @@
 #include "LectorPaqKiv.h"
 
 #include "CamposFijos.h"
-#include "Corvane2.h"
 
 using namespace CamposFijos;
 
@@ -20,22 +19,30 @@ ResultadoLectura LectorPaqKiv::Interpretar(const QString& linea, RegistroRecibid
         motivo_ = QStringLiteral("hora inválida \"%1\"").arg(hora);
         return ResultadoLectura::Malformado;
     }
-    const QString importe = Cortar(linea, 34, 42);
-    if (!Moneda::Leer(importe)) {
-        motivo_ = QStringLiteral("importe inválido \"%1\"").arg(importe);
+    // The converter writes the amount right-aligned with a point and two
+    // decimals; a leading minus is the only sign it writes.
+    const QString textoImporte = Cortar(linea, 34, 42);
+    const auto importe = Moneda::LeerExacto(textoImporte, FormatoImporte());
+    if (!importe) {
+        motivo_ = QStringLiteral("importe inválido \"%1\"").arg(textoImporte);
+        return ResultadoLectura::Malformado;
+    }
+    // "As a number": blanks read as 0; anything but digits is no number of
+    // instalments (a sign included).
+    const QString cuotas = Cortar(linea, 84, 86).trimmed();
+    if (!cuotas.isEmpty() && !SonDigitos(cuotas)) {
+        motivo_ = QStringLiteral("cuotas inválidas \"%1\"").arg(Cortar(linea, 84, 86));
         return ResultadoLectura::Malformado;
     }
     registro.Unegocio = QLatin1Char('A') + Cortar(linea, 1, 1);
     registro.Tipo = Cortar(linea, 9, 11);
     registro.NroSocio = Cortar(linea, 12, 27);
-    registro.Importe = Corvane2::ValorNumerico(importe);
+    registro.Importe = *importe;
     registro.FechaHora = *fecha + QLatin1Char(' ') + hora.trimmed();
     registro.NroCupon = Cortar(linea, 59, 64);
     registro.CodTarjeta = Cortar(linea, 74, 83);
     registro.NroLote = registro.CodTarjeta;
-    // "As a number": blanks read as 0, like the rest of the program's readings.
-    registro.Cuotas =
-        QString::number(Corvane2::ValorNumerico(Cortar(linea, 84, 86)).Diezmilesimos() / 10000);
+    registro.Cuotas = cuotas.isEmpty() ? QStringLiteral("0") : QString::number(cuotas.toInt());
     registro.Autorizo = Cortar(linea, 95, 100);
     return ResultadoLectura::Registro;
 }

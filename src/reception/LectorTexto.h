@@ -1,7 +1,9 @@
 #pragma once
 // The common part of the fixed-column text layouts: the file is read line by
-// line in Windows-1252, and each line is handed to the layout.
+// line in Windows-1252, and each line is handed to the layout. CR, LF and
+// CR LF all end a line: issuers' files come with any of them.
 
+#include <QByteArrayList>
 #include <QFile>
 
 #include "LectorArchivo.h"
@@ -10,7 +12,10 @@ class LectorTexto : public LectorArchivo {
 public:
     bool Abrir(const QString& ruta) override;
     ResultadoLectura Siguiente(RegistroRecibido& registro) override;
-    void Cerrar() override { archivo_.close(); }
+    void Cerrar() override {
+        archivo_.close();
+        pendientes_.clear();
+    }
     QString NombrePosicion() const override { return QStringLiteral("Línea"); }
 
 protected:
@@ -21,5 +26,11 @@ protected:
     ResultadoLectura Corta(int columna);
 
 private:
+    // The next line's bytes, without its line end; false at the end of the file.
+    bool LeerLinea(QByteArray& linea);
+
     QFile archivo_;
+    // Lines already read from the file (a stretch of CR-ended lines arrives
+    // at once) and not yet handed out.
+    QByteArrayList pendientes_;
 };

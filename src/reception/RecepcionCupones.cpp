@@ -36,7 +36,7 @@ QString CarpetaDe(const QString& ruta) {
 } // namespace
 
 RecepcionCupones::RecepcionCupones(Sesion& sesion, Informar info)
-    : Aviso(sesion), sesion_(sesion), info_(std::move(info)) {}
+    : Aviso(sesion), sesion_(sesion), info_(std::move(info)), huellas_(sesion, info_) {}
 
 QString RecepcionCupones::ProximaFecha(Sesion& sesion) {
     Recordset rs;
@@ -72,6 +72,8 @@ bool RecepcionCupones::Recibir(const QString& fechaTexto, const QString& convers
     cuentas_.clear();
     recepcion_ = 0;
     registros_ = 0;
+    rechazos_ = 0;
+    copiados_.clear();
     if (fechaTexto.trimmed().isEmpty()) {
         Avisar(QStringLiteral("Debe informar la fecha "), Atencion);
         return false;
@@ -106,6 +108,10 @@ bool RecepcionCupones::Recibir(const QString& fechaTexto, const QString& convers
     }
     LeerSalida(lector);
     lector.Cerrar();
+    // A run that stored no coupon has no reception number to keep them with.
+    if (recepcion_ != 0)
+        for (const HuellaArchivo& huella : copiados_)
+            huellas_.Registrar(huella, recepcion_);
 
     SentenciasRecepcion::Transmision log;
     log.Numero = recepcion_;
@@ -146,6 +152,7 @@ bool RecepcionCupones::PrepararArchivos(const QDate& fecha, const QString& rutaC
         QDir().mkpath(trabajo + QStringLiteral("back"));
         const QString carpeta = fila.Carpeta.trimmed();
         if (!QFileInfo(carpeta).isDir()) {
+            ++rechazos_;
             Avisar(QStringLiteral("No se encontro la carpeta configurada como: ") + fila.Carpeta +
                        QStringLiteral("\n-Verifique la configuracion..."),
                    QStringLiteral("Aviso al operador"));
@@ -167,13 +174,17 @@ void RecepcionCupones::CopiarDelLocal(const FilaLocal& fila, const QString& trab
             NombreEnTrabajo(archivo.fileName(), FechaCreacion(archivo), fecha, sufijo);
         if (nombre.isEmpty())
             continue;
+        const auto huella = HuellasRecepcion::Calcular(archivo.absoluteFilePath());
+        if (huella && !huellas_.Aceptar(*huella))
+            continue;
         const QString destino = trabajo + nombre;
         QFile::remove(destino);
-        if (!QFile::copy(archivo.absoluteFilePath(), destino)) {
-            info_(QStringLiteral("No se pudo copiar ") + archivo.absoluteFilePath() +
-                  QStringLiteral(" a ") + destino);
+        if (!huella || !QFile::copy(archivo.absoluteFilePath(), destino)) {
+            Rechazar(QStringLiteral("No se pudo copiar ") + archivo.absoluteFilePath() +
+                     QStringLiteral(" a ") + destino);
             continue;
         }
+        copiados_.push_back(*huella);
         info_(QStringLiteral("Agregado: ") + destino);
     }
 }
@@ -201,9 +212,9 @@ void RecepcionCupones::LeerSalida(LectorArchivo& lector) {
             return;
         sesion_.dialogos.ProcesarEventos();
         if (resultado == ResultadoLectura::Malformado) {
-            info_(lector.NombrePosicion() + QStringLiteral(" %1 de ").arg(lector.Posicion()) +
-                  LectorPaqKiv::NombreArchivo + QStringLiteral(": ") + lector.Motivo() +
-                  QStringLiteral(" - no se graba"));
+            Rechazar(lector.NombrePosicion() + QStringLiteral(" %1 de ").arg(lector.Posicion()) +
+                     LectorPaqKiv::NombreArchivo + QStringLiteral(": ") + lector.Motivo() +
+                     QStringLiteral(" - no se graba"));
             continue;
         }
         if (resultado != ResultadoLectura::Registro)
@@ -211,6 +222,7 @@ void RecepcionCupones::LeerSalida(LectorArchivo& lector) {
         const QString codigo = registro.CodTarjeta.trimmed();
         const QString cuenta = CuentaDe(codigo);
         if (cuenta.isEmpty()) {
+            ++rechazos_;
             if (Aviso.Reportar(codigo))
                 info_(AvisoRecepcion::LineaInfo(codigo));
             continue;
@@ -249,13 +261,18 @@ void RecepcionCupones::Insertar(const RegistroRecibido& registro, const QString&
     const QString fecha = registro.FechaHora.left(10);
     ColeccionErrores& errores = sesion_.db.gCnn().Errors;
     if (errores.Count() > 0) {
-        info_(registro.NroSocio + QLatin1Char(' ') + fecha + QStringLiteral(" ERROR: ") +
-              errores.Primero().Description);
+        Rechazar(registro.NroSocio + QLatin1Char(' ') + fecha + QStringLiteral(" ERROR: ") +
+                 errores.Primero().Description);
         errores.Clear();
         return;
     }
     ++registros_;
     info_(registro.NroSocio + QLatin1Char(' ') + fecha);
+}
+
+void RecepcionCupones::Rechazar(const QString& motivo) {
+    ++rechazos_;
+    info_(motivo);
 }
 
 void RecepcionCupones::Avisar(const QString& texto, const QString& titulo) {

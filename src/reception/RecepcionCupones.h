@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "AvisoRecepcion.h"
+#include "HuellasRecepcion.h"
 
 class LectorArchivo;
 class Sesion;
@@ -43,6 +44,10 @@ public:
 
     long Recepcion() const { return recepcion_; }
     long Registros() const { return registros_; }
+    // Lines, store files and store folders of the run that were not received
+    // (each one is in the log); a file the operator chose not to receive
+    // again is not one of them.
+    long Rechazos() const { return rechazos_; }
 
     AvisoRecepcion Aviso;
 
@@ -55,10 +60,15 @@ private:
     QString CuentaDe(const QString& codTarjeta);
     void Insertar(const RegistroRecibido& registro, const QString& cuenta);
     void Avisar(const QString& texto, const QString& titulo);
+    void Rechazar(const QString& motivo);
 
     Sesion& sesion_;
     Informar info_;
     long recepcion_ = 0;
     long registros_ = 0;
+    long rechazos_ = 0;
     QHash<QString, QString> cuentas_;
+    HuellasRecepcion huellas_;
+    // The store files copied for the converter, kept with the reception.
+    std::vector<HuellaArchivo> copiados_;
 };

@@ -6,6 +6,7 @@
 #include "Corvane2.h"
 #include "EjecutorConversor.h"
 #include "EsquemaMovimientos.h"
+#include "HuellasRecepcion.h"
 #include "LectorArchivo.h"
 #include "SentenciasRecepcion.h"
 #include "Sesion.h"
@@ -13,12 +14,13 @@
 #include "Vb.h"
 
 RecepcionLiquidacion::RecepcionLiquidacion(Sesion& sesion, Informar info)
-    : Aviso(sesion), sesion_(sesion), info_(std::move(info)) {}
+    : Aviso(sesion), sesion_(sesion), info_(std::move(info)), huellas_(sesion, info_) {}
 
 bool RecepcionLiquidacion::Recibir(const QString& rutaConversor,
                                    const std::vector<FilaLiquidacion>& filas) {
     Aviso.Reiniciar();
     registros_ = 0;
+    rechazos_ = 0;
     ultimaCarpeta_.clear();
     info_(QStringLiteral("Preparando Archivos..."));
     info_(QStringLiteral("Ejecutando IMPO_KIV.."));
@@ -68,15 +70,17 @@ void RecepcionLiquidacion::Conversor(const QString& ruta) {
         return;
     EjecutorConversor ejecutor([this] { sesion_.dialogos.ProcesarEventos(); });
     const ResultadoConversor resultado = ejecutor.Ejecutar(ruta, QStringLiteral("/T"));
+    // The settlement files are read as they come whatever the converter did;
+    // its failure is counted with what the run could not do.
     if (!resultado.Iniciado) {
-        info_(QStringLiteral("No se pudo ejecutar el conversor ") + ruta + QStringLiteral(": ") +
-              resultado.Detalle);
+        Rechazar(QStringLiteral("No se pudo ejecutar el conversor ") + ruta + QStringLiteral(": ") +
+                 resultado.Detalle);
         return;
     }
     if (resultado.Codigo != 0)
-        info_(QStringLiteral("El conversor ") + ruta +
-              QStringLiteral(" terminó con el código %1: ").arg(resultado.Codigo) +
-              resultado.Detalle);
+        Rechazar(QStringLiteral("El conversor ") + ruta +
+                 QStringLiteral(" terminó con el código %1: ").arg(resultado.Codigo) +
+                 resultado.Detalle);
 }
 
 void RecepcionLiquidacion::LeerFila(const FilaLiquidacion& fila) {
@@ -88,25 +92,44 @@ void RecepcionLiquidacion::LeerFila(const FilaLiquidacion& fila) {
         return;
     const auto formato = FabricaLectores::FormatoDeRuta(fila.Ruta);
     if (formato == FabricaLectores::Formato::DbfDesconocido) {
-        info_(fila.Ruta + QStringLiteral(": no es ARGENCAR.DBF ni VISA.DBF; no se lee"));
+        Rechazar(fila.Ruta + QStringLiteral(": no es ARGENCAR.DBF ni VISA.DBF; no se lee"));
         return;
     }
     auto lector = FabricaLectores::LectorPara(formato);
-    if (!lector)
+    if (!lector) {
+        Rechazar(fila.Ruta + QStringLiteral(": no es Naranja.txt, Visa.txt ni Argencar.txt; no "
+                                            "se lee"));
         return;
+    }
     if (fila.Cuenta.trimmed().isEmpty()) {
         // A row added by hand in the grid: there is no account to credit.
+        ++rechazos_;
         if (Aviso.Reportar(fila.Cuenta))
             info_(AvisoRecepcion::LineaInfo(fila.Cuenta));
         return;
     }
+    // The fingerprint is of the bytes about to be read; a file that cannot be
+    // read has none, and its reader says why below.
+    const auto huella = HuellasRecepcion::Calcular(fila.Ruta);
+    if (huella && !huellas_.Aceptar(*huella))
+        return;
     if (!lector->Abrir(fila.Ruta)) {
-        info_(QStringLiteral("No se pudo abrir el archivo ") + fila.Ruta + QStringLiteral(": ") +
-              lector->Motivo());
+        Rechazar(
+            lector->Danado()
+                ? QStringLiteral("El archivo %1 está dañado: %2").arg(fila.Ruta, lector->Motivo())
+                : QStringLiteral("No se pudo abrir el archivo ") + fila.Ruta +
+                      QStringLiteral(": ") + lector->Motivo());
         return;
     }
     LeerArchivo(*lector, fila);
     lector->Cerrar();
+    if (huella)
+        huellas_.Registrar(*huella, recepcion_);
+}
+
+void RecepcionLiquidacion::Rechazar(const QString& motivo) {
+    ++rechazos_;
+    info_(motivo);
 }
 
 void RecepcionLiquidacion::LeerArchivo(LectorArchivo& lector, const FilaLiquidacion& fila) {
@@ -118,9 +141,9 @@ void RecepcionLiquidacion::LeerArchivo(LectorArchivo& lector, const FilaLiquidac
         if (resultado == ResultadoLectura::Registro)
             Insertar(registro, fila.Cuenta);
         else if (resultado == ResultadoLectura::Malformado)
-            info_(lector.NombrePosicion() + QStringLiteral(" %1 de ").arg(lector.Posicion()) +
-                  fila.Ruta + QStringLiteral(": ") + lector.Motivo() +
-                  QStringLiteral(" - no se graba"));
+            Rechazar(lector.NombrePosicion() + QStringLiteral(" %1 de ").arg(lector.Posicion()) +
+                     fila.Ruta + QStringLiteral(": ") + lector.Motivo() +
+                     QStringLiteral(" - no se graba"));
         sesion_.dialogos.ProcesarEventos();
     }
 }
@@ -132,8 +155,8 @@ void RecepcionLiquidacion::Insertar(const RegistroRecibido& registro, const QStr
         SentenciasRecepcion::InsertarLiquidacion(registro, cuenta, importe, recepcion_));
     ColeccionErrores& errores = sesion_.db.gCnn().Errors;
     if (errores.Count() > 0) {
-        info_(registro.NroSocio + QLatin1Char(' ') + registro.FechaHora +
-              QStringLiteral(" ERROR: ") + errores.Primero().Description);
+        Rechazar(registro.NroSocio + QLatin1Char(' ') + registro.FechaHora +
+                 QStringLiteral(" ERROR: ") + errores.Primero().Description);
         errores.Clear();
         return;
     }

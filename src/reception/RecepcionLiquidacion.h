@@ -10,6 +10,7 @@
 
 #include "AvisoRecepcion.h"
 #include "FabricaLectores.h"
+#include "HuellasRecepcion.h"
 
 class LectorArchivo;
 class Sesion;
@@ -31,6 +32,10 @@ public:
 
     long Recepcion() const { return recepcion_; }
     long Registros() const { return registros_; }
+    // Lines, records and files of the run that were not received (each one
+    // is in the log); a file the operator chose not to receive again is not
+    // one of them.
+    long Rechazos() const { return rechazos_; }
 
     AvisoRecepcion Aviso;
     // Starts the converter; replaceable so that a headless run can skip it.
@@ -40,11 +45,14 @@ private:
     void Conversor(const QString& ruta);
     void LeerFila(const FilaLiquidacion& fila);
     void LeerArchivo(LectorArchivo& lector, const FilaLiquidacion& fila);
+    void Rechazar(const QString& motivo);
     void Insertar(const RegistroRecibido& registro, const QString& cuenta);
 
     Sesion& sesion_;
     Informar info_;
+    HuellasRecepcion huellas_;
     long recepcion_ = 0;
     long registros_ = 0;
+    long rechazos_ = 0;
     QString ultimaCarpeta_;
 };

@@ -66,6 +66,8 @@ private slots:
     void rutaDeCadena_data();
     void rutaDeCadena();
     void archivoNuevoRecibeElEsquemaDelRecurso();
+    void baseAnteriorRecibeLasTablasNuevas();
+    void baseAjenaNoRecibeTablas();
     void archivoQueNoEsBaseNoSeToca();
     void archivoDeSoloLecturaNoSeToca();
     void archivoBloqueadoNoSeToca();
@@ -189,6 +191,65 @@ void TstMotorSqlite::archivoNuevoRecibeElEsquemaDelRecurso() {
     const auto modo = real.Consultar(QStringLiteral("PRAGMA journal_mode"), false, errores_);
     QVERIFY(modo);
     QCOMPARE(modo->Filas.at(0).at(0).toString(), QStringLiteral("wal"));
+}
+
+namespace {
+
+// Rows of a statement run straight on the file, each row's columns joined by "|".
+QStringList Directo(const QString& ruta, const char* sql) {
+    sqlite3* db = nullptr;
+    QStringList filas;
+    if (sqlite3_open(QFile::encodeName(ruta).constData(), &db) == SQLITE_OK) {
+        sqlite3_stmt* st = nullptr;
+        if (sqlite3_prepare_v2(db, sql, -1, &st, nullptr) == SQLITE_OK)
+            while (sqlite3_step(st) == SQLITE_ROW) {
+                QStringList columnas;
+                for (int c = 0; c < sqlite3_column_count(st); ++c)
+                    columnas << QString::fromUtf8(
+                        reinterpret_cast<const char*>(sqlite3_column_text(st, c)));
+                filas << columnas.join(QLatin1Char('|'));
+            }
+        sqlite3_finalize(st);
+    }
+    sqlite3_close(db);
+    return filas;
+}
+
+} // namespace
+
+// A database made before a table of ours existed gets it when opened, the
+// same as a new one has it.
+void TstMotorSqlite::baseAnteriorRecibeLasTablasNuevas() {
+    {
+        MotorSqlite real;
+        QVERIFY2(real.Abrir(Cadena(ruta_), errores_), qPrintable(Descripciones(errores_)));
+    }
+    const char* columnas = "SELECT name, type, pk FROM pragma_table_info('MV_HUELLAS_RECEPCION')";
+    const char* indices = "SELECT name FROM pragma_index_list('MV_HUELLAS_RECEPCION')";
+    const QStringList comoNueva = Directo(ruta_, columnas);
+    QVERIFY(comoNueva.contains(QStringLiteral("SHA256|NVARCHAR(64)|0")));
+    QCOMPARE(Directo(ruta_, indices), QStringList{"IX_MV_HUELLAS_RECEPCION_SHA256"});
+    Directo(ruta_, "DROP TABLE MV_HUELLAS_RECEPCION");
+    QCOMPARE(Directo(ruta_, columnas), QStringList());
+
+    MotorSqlite real;
+    QVERIFY2(real.Abrir(Cadena(ruta_), errores_), qPrintable(Descripciones(errores_)));
+    QVERIFY(real.Tablas().contains(QStringLiteral("MV_HUELLAS_RECEPCION")));
+    real.Cerrar();
+    QCOMPARE(Directo(ruta_, columnas), comoNueva);
+    QCOMPARE(Directo(ruta_, indices), QStringList{"IX_MV_HUELLAS_RECEPCION_SHA256"});
+    // The check is enforced as in a new database.
+    Directo(ruta_, "INSERT INTO MV_HUELLAS_RECEPCION (SHA256) VALUES (printf('%.65c', 'a'))");
+    QCOMPARE(Directo(ruta_, "SELECT COUNT(*) FROM MV_HUELLAS_RECEPCION"), QStringList{"0"});
+}
+
+void TstMotorSqlite::baseAjenaNoRecibeTablas() {
+    Directo(ruta_, "CREATE TABLE OTRA (X INTEGER)");
+    MotorSqlite real;
+    QVERIFY2(real.Abrir(Cadena(ruta_), errores_), qPrintable(Descripciones(errores_)));
+    real.Cerrar();
+    QCOMPARE(Directo(ruta_, "SELECT name FROM sqlite_master WHERE type = 'table'"),
+             QStringList{"OTRA"});
 }
 
 void TstMotorSqlite::archivoQueNoEsBaseNoSeToca() {

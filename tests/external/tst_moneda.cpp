@@ -29,6 +29,108 @@ private slots:
         QTest::newRow("vacio") << "" << false << 0LL;
         QTest::newRow("solo signo") << "-" << false << 0LL;
         QTest::newRow("letras") << "ABC1" << false << 0LL;
+        // Past 64-bit ten-thousandths there is no amount, never a wrapped one.
+        QTest::newRow("mayor que el maximo") << "922337203685478" << false << 0LL;
+        QTest::newRow("maximo") << "922337203685477,5807" << true << 9223372036854775807LL;
+        QTest::newRow("maximo negativo")
+            << "-922337203685477,5807" << true << -9223372036854775807LL;
+        QTest::newRow("trescientas cifras") << QString(300, u'9') << false << 0LL;
+    }
+
+    // Amounts of files: exactly one number in the layout's format.
+    void LeerExacto_data() {
+        QTest::addColumn<QString>("texto");
+        QTest::addColumn<QString>("formato");
+        QTest::addColumn<bool>("valido");
+        QTest::addColumn<qlonglong>("diezmilesimos");
+
+        // Formats: "." point only, "," comma only, "*" either separator,
+        // "es" comma decimal with point thousands, "-" as "es" with a
+        // trailing minus, "2" point with at most two decimals.
+        QTest::newRow("entero") << "15"
+                                << "*" << true << 150000LL;
+        QTest::newRow("blancos alrededor") << "   1500.75 "
+                                           << "*" << true << 15007500LL;
+        QTest::newRow("coma") << "1234,56"
+                              << "*" << true << 12345600LL;
+        QTest::newRow("negativo") << "-12.5"
+                                  << "*" << true << -125000LL;
+        QTest::newRow("menos al final sin permitirlo") << "5-"
+                                                       << "*" << false << 0LL;
+        QTest::newRow("menos al final permitido") << "5-"
+                                                  << "-" << true << -50000LL;
+        QTest::newRow("miles y menos al final") << "1.234,50-"
+                                                << "-" << true << -12345000LL;
+        QTest::newRow("dos signos") << "-5-"
+                                    << "-" << false << 0LL;
+        QTest::newRow("signo doble") << "--5"
+                                     << "*" << false << 0LL;
+        QTest::newRow("separadores revueltos") << "1.2.3,4,5"
+                                               << "es" << false << 0LL;
+        QTest::newRow("separadores revueltos sin miles") << "1.2.3,4,5"
+                                                         << "*" << false << 0LL;
+        QTest::newRow("miles bien puestos") << "1.234.567,89"
+                                            << "es" << true << 12345678900LL;
+        QTest::newRow("grupo corto") << "1.23,00"
+                                     << "es" << false << 0LL;
+        QTest::newRow("grupo largo primero") << "1234.567"
+                                             << "es" << false << 0LL;
+        QTest::newRow("punto donde va coma") << "12.50"
+                                             << "," << false << 0LL;
+        QTest::newRow("exponente") << "1e15"
+                                   << "." << false << 0LL;
+        QTest::newRow("exponente grande") << "1e300"
+                                          << "." << false << 0LL;
+        QTest::newRow("exponente con decimales") << "1.5E+3"
+                                                 << "." << false << 0LL;
+        QTest::newRow("no cabe") << "922337203685478"
+                                 << "." << false << 0LL;
+        QTest::newRow("no cabe por decimales") << "922337203685477.5808"
+                                               << "." << false << 0LL;
+        QTest::newRow("cabe justo") << "922337203685477.5807"
+                                    << "." << true << 9223372036854775807LL;
+        QTest::newRow("mas decimales que el formato") << "12.345"
+                                                      << "2" << false << 0LL;
+        QTest::newRow("ceros de mas") << "12.3400"
+                                      << "2" << true << 123400LL;
+        QTest::newRow("quinto decimal") << "1.00001"
+                                        << "." << false << 0LL;
+        QTest::newRow("separador al final") << "12."
+                                            << "." << false << 0LL;
+        QTest::newRow("sin parte entera") << ".5"
+                                          << "." << false << 0LL;
+        QTest::newRow("blanco en medio") << "1 234"
+                                         << "." << false << 0LL;
+        QTest::newRow("letra al final") << "12A"
+                                        << "." << false << 0LL;
+        QTest::newRow("vacio") << "   "
+                               << "." << false << 0LL;
+        QTest::newRow("infinito") << "inf"
+                                  << "." << false << 0LL;
+        QTest::newRow("cifras arabes") << QString::fromUtf8("\u0661\u0662") << "." << false << 0LL;
+    }
+
+    void LeerExacto() {
+        QFETCH(QString, texto);
+        QFETCH(QString, formato);
+        QFETCH(bool, valido);
+        QFETCH(qlonglong, diezmilesimos);
+        FormatoImporte reglas;
+        if (formato == QLatin1String(".") || formato == QLatin1String("2"))
+            reglas.Decimal = QStringLiteral(".");
+        if (formato == QLatin1String(","))
+            reglas.Decimal = QStringLiteral(",");
+        if (formato == QLatin1String("es") || formato == QLatin1String("-")) {
+            reglas.Decimal = QStringLiteral(",");
+            reglas.Miles = QLatin1Char('.');
+            reglas.MenosAlFinal = formato == QLatin1String("-");
+        }
+        if (formato == QLatin1String("2"))
+            reglas.Decimales = 2;
+        const std::optional<Moneda> leido = Moneda::LeerExacto(texto, reglas);
+        QCOMPARE(leido.has_value(), valido);
+        if (valido)
+            QCOMPARE(leido->Diezmilesimos(), diezmilesimos);
     }
 
     void Leer() {

@@ -95,6 +95,47 @@ void CargarMesa(BaseDePrueba& base) {
                                                              .arg(Hoy())));
 }
 
+// A Visa.txt line of 1234.56 dated as given.
+QByteArray LineaVisa(const QString& fecha) {
+    QByteArray linea(113, ' ');
+    const auto poner = [&linea](int columna, const QByteArray& texto) {
+        linea.replace(columna - 1, texto.size(), texto);
+    };
+    poner(6, fecha.toLatin1());
+    poner(57, "4509950012345678");
+    poner(81, "20070705");
+    poner(89, "00000777");
+    poner(97, "001234,56");
+    poner(112, " 6");
+    return linea;
+}
+
+bool Escribir(const QString& ruta, const QByteArray& bytes) {
+    QDir().mkpath(QFileInfo(ruta).absolutePath());
+    QFile archivo(ruta);
+    return archivo.open(QIODevice::WriteOnly) && archivo.write(bytes) == bytes.size();
+}
+
+void Ejecutar(const QString& archivo, const QString& sql) {
+    sqlite3* db = nullptr;
+    QVERIFY(sqlite3_open(archivo.toUtf8().constData(), &db) == SQLITE_OK);
+    char* error = nullptr;
+    const int rc = sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, &error);
+    const QString texto = QString::fromUtf8(error ? error : "");
+    sqlite3_free(error);
+    sqlite3_close(db);
+    QVERIFY2(rc == SQLITE_OK, qPrintable(texto));
+}
+
+// One card account whose settlement file is `ruta`, as the path grid saves it.
+void ConfigurarLiquidacion(const QString& archivo, const QString& ruta) {
+    Ejecutar(archivo, QStringLiteral("INSERT INTO MA_CUENTAS (Codigo, Descripcion, Titulo, "
+                                     "MedioDePago) VALUES ('TJ01', 'Visa', 0, 'TJ');"
+                                     "INSERT INTO ta_configuracion (CLAVE, VALOR, ValorAux, Grupo) "
+                                     "VALUES ('RECEP_CUPON_UN_LIQ_RUTAS', '', 'TJ01|%1*', 'DATOS')")
+                          .arg(ruta));
+}
+
 QString LineaConexion(const QString& archivo) {
     return QStringLiteral("@Server=SQLITE;@DbName=%1;@Usuario=SUPERVISOR;@Password=x;")
         .arg(archivo);
@@ -532,6 +573,155 @@ private slots:
              QStringLiteral("--conciliacion"), QStringLiteral("1"), QStringLiteral("--cuenta"),
              QStringLiteral("TJ01"), QStringLiteral("--campos"), QStringLiteral("12")});
         QCOMPARE(mal.codigo, 2);
+    }
+
+    // A scheduled reception says how it went by its exit code, and every line
+    // of its log goes to standard error.
+    void recepcionCodigoDeSalida_data() {
+        QTest::addColumn<QString>("caso");
+        QTest::addColumn<int>("codigo");
+        QTest::addColumn<QString>("enErrores");
+        QTest::newRow("todo recibido") << "bien" << 0 << "Reg:1 22/06/2007 4509950012345678";
+        QTest::newRow("una linea rechazada") << "linea" << 3 << "Línea 2 de %1: importe inválido";
+        QTest::newRow("archivo ausente") << "ausente" << 3 << "No se pudo abrir el archivo";
+        QTest::newRow("archivo que es una carpeta") << "carpeta" << 3 << "es una carpeta";
+        QTest::newRow("enlace colgado") << "enlace" << 3 << "No se pudo abrir el archivo";
+        QTest::newRow("todas las lineas rechazadas") << "todas" << 3 << "fecha inválida";
+    }
+
+    void recepcionCodigoDeSalida() {
+        QFETCH(QString, caso);
+        QFETCH(int, codigo);
+        QFETCH(QString, enErrores);
+        QTemporaryDir carpeta;
+        const QString archivo = carpeta.filePath(QStringLiteral("base.sqlite"));
+        const QStringList comun{QStringLiteral("--conexion"), LineaConexion(archivo)};
+        QCOMPARE(Correr(comun + QStringList{QStringLiteral("crear-base")}).codigo, 0);
+        QString visa = carpeta.filePath(QStringLiteral("liq/Visa.txt"));
+        QDir().mkpath(carpeta.filePath(QStringLiteral("liq")));
+        const QByteArray buena = LineaVisa(QStringLiteral("20070622"));
+        QByteArray contenido = buena + "\r\n";
+        if (caso == QLatin1String("linea"))
+            contenido += QByteArray(buena).replace(97, 1, "X") + "\r\n";
+        if (caso == QLatin1String("todas"))
+            contenido = QByteArray(buena).replace(5, 8, "20071340") + "\r\n";
+        if (caso == QLatin1String("carpeta"))
+            QDir().mkpath(visa = carpeta.filePath(QStringLiteral("dir/Visa.txt")));
+        else if (caso == QLatin1String("enlace") &&
+                 QDir().mkpath(carpeta.filePath(QStringLiteral("enlace"))))
+            QFile::link(carpeta.filePath(QStringLiteral("no/esta")),
+                        visa = carpeta.filePath(QStringLiteral("enlace/Visa.txt")));
+        else if (caso != QLatin1String("ausente"))
+            QVERIFY(Escribir(visa, contenido));
+        if (caso == QLatin1String("enlace"))
+            QVERIFY(QFileInfo(visa).isSymLink());
+        ConfigurarLiquidacion(archivo, visa);
+
+        const Corrida c = Correr(comun + QStringList{QStringLiteral("recibir-liquidaciones")});
+        QVERIFY2(c.codigo == codigo, qPrintable(c.errores));
+        if (enErrores.contains(QLatin1String("%1")))
+            enErrores = enErrores.arg(visa);
+        QVERIFY2(c.errores.contains(enErrores), qPrintable(c.errores));
+        QVERIFY(c.errores.contains(
+            QStringLiteral("Recepcion de Liquidación de cupones | Preparando Archivos...")));
+        if (codigo == 3)
+            QVERIFY(c.errores.contains(QStringLiteral("terminó con líneas o archivos rechazados")));
+        const qint64 filas = Contar(archivo, QStringLiteral("SELECT COUNT(*) FROM V_MV_TARJETAS"));
+        QCOMPARE(filas, caso == QLatin1String("bien") || caso == QLatin1String("linea") ? 1 : 0);
+        QCOMPARE(Contar(archivo, QStringLiteral("SELECT COUNT(*) FROM MV_TRANSMISIONES")), 1);
+    }
+
+    void recepcionFallidaEsUnFallo() {
+        QTemporaryDir carpeta;
+        const QString archivo = carpeta.filePath(QStringLiteral("base.sqlite"));
+        const QStringList comun{QStringLiteral("--conexion"), LineaConexion(archivo)};
+        QCOMPARE(Correr(comun + QStringList{QStringLiteral("crear-base")}).codigo, 0);
+        Ejecutar(archivo, QStringLiteral("INSERT INTO ta_configuracion (CLAVE, VALOR) VALUES "
+                                         "('RECEP_CUPON_UN_IMPO_EXE', '%1')")
+                              .arg(carpeta.filePath(QStringLiteral("no/impo_kiv"))));
+        const Corrida c =
+            Correr(comun + QStringList{QStringLiteral("recibir-locales"), QStringLiteral("--fecha"),
+                                       QStringLiteral("15/03/2026")});
+        QVERIFY2(c.codigo == 1, qPrintable(c.errores));
+        QVERIFY(c.errores.contains(QStringLiteral("No se encuentra el archivo")));
+        QCOMPARE(Contar(archivo, QStringLiteral("SELECT COUNT(*) FROM MV_TRANSMISIONES")), 0);
+    }
+
+    // A store line with a time that is not a time is left out and named; the
+    // other line is kept, and the run says so by its code.
+    void recibirLocalesConLineaRechazada() {
+        QTemporaryDir carpeta;
+        const QString archivo = carpeta.filePath(QStringLiteral("base.sqlite"));
+        const QStringList comun{QStringLiteral("--conexion"), LineaConexion(archivo)};
+        QCOMPARE(Correr(comun + QStringList{QStringLiteral("crear-base")}).codigo, 0);
+        QByteArray linea(100, ' ');
+        const auto poner = [&linea](int columna, const QByteArray& texto) {
+            linea.replace(columna - 1, texto.size(), texto);
+        };
+        poner(1, "1");
+        poner(9, "RTA");
+        poner(12, "4509950012345678");
+        poner(34, "   150.25");
+        poner(43, "20260315");
+        poner(51, "10:22:05");
+        poner(74, "VI");
+        poner(84, "003");
+        QByteArray mala = linea;
+        mala.replace(50, 8, "25:99:00");
+        // A converter that leaves those two lines as its output.
+        const QString conversor = carpeta.filePath(QStringLiteral("conv/impo_kiv"));
+        QVERIFY(Escribir(carpeta.filePath(QStringLiteral("conv/salida.txt")),
+                         linea + "\r\n" + mala + "\r\n"));
+        QVERIFY(Escribir(conversor, "#!/bin/sh\ncp salida.txt paq_kiv.TXT\n"));
+        QFile(conversor).setPermissions(QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+        Ejecutar(archivo, QStringLiteral("INSERT INTO MA_CUENTAS (Codigo, Descripcion, Titulo, "
+                                         "MedioDePago, CodTarjeta_ConcAuto) VALUES ('TJ01', "
+                                         "'Visa', 0, 'TJ', 'VI');"
+                                         "INSERT INTO ta_configuracion (CLAVE, VALOR) VALUES "
+                                         "('RECEP_CUPON_UN_IMPO_EXE', '%1')")
+                              .arg(conversor));
+        const Corrida c =
+            Correr(comun + QStringList{QStringLiteral("recibir-locales"), QStringLiteral("--fecha"),
+                                       QStringLiteral("15/03/2026")});
+        QVERIFY2(c.codigo == 3, qPrintable(c.errores));
+        QVERIFY2(c.errores.contains(QStringLiteral(
+                     "Recepcion de cupones de Locales | Línea 2 de paq_kiv.TXT: hora inválida")),
+                 qPrintable(c.errores));
+        QVERIFY(c.errores.contains(QStringLiteral("terminó con líneas o archivos rechazados")));
+        QCOMPARE(Contar(archivo, QStringLiteral("SELECT COUNT(*) FROM V_MV_TARJETAS")), 1);
+    }
+
+    // The same settlement file a second time: skipped unless --repetir.
+    void archivoYaRecibido_data() {
+        QTest::addColumn<bool>("repetir");
+        QTest::addColumn<qint64>("filas");
+        QTest::newRow("sin --repetir se omite") << false << qint64(1);
+        QTest::newRow("con --repetir se recibe") << true << qint64(2);
+    }
+
+    void archivoYaRecibido() {
+        QFETCH(bool, repetir);
+        QFETCH(qint64, filas);
+        QTemporaryDir carpeta;
+        const QString archivo = carpeta.filePath(QStringLiteral("base.sqlite"));
+        const QStringList comun{QStringLiteral("--conexion"), LineaConexion(archivo)};
+        QCOMPARE(Correr(comun + QStringList{QStringLiteral("crear-base")}).codigo, 0);
+        const QString visa = carpeta.filePath(QStringLiteral("Visa.txt"));
+        QVERIFY(Escribir(visa, LineaVisa(QStringLiteral("20070622")) + "\r\n"));
+        ConfigurarLiquidacion(archivo, visa);
+        QCOMPARE(Correr(comun + QStringList{QStringLiteral("recibir-liquidaciones")}).codigo, 0);
+
+        QStringList orden = comun + QStringList{QStringLiteral("recibir-liquidaciones")};
+        if (repetir)
+            orden << QStringLiteral("--repetir");
+        const Corrida c = Correr(orden);
+        QVERIFY2(c.codigo == 0, qPrintable(c.errores));
+        QVERIFY2(c.errores.contains(
+                     QStringLiteral("Atención | El archivo Visa.txt ya fue recibido el ")),
+                 qPrintable(c.errores));
+        QVERIFY(c.errores.contains(QStringLiteral("(recepción 1). ¿Desea recibirlo nuevamente?")));
+        QCOMPARE(Contar(archivo, QStringLiteral("SELECT COUNT(*) FROM V_MV_TARJETAS")), filas);
+        QCOMPARE(Contar(archivo, QStringLiteral("SELECT COUNT(*) FROM MV_TRANSMISIONES")), 2);
     }
 
     void baseIlegibleEsUnFallo() {

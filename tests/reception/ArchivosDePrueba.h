@@ -74,8 +74,10 @@ struct CampoDbf {
     int Decimales = 0;
 };
 
-// Writes a dBase table; each record is one text per field ("" writes NULL),
-// and the records whose index is in `borrados` are marked deleted.
+// Writes a dBase table; each record is one text per field ("" writes NULL;
+// "=text" writes the text itself into a numeric field, as a writer that
+// puts anything there would), and the records whose index is in `borrados`
+// are marked deleted.
 inline bool EscribirDbf(const QString& ruta, const std::vector<CampoDbf>& campos,
                         const std::vector<QStringList>& registros,
                         const std::vector<int>& borrados = {}) {
@@ -93,7 +95,10 @@ inline bool EscribirDbf(const QString& ruta, const std::vector<CampoDbf>& campos
             const QString texto = registros[r].value(c);
             if (texto.isEmpty())
                 DBFWriteNULLAttribute(dbf, r, c);
-            else if (campos[c].Tipo == 'N')
+            else if (campos[c].Tipo == 'N' && texto.startsWith(QLatin1Char('='))) {
+                QByteArray crudo = texto.mid(1).toLatin1().rightJustified(campos[c].Ancho, ' ');
+                DBFWriteAttributeDirectly(dbf, r, c, crudo.data());
+            } else if (campos[c].Tipo == 'N')
                 DBFWriteDoubleAttribute(dbf, r, c, texto.toDouble());
             else if (campos[c].Tipo == 'D') { // shapelib would take the text for a number
                 QByteArray fecha = texto.toLatin1();
@@ -107,4 +112,20 @@ inline bool EscribirDbf(const QString& ruta, const std::vector<CampoDbf>& campos
     DBFClose(dbf);
     QFile::remove(ruta);
     return QFile::rename(provisorio, ruta);
+}
+
+// Replaces every `marca` in the file's bytes: how a test puts bytes that no
+// writer API takes (a NUL inside a field, a control character) into a file.
+inline bool ReemplazarBytes(const QString& ruta, const QByteArray& marca, const QByteArray& bytes) {
+    QFile archivo(ruta);
+    if (!archivo.open(QIODevice::ReadOnly))
+        return false;
+    QByteArray contenido = archivo.readAll();
+    archivo.close();
+    if (!contenido.contains(marca) || marca.size() != bytes.size())
+        return false;
+    contenido.replace(marca, bytes);
+    if (!archivo.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return false;
+    return archivo.write(contenido) == contenido.size();
 }

@@ -8,6 +8,7 @@
 
 #include "ArchivosDePrueba.h"
 #include "RecepcionCupones.h"
+#include "Vb.h"
 
 namespace {
 
@@ -95,6 +96,8 @@ private slots:
     void carpetaDeLocalInexistente();
     void lineaMalformadaYComilla();
     void proximaFecha();
+    void archivoDelLocalYaRecibido_data();
+    void archivoDelLocalYaRecibido();
 };
 
 void PruebaRecepcionCupones::nombreEnTrabajo_data() {
@@ -299,6 +302,46 @@ void PruebaRecepcionCupones::proximaFecha() {
                                  QStringLiteral("TIPO|TRANSMISION|FECHA_DESDE\n"
                                                 "C|1|30/12/2007\nC|2|31/12/2007\nL|3|15/01/2008")));
     QCOMPARE(RecepcionCupones::ProximaFecha(c.prueba.sesion), QStringLiteral("01/01/2008"));
+}
+
+void PruebaRecepcionCupones::archivoDelLocalYaRecibido_data() {
+    QTest::addColumn<int>("respuesta");
+    QTest::addColumn<QString>("cupones");
+    QTest::newRow("No: el archivo no se copia") << int(Vb::No) << "1";
+    QTest::newRow("Si: se recibe otra vez") << int(Vb::Si) << "2";
+}
+
+// The same store file on the same date a second time is asked about before
+// it is copied for the converter.
+void PruebaRecepcionCupones::archivoDelLocalYaRecibido() {
+    QFETCH(int, respuesta);
+    QFETCH(QString, cupones);
+    Corrida c;
+    const QString conversor = CopiarConversor(c.Carpeta() + QStringLiteral("/conv"));
+    const QString local = c.Carpeta() + QStringLiteral("/local");
+    QVERIFY(EscribirDbf(local + QStringLiteral("/PAQU0315.DBF"), CamposLocal,
+                        {Venta(QStringLiteral("4509950012345678"), QStringLiteral("150.25"),
+                               QStringLiteral("VI"))}));
+    const std::vector<FilaLocal> filas{{QStringLiteral("A001"), local}};
+    QVERIFY(c.recepcion.Recibir(c.Fecha(), conversor, filas));
+    QCOMPARE(c.prueba.Valor(QStringLiteral("SELECT RECEPCION || '|' || ARCHIVO FROM "
+                                           "MV_HUELLAS_RECEPCION")),
+             QStringLiteral("1|PAQU0315.DBF"));
+
+    c.prueba.base.dialogos.Llamadas.clear();
+    c.prueba.base.dialogos.Respuestas.enqueue(respuesta);
+    c.info.clear();
+    QVERIFY(c.recepcion.Recibir(c.Fecha(), conversor, filas));
+    const auto mensajes = c.prueba.base.dialogos.Mensajes();
+    QCOMPARE(mensajes.size(), 2);
+    QVERIFY2(mensajes.first().Texto.startsWith(
+                 QStringLiteral("El archivo PAQU0315.DBF ya fue recibido el ")),
+             qPrintable(mensajes.first().Texto));
+    QVERIFY(mensajes.first().Texto.endsWith(
+        QStringLiteral(" (recepción 1). ¿Desea recibirlo nuevamente?")));
+    QCOMPARE(c.info.filter(QStringLiteral("Agregado: ")).size(), respuesta == Vb::Si ? 1 : 0);
+    QCOMPARE(c.prueba.Valor(QStringLiteral("SELECT COUNT(*) FROM V_MV_TARJETAS")), cupones);
+    QCOMPARE(c.recepcion.Rechazos(), 0L);
 }
 
 QTEST_GUILESS_MAIN(PruebaRecepcionCupones)

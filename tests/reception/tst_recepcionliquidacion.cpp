@@ -3,11 +3,16 @@
 // lines and unreadable files reported without losing the rest, the converter
 // started with "/T" and its failure only logged.
 
+#include <QRandomGenerator>
 #include <QtTest>
+#include <cstdio>
+#include <unistd.h>
 
 #include "ArchivosDePrueba.h"
 #include "Conexion.h"
+#include "HuellasRecepcion.h"
 #include "RecepcionLiquidacion.h"
+#include "Vb.h"
 
 namespace {
 
@@ -140,6 +145,16 @@ private slots:
     void dbfDesconocidoNoSeLee();
     void baseCaidaNoDejaNadaAMedias();
     void corteNoDejaNadaAMedias();
+    void dbfDanadoSeRechazaEntero_data();
+    void dbfDanadoSeRechazaEntero();
+    void importes_data();
+    void importes();
+    void campoInaceptable_data();
+    void campoInaceptable();
+    void finesDeLinea_data();
+    void finesDeLinea();
+    void archivoRepetido_data();
+    void archivoRepetido();
 };
 
 void PruebaRecepcionLiquidacion::cadaFormato_data() {
@@ -293,9 +308,11 @@ void PruebaRecepcionLiquidacion::archivoIlegibleSigueConElResto() {
     const QString buena = c.Carpeta() + QStringLiteral("/si/Argencar.txt");
     QVERIFY(EscribirMuestra(buena));
     QVERIFY(c.recepcion.Recibir({}, Filas({{"101", falta}, {"102", rota}, {"103", buena}})));
-    QCOMPARE(c.info.filter(QStringLiteral("No se pudo abrir el archivo ")).size(), 2);
+    QCOMPARE(c.info.filter(QStringLiteral("No se pudo abrir el archivo ")).size(), 1);
     QVERIFY(c.info.filter(QStringLiteral("No se pudo abrir el archivo ") + falta).size() == 1);
-    QVERIFY(c.info.filter(QStringLiteral("No se pudo abrir el archivo ") + rota).size() == 1);
+    QVERIFY(c.info.filter(QStringLiteral("El archivo ") + rota + QStringLiteral(" está dañado: "))
+                .size() == 1);
+    QCOMPARE(c.recepcion.Rechazos(), 2L);
     QCOMPARE(c.prueba.Filas(QStringLiteral("SELECT CUENTA FROM V_MV_TARJETAS")),
              QStringList{QStringLiteral("103")});
 }
@@ -416,6 +433,348 @@ void PruebaRecepcionLiquidacion::corteNoDejaNadaAMedias() {
     QVERIFY(recepcion.Recibir({}, Filas({{"101", visa}})));
     QCOMPARE(prueba.Filas(QStringLiteral("SELECT Recepcion FROM V_MV_TARJETAS")),
              QStringList{QStringLiteral("1")});
+}
+
+// What the process writes on standard error while `accion` runs.
+template <typename Accion> QByteArray ErroresDelProceso(Accion accion) {
+    QTemporaryFile captura;
+    if (!captura.open())
+        return "<sin captura>";
+    std::fflush(stderr);
+    const int original = dup(fileno(stderr));
+    dup2(captura.handle(), fileno(stderr));
+    accion();
+    std::fflush(stderr);
+    dup2(original, fileno(stderr));
+    close(original);
+    captura.seek(0);
+    return captura.readAll();
+}
+
+namespace {
+
+// A small ARGENCAR.DBF of two records, as an issuer writes it.
+bool EscribirArgencarDbf(const QString& ruta,
+                         const std::vector<QStringList>& registros = {
+                             {"20070624", "100707LIQ", "5406250011112222", "00045", "012", "250.5"},
+                             {"20070625", "110707LIQ", "5406250099999999", "00046", "012", "99"}}) {
+    return EscribirDbf(ruta,
+                       {{"Fecha_Oper", 'C', 8},
+                        {"Nombre", 'C', 12},
+                        {"NUM_tarje", 'C', 30},
+                        {"Num_Cupon", 'C', 8},
+                        {"Lote", 'C', 4},
+                        {"Total", 'N', 20, 2}},
+                       registros);
+}
+
+void PonerEntero(QByteArray& bytes, int desde, int largo, quint32 valor) {
+    for (int i = 0; i < largo; ++i)
+        bytes[desde + i] = static_cast<char>((valor >> (8 * i)) & 0xFF);
+}
+
+} // namespace
+
+void PruebaRecepcionLiquidacion::dbfDanadoSeRechazaEntero_data() {
+    QTest::addColumn<QString>("dano");
+    QTest::addColumn<QString>("motivo");
+    QTest::newRow("diez bytes") << "diez bytes"
+                                << "más corto que el encabezado";
+    QTest::newRow("solo el encabezado") << "solo encabezado"
+                                        << "anuncia 2 registros";
+    QTest::newRow("ultimo registro cortado") << "cortado"
+                                             << "anuncia 2 registros";
+    QTest::newRow("un millon de registros") << "millon"
+                                            << "anuncia 1000000 registros";
+    QTest::newRow("encabezado mas largo que el archivo") << "encabezado largo"
+                                                         << "encabezado";
+    QTest::newRow("registro que no suma sus campos") << "largo registro"
+                                                     << "suman";
+    QTest::newRow("campos sin terminador") << "sin terminador"
+                                           << "no termina";
+    QTest::newRow("tipo de campo desconocido") << "tipo"
+                                               << "tipo desconocido";
+    QTest::newRow("bytes de mas al final") << "cola"
+                                           << "de más";
+    QTest::newRow("64 KB al azar") << "azar"
+                                   << "";
+}
+
+void PruebaRecepcionLiquidacion::dbfDanadoSeRechazaEntero() {
+    QFETCH(QString, dano);
+    QFETCH(QString, motivo);
+    Corrida c;
+    const QString ruta = c.Carpeta() + QStringLiteral("/rota/ARGENCAR.DBF");
+    QVERIFY(EscribirArgencarDbf(ruta));
+    QFile archivo(ruta);
+    QVERIFY(archivo.open(QIODevice::ReadOnly));
+    QByteArray bytes = archivo.readAll();
+    archivo.close();
+    const int encabezado = static_cast<quint8>(bytes[8]) | (static_cast<quint8>(bytes[9]) << 8);
+    if (dano == QLatin1String("diez bytes"))
+        bytes.truncate(10);
+    else if (dano == QLatin1String("solo encabezado"))
+        bytes.truncate(encabezado);
+    else if (dano == QLatin1String("cortado"))
+        bytes.truncate(bytes.size() - 20);
+    else if (dano == QLatin1String("millon"))
+        PonerEntero(bytes, 4, 4, 1000000);
+    else if (dano == QLatin1String("encabezado largo"))
+        PonerEntero(bytes, 8, 2, 60000);
+    else if (dano == QLatin1String("largo registro"))
+        PonerEntero(bytes, 10, 2, 40);
+    else if (dano == QLatin1String("sin terminador"))
+        bytes[encabezado - 1] = 'X';
+    else if (dano == QLatin1String("tipo"))
+        bytes[32 + 11] = 'Z';
+    else if (dano == QLatin1String("cola"))
+        bytes.append("restos de otro archivo");
+    else if (dano == QLatin1String("azar")) {
+        QRandomGenerator azar(18);
+        bytes.resize(64 * 1024);
+        for (char& b : bytes)
+            b = static_cast<char>(azar.bounded(256));
+    }
+    QVERIFY(archivo.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    archivo.write(bytes);
+    archivo.close();
+    const QString buena = c.Carpeta() + QStringLiteral("/buena/Visa.txt");
+    QVERIFY(EscribirMuestra(buena));
+
+    bool recibido = false;
+    const QByteArray terminal = ErroresDelProceso([&] {
+        recibido = c.recepcion.Recibir({}, Filas({{"101", ruta}, {"102", buena}}));
+    });
+    // Nothing of the damaged table, the rest received, the reason in the log,
+    // and nothing of the DBF library on the terminal.
+    QVERIFY(recibido);
+    QCOMPARE(c.prueba.Filas(QStringLiteral("SELECT CUENTA FROM V_MV_TARJETAS")),
+             QStringList{QStringLiteral("102")});
+    const QStringList danado =
+        c.info.filter(QStringLiteral("El archivo %1 está dañado: ").arg(ruta));
+    QCOMPARE(danado.size(), 1);
+    QVERIFY2(danado.first().contains(motivo), qPrintable(danado.first()));
+    QCOMPARE(c.recepcion.Rechazos(), 1L);
+    QVERIFY2(terminal.isEmpty(), terminal.left(300).constData());
+}
+
+void PruebaRecepcionLiquidacion::importes_data() {
+    QTest::addColumn<QString>("archivo");
+    QTest::addColumn<QString>("importe");
+    QTest::addColumn<QString>("guardado"); // empty: the line is rejected
+    const auto fila = [](const char* nombre, const char* archivo, const char* importe,
+                         const char* guardado) {
+        QTest::newRow(nombre) << QString::fromLatin1(archivo) << QString::fromLatin1(importe)
+                              << QString::fromLatin1(guardado);
+    };
+    // Argencar.txt: a point or a comma before the decimals, no thousands
+    // separators, the sign before or after.
+    fila("Argencar menos al final", "Argencar.txt", "5-", "-5");
+    fila("Argencar menos adelante", "Argencar.txt", "-1234.50", "-1234.5");
+    fila("Argencar coma decimal", "Argencar.txt", "141663,12", "141663.12");
+    fila("Argencar con miles", "Argencar.txt", "1,234.50", "");
+    fila("Argencar separadores revueltos", "Argencar.txt", "1.2.3,4,5", "");
+    fila("Argencar exponente", "Argencar.txt", "1e308", "");
+    fila("Argencar dos signos", "Argencar.txt", "-5-", "");
+    fila("Argencar letra", "Argencar.txt", "12O.50", "");
+    fila("Visa signo en la parte entera", "Visa.txt", "-01234,56", "");
+    fila("Naranja menos al final", "Naranja.txt", "0000012345-", "");
+    // dBase numbers: a point and the decimals the header declares, read as text.
+    fila("DBF importe comun", "ARGENCAR.DBF", "=1234.56", "1234.56");
+    fila("DBF exponente", "ARGENCAR.DBF", "=1e15", "");
+    fila("DBF exponente grande", "ARGENCAR.DBF", "=1e300", "");
+    fila("DBF no cabe", "ARGENCAR.DBF", "=922337203685478", "");
+    fila("DBF mas decimales que el campo", "ARGENCAR.DBF", "=12.345", "");
+    fila("DBF menos al final", "ARGENCAR.DBF", "=5-", "");
+    fila("DBF coma", "ARGENCAR.DBF", "=12,50", "");
+}
+
+void PruebaRecepcionLiquidacion::importes() {
+    QFETCH(QString, archivo);
+    QFETCH(QString, importe);
+    QFETCH(QString, guardado);
+    Corrida c;
+    const QString ruta = c.Carpeta() + QLatin1Char('/') + archivo;
+    if (archivo == QLatin1String("Argencar.txt"))
+        QVERIFY(EscribirTexto(ruta, {LineaArgencar(importe.rightJustified(13))}));
+    else if (archivo == QLatin1String("Visa.txt"))
+        QVERIFY(EscribirTexto(ruta, {LineaVisa(QStringLiteral("20070622"), importe)}));
+    else if (archivo == QLatin1String("Naranja.txt"))
+        QVERIFY(EscribirTexto(ruta, {LineaNaranja(QStringLiteral("070622"), importe,
+                                                  QStringLiteral("4546400012345678"))}));
+    else
+        QVERIFY(EscribirArgencarDbf(
+            ruta, {{"20070624", "100707LIQ", "5406250011112222", "00045", "012", importe}}));
+    QVERIFY(c.recepcion.Recibir({}, Filas({{"101", ruta}})));
+    if (guardado.isEmpty()) {
+        QCOMPARE(c.prueba.Valor(QStringLiteral("SELECT COUNT(*) FROM V_MV_TARJETAS")),
+                 QStringLiteral("0"));
+        const QStringList rechazo = c.info.filter(QStringLiteral(" - no se graba"));
+        QCOMPARE(rechazo.size(), 1);
+        QVERIFY2(rechazo.first().contains(QStringLiteral("importe inválido")),
+                 qPrintable(rechazo.first()));
+        QCOMPARE(c.recepcion.Rechazos(), 1L);
+    } else {
+        QCOMPARE(c.prueba.Valor(QStringLiteral("SELECT IMPORTE FROM V_MV_TARJETAS")), guardado);
+        QCOMPARE(c.recepcion.Rechazos(), 0L);
+    }
+}
+
+void PruebaRecepcionLiquidacion::campoInaceptable_data() {
+    QTest::addColumn<QString>("caso");
+    QTest::addColumn<QString>("motivo");
+    QTest::newRow("tarjeta de 25 caracteres")
+        << "largo"
+        << "NROSOCIO \"5406250011112222333334444\" tiene 25 caracteres";
+    QTest::newRow("NUL dentro de la tarjeta") << "nul"
+                                              << "carácter de control 0x00 en NROSOCIO";
+    QTest::newRow("control C1 en el cupon") << "c1"
+                                            << "carácter de control 0x81 en NROCUPON";
+    QTest::newRow("cuotas de 250 nueves") << "cuotas"
+                                          << "cuotas inválidas";
+    QTest::newRow("cuotas negativas") << "negativas"
+                                      << "cuotas inválidas";
+    QTest::newRow("C1 en Naranja.txt") << "texto"
+                                       << "carácter de control 0x9d en AUTORIZO";
+}
+
+// One settlement, one outcome: the unacceptable line is reported and left
+// out, the others are kept, and nothing is refused by the database.
+void PruebaRecepcionLiquidacion::campoInaceptable() {
+    QFETCH(QString, caso);
+    QFETCH(QString, motivo);
+    Corrida c;
+    QString ruta = c.Carpeta() + QStringLiteral("/VISA.DBF");
+    const std::vector<CampoDbf> campos{{"Forig_cpra", 'D', 8}, {"FPag", 'D', 8},
+                                       {"NUMtar", 'C', 30},    {"NumComp", 'C', 8},
+                                       {"NumAut", 'C', 6},     {"NumCuot", 'N', 254},
+                                       {"NumCom", 'C', 10},    {"Importe", 'N', 12, 2}};
+    const QStringList bueno{"20070626", "20070712", "4509950033334444", "00000888",
+                            "123456",   "3",        "7654321",          "10"};
+    QStringList malo = bueno;
+    if (caso == QLatin1String("largo"))
+        malo[2] = QStringLiteral("5406250011112222333334444");
+    if (caso == QLatin1String("nul"))
+        malo[2] = QStringLiteral("45099500~3334444");
+    if (caso == QLatin1String("c1"))
+        malo[3] = QStringLiteral("000~0888");
+    if (caso == QLatin1String("cuotas"))
+        malo[5] = QLatin1Char('=') + QString(250, QLatin1Char('9'));
+    if (caso == QLatin1String("negativas"))
+        malo[5] = QStringLiteral("=-5");
+    if (caso == QLatin1String("texto")) {
+        ruta = c.Carpeta() + QStringLiteral("/Naranja.txt");
+        QString linea = LineaNaranja(QStringLiteral("070622"), QStringLiteral("00000123456"),
+                                     QStringLiteral("4546400012345678"));
+        linea[127] = QLatin1Char('~');
+        QVERIFY(EscribirTexto(ruta,
+                              {LineaNaranja(QStringLiteral("070622"), QStringLiteral("00000000100"),
+                                            QStringLiteral("4546400012345678")),
+                               linea,
+                               LineaNaranja(QStringLiteral("070623"), QStringLiteral("00000000200"),
+                                            QStringLiteral("4546400012345678"))}));
+        QVERIFY(ReemplazarBytes(ruta, "~", "\x9D"));
+    } else {
+        QVERIFY(EscribirDbf(ruta, campos, {bueno, malo, bueno}));
+        if (caso == QLatin1String("nul"))
+            QVERIFY(ReemplazarBytes(ruta, "~", QByteArray(1, '\0')));
+        if (caso == QLatin1String("c1"))
+            QVERIFY(ReemplazarBytes(ruta, "~", "\x81"));
+    }
+    c.prueba.base.dialogos.Llamadas.clear();
+    QVERIFY(c.recepcion.Recibir({}, Filas({{"101", ruta}})));
+    QCOMPARE(c.prueba.Valor(QStringLiteral("SELECT COUNT(*) FROM V_MV_TARJETAS")),
+             QStringLiteral("2"));
+    const QStringList rechazo = c.info.filter(QStringLiteral(" - no se graba"));
+    QCOMPARE(rechazo.size(), 1);
+    QVERIFY2(rechazo.first().contains(QStringLiteral(" 2 de ")), qPrintable(rechazo.first()));
+    QVERIFY2(rechazo.first().contains(motivo), qPrintable(rechazo.first()));
+    QCOMPARE(c.info.filter(QStringLiteral(" ERROR: ")), QStringList());
+    QCOMPARE(c.prueba.base.dialogos.Mensajes().size(), 0);
+    QCOMPARE(c.recepcion.Rechazos(), 1L);
+    QCOMPARE(c.prueba.Valor(QStringLiteral("SELECT REGISTROS_RECIBIDOS FROM MV_TRANSMISIONES")),
+             QStringLiteral("2"));
+}
+
+void PruebaRecepcionLiquidacion::finesDeLinea_data() {
+    QTest::addColumn<QByteArray>("fin");    // after odd lines
+    QTest::addColumn<QByteArray>("par");    // after even lines
+    QTest::addColumn<QByteArray>("ultimo"); // after the last one
+    QTest::newRow("CR solo") << QByteArray("\r") << QByteArray("\r") << QByteArray("\r");
+    QTest::newRow("LF solo") << QByteArray("\n") << QByteArray("\n") << QByteArray("\n");
+    QTest::newRow("CR LF") << QByteArray("\r\n") << QByteArray("\r\n") << QByteArray("\r\n");
+    QTest::newRow("CR sin fin al terminar") << QByteArray("\r") << QByteArray("\r") << QByteArray();
+    QTest::newRow("mezclados") << QByteArray("\r") << QByteArray("\r\n") << QByteArray("\n");
+}
+
+void PruebaRecepcionLiquidacion::finesDeLinea() {
+    QFETCH(QByteArray, fin);
+    QFETCH(QByteArray, par);
+    QFETCH(QByteArray, ultimo);
+    Corrida c;
+    const QString ruta = c.Carpeta() + QStringLiteral("/Visa.txt");
+    QFile archivo(ruta);
+    QVERIFY(archivo.open(QIODevice::WriteOnly));
+    for (int i = 1; i <= 28; ++i) {
+        const QString importe = QStringLiteral("%1,00").arg(i, 6, 10, QLatin1Char('0'));
+        archivo.write(Windows1252::Codificar(LineaVisa(QStringLiteral("20070622"), importe)) +
+                      (i == 28 ? ultimo : (i % 2 ? fin : par)));
+    }
+    archivo.close();
+    QVERIFY(c.recepcion.Recibir({}, Filas({{"101", ruta}})));
+    QCOMPARE(c.prueba.Valor(QStringLiteral("SELECT COUNT(*) || '|' || SUM(IMPORTE) FROM "
+                                           "V_MV_TARJETAS")),
+             QStringLiteral("28|406"));
+    QCOMPARE(c.recepcion.Rechazos(), 0L);
+}
+
+void PruebaRecepcionLiquidacion::archivoRepetido_data() {
+    QTest::addColumn<int>("respuesta");
+    QTest::addColumn<int>("filas");
+    QTest::newRow("No: se omite") << int(Vb::No) << 1;
+    QTest::newRow("Si: se recibe otra vez") << int(Vb::Si) << 2;
+}
+
+void PruebaRecepcionLiquidacion::archivoRepetido() {
+    QFETCH(int, respuesta);
+    QFETCH(int, filas);
+    Corrida c;
+    const QString ruta = c.Carpeta() + QStringLiteral("/Visa.txt");
+    QVERIFY(EscribirMuestra(ruta));
+    QVERIFY(c.recepcion.Recibir({}, Filas({{"101", ruta}})));
+    QCOMPARE(c.prueba.base.dialogos.Mensajes().size(), 0);
+    QCOMPARE(c.prueba.Valor(QStringLiteral(
+                 "SELECT RECEPCION || '|' || ARCHIVO || '|' || TAMANO || '|' || length(SHA256) "
+                 "FROM MV_HUELLAS_RECEPCION")),
+             QStringLiteral("1|Visa.txt|%1|64").arg(QFileInfo(ruta).size()));
+
+    // The same bytes under another name are the same file.
+    const QString copia = c.Carpeta() + QStringLiteral("/otra/VISA.txt");
+    QDir().mkpath(c.Carpeta() + QStringLiteral("/otra"));
+    QVERIFY(QFile::copy(ruta, copia));
+    c.info.clear();
+    c.prueba.base.dialogos.Respuestas.enqueue(respuesta);
+    QVERIFY(c.recepcion.Recibir({}, Filas({{"101", copia}})));
+    const auto mensajes = c.prueba.base.dialogos.Mensajes();
+    QCOMPARE(mensajes.size(), 1);
+    QVERIFY2(QRegularExpression(QStringLiteral("^El archivo VISA\\.txt ya fue recibido el "
+                                               "\\d\\d/\\d\\d/\\d{4} [0-9:]+ \\(recepción 1\\)\\. "
+                                               "¿Desea recibirlo nuevamente\\?$"))
+                 .match(mensajes.first().Texto)
+                 .hasMatch(),
+             qPrintable(mensajes.first().Texto));
+    QCOMPARE(mensajes.first().Botones, Vb::SiNo | Vb::Pregunta | Vb::BotonDefecto2);
+    QVERIFY(HuellasRecepcion::PatronPregunta().match(mensajes.first().Texto).hasMatch());
+    QCOMPARE(c.prueba.Valor(QStringLiteral("SELECT COUNT(*) FROM V_MV_TARJETAS")),
+             QString::number(filas));
+    QCOMPARE(c.info.filter(QStringLiteral("ya fue recibido")).size(), 1);
+    QCOMPARE(c.recepcion.Rechazos(), 0L);
+    // The second run is logged either way; a file received again leaves its
+    // fingerprint once more.
+    QCOMPARE(c.prueba.Valor(QStringLiteral("SELECT COUNT(*) FROM MV_TRANSMISIONES")),
+             QStringLiteral("2"));
+    QCOMPARE(c.prueba.Valor(QStringLiteral("SELECT COUNT(*) FROM MV_HUELLAS_RECEPCION")),
+             QString::number(filas));
 }
 
 QTEST_GUILESS_MAIN(PruebaRecepcionLiquidacion)

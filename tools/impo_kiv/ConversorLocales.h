@@ -18,9 +18,10 @@ class ConversorLocales {
 public:
     explicit ConversorLocales(QString carpeta) : carpeta_(std::move(carpeta)) {}
 
-    // Converts every work folder and writes the output, replacing the last
-    // one. False when something could not be read or written: Error() says
-    // what, and the previous output is left as it was.
+    // Converts every work folder, writes the output (replacing the last one)
+    // and archives the converted tables. False when something could not be
+    // read, written or archived: Error() says what; the tables stay in their
+    // work folders, and an output already written is withdrawn.
     bool Convertir();
     QString Error() const { return error_; }
 
@@ -33,7 +34,9 @@ private:
                           QStringList& convertidos);
     bool ConvertirArchivo(const QString& ruta, QChar local, QStringList& lineas);
     bool Escribir(const QStringList& lineas);
-    void Archivar(const QStringList& convertidos);
+    // Moves every converted table to its folder's "back"; false (with the
+    // reason in error_) when one cannot be moved, the others moved back.
+    bool Archivar(const QStringList& convertidos);
 
     QString carpeta_;
     QString error_;

@@ -209,8 +209,45 @@ bool MotorSqlite::Abrir(const QString& cadenaConexion, ColeccionErrores& errores
             QFile::remove(ruta);
         return false;
     }
+    if (!nuevo && esquemaDelRecurso_ && !Completar(ruta, errores)) {
+        Cerrar();
+        return false;
+    }
     LeerEsquema();
     return true;
+}
+
+bool MotorSqlite::Completar(const QString& ruta, ColeccionErrores& errores) {
+    // Only a database of this program is brought up to date: another
+    // program's file is left exactly as it was.
+    {
+        sqlite3_stmt* crudo = nullptr;
+        sqlite3_prepare_v2(db_,
+                           "SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = "
+                           "'V_MV_TARJETAS' COLLATE NOCASE",
+                           -1, &crudo, nullptr);
+        const SentenciaPreparada propia(crudo);
+        if (!propia || sqlite3_step(propia.get()) != SQLITE_ROW)
+            return true;
+    }
+    RegistrarRecursoEsquema();
+    QFile recurso(QStringLiteral(":/sql/agregados.sql"));
+    if (!recurso.open(QIODevice::ReadOnly))
+        return true;
+    const QByteArray script = QByteArrayLiteral("BEGIN IMMEDIATE;\n") + recurso.readAll() +
+                              QByteArrayLiteral("\n;COMMIT;");
+    char* mensaje = nullptr;
+    const int rc = sqlite3_exec(db_, script.constData(), nullptr, nullptr, &mensaje);
+    if (rc == SQLITE_OK)
+        return true;
+    const QString texto = QString::fromUtf8(mensaje);
+    sqlite3_free(mensaje);
+    sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    errores.Agregar(ErroresSqlite::DeApertura(
+        QStringLiteral("No se pudo poner al día el esquema de la base de datos '%1'. (%2)")
+            .arg(ruta, texto),
+        rc));
+    return false;
 }
 
 bool MotorSqlite::Verificar(const QString& ruta, bool existe, ColeccionErrores& errores) {

@@ -80,6 +80,9 @@ private:
 
     bool Verificar(const QString& ruta, bool existe, ColeccionErrores& errores);
     bool CrearEsquema(const QString& ruta, ColeccionErrores& errores);
+    // Creates in an older database of this program the objects of the
+    // resource ":/sql/agregados.sql" that it lacks.
+    bool Completar(const QString& ruta, ColeccionErrores& errores);
     void Configurar();
     void LeerEsquema();
     std::optional<bool> ColumnaEsFecha(const QString& tabla, const QString& columna) const;

@@ -1,0 +1,16 @@
+-- Objects added to the schema after databases were already in use. Every
+-- database made from the resource schema runs this when it is opened, so an
+-- older file gets what it lacks; each object here is also in esquema.sql,
+-- written the same way, and is created only when missing.
+
+CREATE TABLE IF NOT EXISTS MV_HUELLAS_RECEPCION (
+    ID        INTEGER PRIMARY KEY AUTOINCREMENT,
+    RECEPCION INTEGER,
+    FECHA     DATETIME,
+    ARCHIVO   NVARCHAR(255) COLLATE NOCASE,
+    TAMANO    BIGINT,
+    SHA256    NVARCHAR(64) COLLATE NOCASE,
+    CONSTRAINT largo_ARCHIVO CHECK (length(ARCHIVO) <= 255),
+    CONSTRAINT largo_SHA256 CHECK (length(SHA256) <= 64)
+);
+CREATE INDEX IF NOT EXISTS IX_MV_HUELLAS_RECEPCION_SHA256 ON MV_HUELLAS_RECEPCION (SHA256);
