@@ -234,6 +234,7 @@ private:
     QString ultimaPlanilla_;
     QString carpetaPlanillas_;
     QStringList nombresResultado_; // every field name of the statement's result
+    bool rearmarOrden_ = true;     // the next page load takes the ordering from the current column
     int teclaRepetida_ = 0;        // Down on the last row / Up on the first, once already
     std::unique_ptr<PaginadorEmbebido> paginador_;
 
