@@ -210,6 +210,8 @@ void Lib_FrmCons3::Encolumnar(const Recordset& rs) {
         const int tipo = rs.Field(i).Tipo;
         if (tipo == TipoAdo::Currency || tipo == TipoAdo::Numeric)
             ListView1->headerItem()->setTextAlignment(i, Qt::AlignRight | Qt::AlignVCenter);
+        ListView1->setColumnHidden(
+            i, pedido_.CamposOcultos.contains(encabezados[i], Qt::CaseInsensitive));
     }
     CrearCajasBusqueda(columnas);
 }
@@ -241,6 +243,9 @@ void Lib_FrmCons3::CrearCajasBusqueda(int columnas) {
 void Lib_FrmCons3::UbicarCajas() {
     const int alto = fontMetrics().height() + 4;
     for (int i = 0; i < CmbSearch.size(); ++i) {
+        const bool oculta = ListView1->isColumnHidden(i);
+        lblFieldName[i]->setVisible(!oculta);
+        CmbSearch[i]->setVisible(!oculta);
         const int x = ListView1->header()->sectionViewportPosition(i) + ListView1->frameWidth();
         const int ancho = ListView1->header()->sectionSize(i);
         lblFieldName[i]->setGeometry(x, 2, ancho, alto);
