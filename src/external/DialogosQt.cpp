@@ -177,8 +177,8 @@ QString DialogosQt::ElegirArchivo(const QString& titulo, const QString& filtro) 
     return dialogo.selectedFiles().constFirst();
 }
 
-void DialogosQt::AbrirDocumento(const QString& ruta) {
-    QDesktopServices::openUrl(QUrl::fromLocalFile(ruta));
+bool DialogosQt::AbrirDocumento(const QString& ruta) {
+    return QDesktopServices::openUrl(QUrl::fromLocalFile(ruta));
 }
 
 // Loops call this once per row: the window is served at most every few

@@ -29,7 +29,7 @@ public:
     void CerrarProgreso() override;
     std::optional<QDate> ElegirFecha(const QDate& inicial) override;
     QString ElegirArchivo(const QString& titulo, const QString& filtro) override;
-    void AbrirDocumento(const QString& ruta) override;
+    bool AbrirDocumento(const QString& ruta) override;
 
     // An error message (critical icon, or the error dialog's button set) was
     // shown, or a question the run could not answer was asked.

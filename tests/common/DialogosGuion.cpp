@@ -39,6 +39,8 @@ QString DialogosGuion::UnicoMensaje() const {
 
 int DialogosGuion::Mensaje(const QString& texto, int botones, const QString& titulo) {
     Llamadas << LlamadaDialogo{QStringLiteral("Mensaje"), titulo, texto, botones};
+    if (AlMostrar)
+        AlMostrar(Llamadas.last());
     return Respuestas.isEmpty() ? RespuestaSegura(botones) : Respuestas.dequeue();
 }
 
@@ -85,6 +87,8 @@ void DialogosGuion::CerrarProgreso() {
 
 std::optional<QDate> DialogosGuion::ElegirFecha(const QDate& inicial) {
     Llamadas << LlamadaDialogo{QStringLiteral("Fecha"), {}, inicial.toString(Qt::ISODate), 0};
+    if (AlMostrar)
+        AlMostrar(Llamadas.last());
     return Fechas.isEmpty() ? std::nullopt : Fechas.dequeue();
 }
 
@@ -93,7 +97,8 @@ QString DialogosGuion::ElegirArchivo(const QString& titulo, const QString& filtr
     return Archivos.isEmpty() ? QString() : Archivos.dequeue();
 }
 
-void DialogosGuion::AbrirDocumento(const QString& ruta) {
+bool DialogosGuion::AbrirDocumento(const QString& ruta) {
     Llamadas << LlamadaDialogo{QStringLiteral("Documento"), {}, ruta, 0};
     DocumentosAbiertos << ruta;
+    return HayVisor;
 }

@@ -34,6 +34,12 @@ public:
     // What the access dialog showed each time it opened.
     QList<DatosAcceso> AccesosMostrados;
     QStringList DocumentosAbiertos;
+    // False: no viewer can be started (the paths are still recorded).
+    bool HayVisor = true;
+    // Runs while a message box or the date picker would be on screen, after
+    // the call is recorded: a test looks at the windows then, or shows a
+    // real modal dialog in its place.
+    std::function<void(const LlamadaDialogo&)> AlMostrar;
 
     QList<LlamadaDialogo> Mensajes() const;
     // The text of the only message shown (fails the test helper-side when
@@ -51,7 +57,7 @@ public:
     void CerrarProgreso() override;
     std::optional<QDate> ElegirFecha(const QDate& inicial) override;
     QString ElegirArchivo(const QString& titulo, const QString& filtro) override;
-    void AbrirDocumento(const QString& ruta) override;
+    bool AbrirDocumento(const QString& ruta) override;
 
 private:
     int avances_ = 0;
