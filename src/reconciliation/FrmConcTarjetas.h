@@ -36,6 +36,8 @@ public:
     std::array<QLineEdit*, MesaConciliacion::CantidadCampos> txtFields{};
     QLabel* LblCpte = nullptr;
     QLabel* LblDescCuenta = nullptr;
+    // Shown, with its date, while the open reconciliation is finalised.
+    QLabel* lblFinalizada = nullptr;
     QPushButton* CmdEjecutar = nullptr;
     QPushButton* cmdFinalizar = nullptr;
     QGroupBox* FrmFiltros = nullptr;
