@@ -202,6 +202,9 @@ void GrillaRutas::MsflexGridEdt(int codigo) {
     if (liquidacion_ && codigo == '.') {
         if (fila >= 0)
             MSFlexGrid1->removeRow(fila);
+        // The current cell may now be another row without any cell change
+        // being signalled: the button follows it.
+        UbicarBuscar2(MSFlexGrid1->currentRow(), MSFlexGrid1->currentColumn());
         return;
     }
     if (fila < 0)
@@ -321,7 +324,11 @@ void GrillaRutas::ConfirmarEditor() {
 void GrillaRutas::CambioDeCelda(int fila, int columna, int filaAnterior, int columnaAnterior) {
     if (TxtEdit->isVisible() && (fila != filaAnterior || columna != columnaAnterior))
         ConfirmarEditor();
-    if (columna != ColumnaRuta() || fila < 0) {
+    UbicarBuscar2(fila, columna);
+}
+
+void GrillaRutas::UbicarBuscar2(int fila, int columna) {
+    if (columna != ColumnaRuta() || fila < 0 || fila >= MSFlexGrid1->rowCount()) {
         CmdBuscar2->hide();
         return;
     }

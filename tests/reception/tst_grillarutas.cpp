@@ -72,6 +72,7 @@ private slots:
     void liquidacionIdaYVuelta();
     void liquidacionFilasConGuionYPunto();
     void liquidacionSinCuentasUnaFilaVacia();
+    void botonDeCeldaSigueALaFilaActual();
     void liquidacionRutasEnBlancoNoBorranLaLista();
     void registroSeVaciaCada500();
     void grabarConF2RecibeYAvisa();
@@ -268,6 +269,43 @@ void PruebaGrillaRutas::liquidacionFilasConGuionYPunto() {
     QTest::keyClicks(grilla, QStringLiteral("x"));
     QVERIFY(!ventana.FrmConfig->TxtEdit->isVisible());
     QCOMPARE(grilla->item(1, 1)->text(), QStringLiteral("TARJETA VISA"));
+}
+
+// "." removes the current row: ".." stands beside the row that is current
+// now, and goes away with the last row of all.
+void PruebaGrillaRutas::botonDeCeldaSigueALaFilaActual() {
+    Ventanas v;
+    FrmRecepcionCuponLiq ventana(v.sesion);
+    ventana.show();
+    ventana.SSTab1->setCurrentIndex(1);
+    QVERIFY(QTest::qWaitForWindowExposed(&ventana));
+    GrillaRutas* config = ventana.FrmConfig;
+    QTableWidget* grilla = config->MSFlexGrid1;
+    QCOMPARE(grilla->rowCount(), 2);
+    const auto filaDelBoton = [&] {
+        const QPoint centro = config->CmdBuscar2->geometry().center();
+        return grilla->rowAt(grilla->viewport()->mapFrom(config, centro).y());
+    };
+    Elegir(grilla, 0, 2);
+    QVERIFY(config->CmdBuscar2->isVisible());
+    QCOMPARE(filaDelBoton(), 0);
+    QTest::keyClick(grilla, Qt::Key_Minus);
+    QCOMPARE(grilla->rowCount(), 3);
+    Elegir(grilla, 1, 2);
+    QCOMPARE(filaDelBoton(), 1);
+    QTest::keyClick(grilla, Qt::Key_Period);
+    QCOMPARE(grilla->rowCount(), 2);
+    QCOMPARE(grilla->currentRow(), 1);
+    QCOMPARE(filaDelBoton(), 1);
+    Elegir(grilla, 0, 2);
+    QTest::keyClick(grilla, Qt::Key_Period);
+    QCOMPARE(grilla->rowCount(), 1);
+    QCOMPARE(grilla->currentRow(), 0);
+    QVERIFY(config->CmdBuscar2->isVisible());
+    QCOMPARE(filaDelBoton(), 0);
+    QTest::keyClick(grilla, Qt::Key_Period);
+    QCOMPARE(grilla->rowCount(), 0);
+    QVERIFY(!config->CmdBuscar2->isVisible());
 }
 
 void PruebaGrillaRutas::liquidacionSinCuentasUnaFilaVacia() {
