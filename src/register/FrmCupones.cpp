@@ -419,8 +419,9 @@ void FrmCupones::cmdInterface_Click() {
 
 void FrmCupones::cmdInterLiq_Click() {
     FrmRecepcionCuponLiq ventana(sesion_, this);
+    // The collections just received are listed, also when the list was empty.
     connect(&ventana, &FrmRecepcionCuponLiq::LiquidacionRecibida, this,
-            &FrmCupones::RecargarSiCargada);
+            &FrmCupones::cmdCargar_Click);
     ventana.exec();
 }
 

@@ -72,6 +72,22 @@ private slots:
         QCOMPARE(VentanaModal(p, static_cast<Qt::Key>(tecla)), ventana);
     }
 
+    // A settlement received through F4 is listed at once, also when the list
+    // had not been loaded.
+    void liquidacionRecibidaCargaLaLista() {
+        Principal p;
+        QVERIFY(p.ventana.UltimaSentencia().isEmpty());
+        QTimer::singleShot(0, [] {
+            auto* ventana = qobject_cast<FrmRecepcionCuponLiq*>(QApplication::activeModalWidget());
+            QVERIFY(ventana);
+            emit ventana->LiquidacionRecibida();
+            ventana->hide();
+        });
+        QTest::keyClick(&p.ventana, Qt::Key_F4);
+        QVERIFY(!p.ventana.UltimaSentencia().isEmpty());
+        QVERIFY(p.ventana.MsFlexGrid()->Rows() > 1);
+    }
+
     void enterEnFilaEditableAbreElCupon() {
         Principal p;
         p.ventana.cmdCargar_Click();
