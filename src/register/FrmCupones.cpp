@@ -273,7 +273,7 @@ void FrmCupones::cmdConsultar_Click() {
     } else {
         return;
     }
-    campo->setFocus();
+    RecuperarFoco(campo);
     EnterEnCampo(campo);
 }
 
@@ -304,7 +304,7 @@ void FrmCupones::ValidarFiltro(QLineEdit* campo) {
         HayError = true;
         sesion_.dialogos.Mensaje(QStringLiteral("Debe ingresar un formato de fecha válido"),
                                  Vb::Critico, QStringLiteral("TS - Aviso al Usuairo"));
-        campo->setFocus();
+        RecuperarFoco(campo);
     }
 }
 
@@ -361,6 +361,15 @@ void FrmCupones::CampoConFoco(QLineEdit* campo) {
     PintarFondo(campo, ColorFocoFiltro);
     campo->selectAll();
     cmdConsultar->setEnabled(!campo->property("Tag").toString().isEmpty());
+}
+
+// A dialog that closes does not always give the keyboard back to the window
+// it was opened from (no window manager, or none that follows its owner):
+// the window takes it back itself.
+void FrmCupones::RecuperarFoco(QLineEdit* campo) {
+    if (!isActiveWindow())
+        activateWindow();
+    campo->setFocus(Qt::OtherFocusReason);
 }
 
 void FrmCupones::CampoSinFoco(QLineEdit* campo) {
