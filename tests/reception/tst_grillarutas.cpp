@@ -73,6 +73,7 @@ private slots:
     void liquidacionFilasConGuionYPunto();
     void liquidacionSinCuentasUnaFilaVacia();
     void botonDeCeldaSigueALaFilaActual();
+    void nombresDeCuentaEnteros();
     void liquidacionRutasEnBlancoNoBorranLaLista();
     void registroSeVaciaCada500();
     void grabarConF2RecibeYAvisa();
@@ -306,6 +307,27 @@ void PruebaGrillaRutas::botonDeCeldaSigueALaFilaActual() {
     QTest::keyClick(grilla, Qt::Key_Period);
     QCOMPARE(grilla->rowCount(), 0);
     QVERIFY(!config->CmdBuscar2->isVisible());
+}
+
+// F4's account names are shown whole, however long.
+void PruebaGrillaRutas::nombresDeCuentaEnteros() {
+    Ventanas v;
+    QVERIFY(v.base.Cargar(QStringLiteral("MA_CUENTAS"),
+                          QStringLiteral("Codigo|Descripcion|MedioDePago\n"
+                                         "113009|TARJETA AMERICAN EXPRESS CORPORATE GOLD|TJ")));
+    FrmRecepcionCuponLiq ventana(v.sesion);
+    ventana.show();
+    ventana.SSTab1->setCurrentIndex(1);
+    QVERIFY(QTest::qWaitForWindowExposed(&ventana));
+    QTableWidget* grilla = ventana.FrmConfig->MSFlexGrid1;
+    const QList<QTableWidgetItem*> items = grilla->findItems(
+        QStringLiteral("TARJETA AMERICAN EXPRESS CORPORATE GOLD"), Qt::MatchExactly);
+    QCOMPARE(items.size(), 1);
+    QVERIFY(grilla->columnWidth(1) >=
+            grilla->fontMetrics().horizontalAdvance(items.first()->text()));
+    // The path column takes the rest of the width.
+    QVERIFY(grilla->columnViewportPosition(2) + grilla->columnWidth(2) >=
+            grilla->viewport()->width() - 2);
 }
 
 void PruebaGrillaRutas::liquidacionSinCuentasUnaFilaVacia() {
