@@ -899,9 +899,11 @@ void TsDbGrid::CargarGrid() {
     }
     sesion_.db.CierraRecordset(rs);
     AvanzarBarra(80);
+    RestaurarControles();
+    // Fitted after the controls are restored, which set every column to its
+    // header's width and would cut longer values (card numbers under TARJETA).
     if (!anchoColFijo_)
         AjustarColumnas();
-    RestaurarControles();
     AsignarOrdinal();
     cancelarCarga_ = false;
     AvanzarBarra(100);

@@ -13,6 +13,7 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
+#include <QScreen>
 #include <QSplitter>
 #include <QTabWidget>
 #include <QTimer>
@@ -345,7 +346,10 @@ void FrmConcTarjetas::Cargar() {
           QStringLiteral("GRABAR"), QStringLiteral("CANCELAR")})
         UtilKiv1->HabilitarBoton(clave, false);
     Mostrar();
-    // The workbench always runs maximised, from its first show on.
+    // The workbench always runs maximised, from its first show on; without a
+    // window manager to do it, it takes the screen's available area itself.
+    if (const QScreen* pantalla = screen())
+        setGeometry(pantalla->availableGeometry());
     setWindowState(windowState() | Qt::WindowMaximized);
 }
 
@@ -444,10 +448,24 @@ void FrmConcTarjetas::MostrarLista(bool izquierda) {
         items << item;
     }
     vista->addTopLevelItems(items);
+    AjustarColumnas(vista);
     if (actual >= 0 && actual < vista->topLevelItemCount())
         vista->setCurrentItem(vista->topLevelItem(actual));
     (izquierda ? lblTotConc : lblTotConc2)->setText(lista.TotalConciliado);
     (izquierda ? lblTotNConc : lblTotNConc2)->setText(lista.TotalNoConciliado);
+}
+
+// Dates with their time and group picture, amounts with their separators:
+// each column at least as wide as its longest text, never below its design.
+void FrmConcTarjetas::AjustarColumnas(QTreeWidget* vista) {
+    const QFontMetrics medidas(font());
+    for (int c = 0; c < 10; ++c) {
+        if (vista->isColumnHidden(c))
+            continue;
+        const int muestra = medidas.horizontalAdvance(MuestrasColumnas[c]) + 24;
+        vista->resizeColumnToContents(c);
+        vista->setColumnWidth(c, std::max(muestra, vista->columnWidth(c) + 8));
+    }
 }
 
 void FrmConcTarjetas::MostrarMarcas() {

@@ -82,6 +82,7 @@ private:
     void Mostrar();
     void MostrarLista(bool izquierda);
     void MostrarMarcas();
+    void AjustarColumnas(QTreeWidget* vista);
     void ValidarCampo(int campo, bool comoEnter);
     void Consultar();
     void ComandoBarra(const QString& clave);

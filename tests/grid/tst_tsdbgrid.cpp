@@ -52,6 +52,7 @@ private slots:
     void inicializaYControlesDeLaCarga();
     void cajaDeEdicionPasaSusEventos();
     void ajustarColumnas();
+    void columnasAjustadasAlCargar();
     void cancelarDuranteLaCarga();
     void ordenPorExpresionUsaLaSentenciaDelServidor();
 };
@@ -597,6 +598,20 @@ void PruebaTsDbGrid::ajustarColumnas() {
     QCOMPARE(grilla->ColWidth(3), grilla->TextWidth(QStringLiteral("XXXXXXXXXX")) + 500);
     QCOMPARE(grilla->ColWidth(4), 0);
     QCOMPARE(grilla->ColWidth(0), grilla->TextWidth(QStringLiteral("XX")));
+}
+
+// A page load leaves every column as wide as its longest text: a card
+// number is longer than the TARJETA over it.
+void PruebaTsDbGrid::columnasAjustadasAlCargar() {
+    GrillaDePrueba g;
+    g.Movimientos(3);
+    g.sesion.db.gCnn().Execute(
+        QStringLiteral("UPDATE V_MV_TARJETAS SET NROSOCIO = '4540123456789012345' WHERE ID = 2"));
+    g.Cargar(QStringLiteral("SELECT NROSOCIO AS TARJETA, IMPORTE FROM V_MV_TARJETAS"), 5);
+    GrillaFlex* grilla = g.grilla->MsFlexGrid();
+    QCOMPARE(g.Encabezado().at(1), QStringLiteral("TARJETA"));
+    QVERIFY(grilla->ColWidth(1) > grilla->TextWidth(QStringLiteral("4540123456789012345")));
+    QCOMPARE(grilla->ColWidth(1), grilla->TextWidth(QString(19, QLatin1Char('X'))) + 500);
 }
 
 // "Cancelar carga..." pressed while the page list is built stops the load:

@@ -10,6 +10,7 @@
 #include <QMap>
 #include <QPointer>
 #include <QPushButton>
+#include <QScreen>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -88,6 +89,7 @@ private slots:
     void rechazoPorFinalizadaMuestraLoGrabado();
     void listasRedibujadasAntesDelMensajeFinal();
     void clicEnElNumeroSeleccionaSuTexto();
+    void fechasEImportesEnteros();
 };
 
 void PruebaFrmConcTarjetas::controles() {
@@ -408,6 +410,31 @@ void PruebaFrmConcTarjetas::clicEnElNumeroSeleccionaSuTexto() {
     QTRY_COMPARE(numero->selectedText(), QStringLiteral("1"));
     QTest::keyClicks(numero, QStringLiteral("8"));
     QCOMPARE(numero->text(), QStringLiteral("8"));
+}
+
+// Dates with their time and large amounts are shown whole; the window takes
+// the screen's available area.
+void PruebaFrmConcTarjetas::fechasEImportesEnteros() {
+    SesionConciliacion s;
+    CargarDatos(s);
+    s.base.db->gCnn().Execute(
+        QStringLiteral("UPDATE V_MV_TARJETAS SET IMPORTE = 123456789.25 WHERE ID = 2"));
+    Ventana v(s.sesion);
+    v->show();
+    QVERIFY(QTest::qWaitForWindowExposed(v.v));
+    AbrirCuenta(*v);
+    const QFontMetrics medidas(v->Lvw->font());
+    for (const int c : {int(ListaConciliacion::ColFecha), int(ListaConciliacion::ColImporte)}) {
+        for (int i = 0; i < v->Lvw->topLevelItemCount(); ++i) {
+            const QString texto = v->Lvw->topLevelItem(i)->text(c);
+            const int icono = c == ListaConciliacion::ColFecha ? 16 : 0;
+            QVERIFY2(v->Lvw->columnWidth(c) > medidas.horizontalAdvance(texto) + icono,
+                     qPrintable(texto));
+        }
+    }
+    const QRect area = v->screen()->availableGeometry();
+    QVERIFY(v->frameGeometry().width() >= area.width() - 2);
+    QVERIFY(v->frameGeometry().height() >= area.height() - 2);
 }
 
 QTEST_MAIN(PruebaFrmConcTarjetas)
