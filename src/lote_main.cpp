@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include "ArgumentosLote.h"
+#include "AyudaPrograma.h"
 #include "DialogosConsola.h"
 #include "ProgramaLote.h"
 #include "TraduccionQt.h"
@@ -20,6 +21,11 @@ void Escribir(FILE* destino, const QString& texto) {
 } // namespace
 
 int main(int argc, char** argv) {
+    if (const auto version = AyudaPrograma::PedidoVersion(QStringLiteral("fendral-lote"),
+                                                          AyudaPrograma::Argumentos(argc, argv))) {
+        Escribir(stdout, *version);
+        return 0;
+    }
     // Reports are drawn with Qt's painting classes, which need an
     // application object even without a screen.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))

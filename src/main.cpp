@@ -4,16 +4,26 @@
 #include <QApplication>
 #include <QTimer>
 #include <QTranslator>
+#include <cstdio>
 
+#include "AyudaPrograma.h"
 #include "DialogosAplicacion.h"
 #include "FrmCupones.h"
+#include "IconoPrograma.h"
 #include "Sesion.h"
 #include "TraduccionQt.h"
 
 int main(int argc, char** argv) {
+    // Answered before the application object exists: no display is needed.
+    if (const auto texto = AyudaPrograma::PedidoFendral(AyudaPrograma::Argumentos(argc, argv))) {
+        std::fputs(texto->toUtf8().constData(), stdout);
+        return 0;
+    }
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("fendral"));
     QApplication::setOrganizationName(QStringLiteral("Fendral"));
+    QApplication::setWindowIcon(IconoPrograma::Icono());
+    QGuiApplication::setDesktopFileName(QStringLiteral("fendral"));
     QTranslator traductor;
     TraduccionQt::Instalar(app, traductor);
 

@@ -92,27 +92,37 @@ bool Conexion::Execute(const QString& sentencia, long* afectados) {
 }
 
 bool Conexion::BeginTrans() {
-    Errors.Clear();
-    ultimoError_ = {};
-    const bool ok = VerificarAbierta() && motor_->IniciarTransaccion(Errors);
-    if (!ok)
-        RegistrarFalla(0);
-    return ok;
+    return EnMotor([&] { return motor_->IniciarTransaccion(Errors); });
 }
 
 bool Conexion::CommitTrans() {
-    Errors.Clear();
-    ultimoError_ = {};
-    const bool ok = VerificarAbierta() && motor_->ConfirmarTransaccion(Errors);
-    if (!ok)
-        RegistrarFalla(0);
-    return ok;
+    return EnMotor([&] { return motor_->ConfirmarTransaccion(Errors); });
 }
 
 bool Conexion::RollbackTrans() {
+    return EnMotor([&] { return motor_->DeshacerTransaccion(Errors); });
+}
+
+bool Conexion::MarcarPunto(const QString& nombre) {
+    return EnMotor([&] { return motor_->MarcarPunto(nombre, Errors); });
+}
+
+bool Conexion::VolverAlPunto(const QString& nombre) {
+    return EnMotor([&] { return motor_->VolverAlPunto(nombre, Errors); });
+}
+
+bool Conexion::LiberarPunto(const QString& nombre) {
+    return EnMotor([&] { return motor_->LiberarPunto(nombre, Errors); });
+}
+
+bool Conexion::SoloLee(const QString& sentencia) {
+    return EnMotor([&] { return motor_->SoloLee(sentencia, Errors); });
+}
+
+bool Conexion::EnMotor(const std::function<bool()>& llamada) {
     Errors.Clear();
     ultimoError_ = {};
-    const bool ok = VerificarAbierta() && motor_->DeshacerTransaccion(Errors);
+    const bool ok = VerificarAbierta() && llamada();
     if (!ok)
         RegistrarFalla(0);
     return ok;

@@ -37,9 +37,18 @@ public:
 
     // Runs a statement or script; false when any statement failed.
     bool Execute(const QString& sentencia, long* afectados = nullptr);
+    // Begins a write transaction: the engine's write lock is taken now
+    // (see Motor::IniciarTransaccion); Errors.HayBloqueo() after a failure
+    // that was another station's lock.
     bool BeginTrans();
     bool CommitTrans();
     bool RollbackTrans();
+    // Savepoints inside the open transaction (see Motor).
+    bool MarcarPunto(const QString& nombre);
+    bool VolverAlPunto(const QString& nombre);
+    bool LiberarPunto(const QString& nombre);
+    // Whether the text is exactly one statement that only reads; not run.
+    bool SoloLee(const QString& sentencia);
 
     // The run-time error the last failing call raised (Numero 0 after a success).
     const ErrorEjecucion& UltimoError() const { return ultimoError_; }
@@ -63,6 +72,10 @@ public:
     void RegistrarFalla(int entradasPrevias);
 
 private:
+    // One call of the engine with a fresh Errors collection, the failure
+    // recorded in UltimoError.
+    bool EnMotor(const std::function<bool()>& llamada);
+
     std::unique_ptr<Motor> motor_;
     bool motorInyectado_ = false;
     bool abierta_ = false;

@@ -7,6 +7,7 @@
 #include <QRegularExpression>
 
 #include "Corvane2.h"
+#include "DivisorLote.h"
 #include "GuionOracle.h"
 #include "LiteralSql.h"
 #include "RegistroErrores.h"
@@ -340,15 +341,23 @@ void DB_Dll::EjecutaConsultaSQL(QString& SentenciaSQL, long& RecordsAffected) {
     }
     SentenciaSQL = s;
 
-    const bool ok =
-        EsOracle() ? EjecutarScriptOracle(s, RecordsAffected) : gCnn().Execute(s, &RecordsAffected);
-    if (ok)
-        return;
-    // Scripts with transaction statements are judged by their caller, which
-    // reads Errors and rolls back; the generic provider failures stay quiet.
-    // A truncation (8152) is not among them: hiding it would lose the row.
-    if (Contiene(s, QStringLiteral("TRANS")))
-        return;
+    bool ok = false;
+    for (;;) {
+        ok = EsOracle() ? EjecutarScriptOracle(s, RecordsAffected)
+                        : gCnn().Execute(s, &RecordsAffected);
+        // Scripts with transaction statements are judged by their caller,
+        // which reads Errors and rolls back; the generic provider failures
+        // stay quiet. A truncation (8152) is not among them: hiding it would
+        // lose the row.
+        if (ok || Contiene(s, QStringLiteral("TRANS")))
+            return;
+        // One statement that met another station's lock changed nothing, so
+        // it can be sent again.
+        if (!gCnn().Errors.HayBloqueo() || DivisorLote(s).Sentencias().size() != 1)
+            break;
+        if (!ReintentarBloqueo())
+            return;
+    }
     const ErrorEjecucion& error = gCnn().UltimoError();
     switch (error.Numero) {
     case CodigoError::NoEspecificado:
@@ -360,6 +369,23 @@ void DB_Dll::EjecutaConsultaSQL(QString& SentenciaSQL, long& RecordsAffected) {
         dialogos_.Mensaje(SinClaves(error.Descripcion), Vb::OkSolo | Vb::Critico,
                           QStringLiteral("Aviso al operador!!!"));
     }
+}
+
+bool DB_Dll::IniciarTransaccion() {
+    while (!gCnn().BeginTrans()) {
+        if (!gCnn().Errors.HayBloqueo() || !ReintentarBloqueo())
+            return false;
+    }
+    return true;
+}
+
+bool DB_Dll::ReintentarBloqueo() {
+    return dialogos_.Mensaje(
+               QStringLiteral("La base de datos está ocupada: otra estación está grabando y no "
+                              "terminó dentro del tiempo de espera.\r\nNo se grabó nada. "
+                              "¿Desea reintentar?"),
+               Vb::ReintentarCancelar | Vb::Exclamacion,
+               QStringLiteral("Aviso al Operador")) == Vb::Reintentar;
 }
 
 void DB_Dll::EjecutaConsultaSQL(const QString& SentenciaSQL) {

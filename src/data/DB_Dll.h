@@ -59,6 +59,14 @@ public:
     void AbrirRecordset(const QString& SentenciaSQL, Recordset& Lrcs); // convenience
     void CierraRecordset(Recordset& LrcsTemp);
 
+    // Begins a write transaction on gCnn. A lock that another station held
+    // longer than the engine's wait is shown to the operator, who may retry.
+    // False when no transaction began (the reason stays in gCnn's Errors).
+    bool IniciarTransaccion();
+    // After a failure that was another station's lock: the operator's
+    // message, with Reintentar / Cancelar; true to retry.
+    bool ReintentarBloqueo();
+
     // True when statements must be translated for Oracle.
     bool EsOracle();
 

@@ -4,6 +4,7 @@
 
 #include <QList>
 #include <QString>
+#include <algorithm>
 
 struct ErrorAdo {
     long Number = 0;
@@ -21,6 +22,10 @@ constexpr long ColumnaInvalida = 207;
 constexpr long ObjetoInvalido = 208;
 constexpr long ErrorSintaxis = 102;
 constexpr long SinTransaccion = 3903;
+// A lock not had within the wait (SQL Server's "lock request time out").
+constexpr long Bloqueo = 1222;
+// A query text that holds more than one statement.
+constexpr long VariasSentencias = 7202;
 } // namespace CodigoNativo
 
 // Provider failure numbers (HRESULTs as signed 32-bit values).
@@ -30,9 +35,15 @@ constexpr long Integridad = static_cast<long>(static_cast<int>(0x80040E2Fu));
 constexpr long TablaInexistente = static_cast<long>(static_cast<int>(0x80040E37u));
 constexpr long Comando = static_cast<long>(static_cast<int>(0x80040E14u));
 constexpr long DesbordeDatos = static_cast<long>(static_cast<int>(0x80040E57u));
+constexpr long TiempoAgotado = static_cast<long>(static_cast<int>(0x80040E31u));
 constexpr long ObjetoAbierto = 3705;
 constexpr long ConexionCerrada = 3709;
 } // namespace CodigoError
+
+// Another station held the write lock longer than the engine's wait.
+inline bool EsBloqueo(const ErrorAdo& error) {
+    return error.NativeError == CodigoNativo::Bloqueo;
+}
 
 class ColeccionErrores {
 public:
@@ -41,6 +52,10 @@ public:
     const ErrorAdo& Primero() const { return errores_.front(); }
     void Clear() { errores_.clear(); }
     void Agregar(const ErrorAdo& error) { errores_.append(error); }
+    bool HayBloqueo() const {
+        return std::any_of(errores_.cbegin(), errores_.cend(),
+                           [](const ErrorAdo& e) { return EsBloqueo(e); });
+    }
 
 private:
     QList<ErrorAdo> errores_;

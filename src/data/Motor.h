@@ -56,11 +56,17 @@ public:
     virtual void Cerrar() = 0;
 
     // Runs one statement or a whole script; a failing statement is recorded
-    // and the script goes on, as on the server. False when any failed.
+    // and the script goes on, as on the server, except a transaction begin
+    // that failed: what follows it would run outside any transaction, so the
+    // script stops there. `afectados`: rows changed by the script's writes
+    // (for one statement, the rows it changed). False when any failed.
     virtual bool Ejecutar(const QString& script, long& afectados, ColeccionErrores& errores) = 0;
 
-    // Runs a SELECT. With `actualizable` the result remembers its base table
-    // and row keys so that GrabarFila can write rows back.
+    // Runs a SELECT: exactly one statement. A text holding a further
+    // statement (after a ";", beyond blanks and comments) is refused with an
+    // entry in `errores`, and nothing of it runs. With `actualizable` the
+    // result remembers its base table and row keys so that GrabarFila can
+    // write rows back.
     virtual std::optional<ResultadoConsulta> Consultar(const QString& sentencia, bool actualizable,
                                                        ColeccionErrores& errores) = 0;
 
@@ -70,9 +76,28 @@ public:
                             const QStringList& campos, const QVector<QVariant>& valores,
                             ColeccionErrores& errores, qint64* claveNueva) = 0;
 
+    // Every transaction of the program writes, so it takes the engine's
+    // write lock when it begins (SQLite: BEGIN IMMEDIATE), waiting for
+    // another writer as long as the engine's busy wait; a lock not had by
+    // then fails with an entry for which EsBloqueo holds, and nothing began.
+    // A transaction in a script ("BEGIN TRANSACTION") begins the same way.
     virtual bool IniciarTransaccion(ColeccionErrores& errores) = 0;
     virtual bool ConfirmarTransaccion(ColeccionErrores& errores) = 0;
     virtual bool DeshacerTransaccion(ColeccionErrores& errores) = 0;
+
+    // A savepoint inside the open transaction, so that one piece of work
+    // (one pairing) can be undone whole while the transaction goes on.
+    // VolverAlPunto undoes what followed the mark and drops the mark;
+    // LiberarPunto keeps it and drops the mark.
+    virtual bool MarcarPunto(const QString& nombre, ColeccionErrores& errores) = 0;
+    virtual bool VolverAlPunto(const QString& nombre, ColeccionErrores& errores) = 0;
+    virtual bool LiberarPunto(const QString& nombre, ColeccionErrores& errores) = 0;
+
+    // Whether `sentencia` (SQL Server's dialect) is exactly one statement
+    // that only reads and returns rows; it is not run. False, with the
+    // reason in `errores`, for a second statement, a write, or a text the
+    // engine cannot prepare.
+    virtual bool SoloLee(const QString& sentencia, ColeccionErrores& errores) = 0;
 
     // Schema: tables and views; columns of one of them.
     virtual QStringList Tablas() = 0;

@@ -52,3 +52,23 @@ bool MotorNoDisponible::DeshacerTransaccion(ColeccionErrores& errores) {
     AgregarError(errores);
     return false;
 }
+
+bool MotorNoDisponible::MarcarPunto(const QString&, ColeccionErrores& errores) {
+    AgregarError(errores);
+    return false;
+}
+
+bool MotorNoDisponible::VolverAlPunto(const QString&, ColeccionErrores& errores) {
+    AgregarError(errores);
+    return false;
+}
+
+bool MotorNoDisponible::LiberarPunto(const QString&, ColeccionErrores& errores) {
+    AgregarError(errores);
+    return false;
+}
+
+bool MotorNoDisponible::SoloLee(const QString&, ColeccionErrores& errores) {
+    AgregarError(errores);
+    return false;
+}

@@ -21,6 +21,10 @@ public:
     bool IniciarTransaccion(ColeccionErrores& errores) override;
     bool ConfirmarTransaccion(ColeccionErrores& errores) override;
     bool DeshacerTransaccion(ColeccionErrores& errores) override;
+    bool MarcarPunto(const QString& nombre, ColeccionErrores& errores) override;
+    bool VolverAlPunto(const QString& nombre, ColeccionErrores& errores) override;
+    bool LiberarPunto(const QString& nombre, ColeccionErrores& errores) override;
+    bool SoloLee(const QString& sentencia, ColeccionErrores& errores) override;
     QStringList Tablas() override { return {}; }
     QStringList Columnas(const QString&) override { return {}; }
 

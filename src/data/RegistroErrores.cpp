@@ -1,9 +1,6 @@
 #include "RegistroErrores.h"
 
-#include <QDir>
 #include <QFile>
-#include <QFileInfo>
-#include <QStandardPaths>
 
 #include "Corvane2.h"
 #include "Vb.h"
@@ -32,11 +29,9 @@ QString Ruta(const QString& archivoErrores) {
     if (!archivoErrores.isEmpty())
         return archivoErrores;
     const QString programa = Corvane2::CarpetaPrograma();
-    if (QFileInfo(programa).isWritable())
+    if (Corvane2::CarpetaPropiaEscribible(programa))
         return RutaEnCarpeta(programa);
-    const QString datos = QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation);
-    QDir().mkpath(datos);
-    return RutaEnCarpeta(datos);
+    return RutaEnCarpeta(Corvane2::CarpetaDatosUsuario());
 }
 
 QString Mensaje(long numero, const QString& descripcion) {

@@ -93,6 +93,13 @@ QString LeerIniEn(const QString& ruta, const QString& seccion, const QString& cl
                   const QString& defecto);
 // Folder of the running program, with a trailing separator.
 QString CarpetaPrograma();
+// Whether the program may keep its own files (lookup definitions, error log)
+// in `carpeta`: a writable folder that is not the bin/ of an installed
+// prefix (one with share/fendral beside it), whose files belong to the
+// package and not to whoever runs the program, root included.
+bool CarpetaPropiaEscribible(const QString& carpeta);
+// The user's data folder for those files otherwise, created when missing.
+QString CarpetaDatosUsuario();
 
 // --- workstation ------------------------------------------------------------
 QString NombreEquipo();

@@ -3,6 +3,7 @@
 #include "Corvane2.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
@@ -54,6 +55,21 @@ void PartesRuta(const QString& rutaCompleta, QString& carpeta, QString& archivo)
 
 QString CarpetaPrograma() {
     return RutaConBarra(QCoreApplication::applicationDirPath());
+}
+
+bool CarpetaPropiaEscribible(const QString& carpeta) {
+    if (carpeta.isEmpty())
+        return false;
+    const QFileInfo info(carpeta);
+    if (!info.isDir() || !info.isWritable())
+        return false;
+    return !QFileInfo(QDir(carpeta).filePath(QStringLiteral("../share/fendral"))).isDir();
+}
+
+QString CarpetaDatosUsuario() {
+    const QString datos = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+    QDir().mkpath(datos);
+    return datos;
 }
 
 QString UbicarIni(const QString& archivo) {

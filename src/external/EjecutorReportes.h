@@ -13,6 +13,10 @@ struct FormulasReporte {
     QString Localidad;
     QString Reparto;
     QString Parametros;
+    // The filters applied, as people read them ("Fecha: 01/12/2007 a
+    // 31/12/2007 · Cuenta: 102 a 103"); empty when the runner must tell them
+    // from the selection formula.
+    QString Filtros;
 };
 
 class EjecutorReportes {

@@ -250,6 +250,7 @@ void GrillaFlex::CargarFilas(const QStringList& encabezado, std::vector<QStringL
     const int columnas = static_cast<int>(encabezado.size());
     modelo_->Cargar(std::move(celdas), columnas);
     anchos_.assign(static_cast<size_t>(columnas), -1);
+    clases_.assign(static_cast<size_t>(columnas), ClaseColumna::Texto);
     AplicarAnchos();
     ancla_ = extremo_ = 1;
     columna_ = std::min(std::max(1, columna_), std::max(1, columnas - 1));
@@ -348,4 +349,18 @@ void GrillaFlex::currentChanged(const QModelIndex& actual, const QModelIndex& an
     columna_ = actual.column() + 1;
     emit EnterCell();
     emit RowColChange();
+}
+
+void GrillaFlex::SetClaseColumna(int columna, ClaseColumna clase) {
+    if (columna < 0)
+        return;
+    if (static_cast<size_t>(columna) >= clases_.size())
+        clases_.resize(static_cast<size_t>(columna) + 1, ClaseColumna::Texto);
+    clases_[static_cast<size_t>(columna)] = clase;
+}
+
+GrillaFlex::ClaseColumna GrillaFlex::ClaseDeColumna(int columna) const {
+    if (columna < 0 || static_cast<size_t>(columna) >= clases_.size())
+        return ClaseColumna::Texto;
+    return clases_[static_cast<size_t>(columna)];
 }

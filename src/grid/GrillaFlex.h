@@ -65,6 +65,12 @@ public:
     // data rows, each with one text per column.
     void CargarFilas(const QStringList& encabezado, std::vector<QStringList> filas);
 
+    // What a column's cells hold, for the spreadsheet export: text unless the
+    // loader says otherwise; loading new rows makes every column text again.
+    enum class ClaseColumna { Texto, Numero, Importe, Fecha };
+    void SetClaseColumna(int columna, ClaseColumna clase);
+    ClaseColumna ClaseDeColumna(int columna) const;
+
 signals:
     void Click();
     void DblClick();
@@ -96,6 +102,7 @@ private:
     int extremo_ = 1; // RowSel
     int columna_ = 1;
     std::vector<int> anchos_; // twips per column, -1 = default
+    std::vector<ClaseColumna> clases_;
     bool moviendo_ = false;
     bool extender_ = false; // Shift held: the move extends the selection
 };

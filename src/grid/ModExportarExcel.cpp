@@ -1,11 +1,15 @@
 #include "ModExportarExcel.h"
 
 #include <QByteArray>
+#include <QDateTime>
 #include <QFile>
+#include <QRegularExpression>
 #include <memory>
+#include <optional>
 #include <vector>
 #include <xlsxwriter.h>
 
+#include "Corvane2.h"
 #include "Dialogos.h"
 #include "GrillaFlex.h"
 #include "Vb.h"
@@ -53,15 +57,113 @@ void FormatearEncabezado(lxw_workbook* libro, lxw_worksheet* hoja, const GrillaF
     }
 }
 
+// The formats of the data cells, made once per workbook.
+struct Formatos {
+    lxw_format* Importe = nullptr;
+    lxw_format* Fecha = nullptr;
+    lxw_format* FechaHora = nullptr;
+    lxw_format* FechaHoraSegundos = nullptr;
+    lxw_format* Texto = nullptr;
+
+    explicit Formatos(lxw_workbook* libro) {
+        const auto numerico = [libro](const char* formato) {
+            lxw_format* f = workbook_add_format(libro);
+            format_set_num_format(f, formato);
+            return f;
+        };
+        Importe = numerico("#,##0.00");
+        Fecha = numerico("dd/mm/yyyy");
+        FechaHora = numerico("dd/mm/yyyy hh:mm");
+        FechaHoraSegundos = numerico("dd/mm/yyyy hh:mm:ss");
+        // "@": what is typed into the cell later stays text too.
+        Texto = numerico("@");
+    }
+};
+
+// A number as the grid shows it (the workstation's decimal separator, or a
+// point); empty when the text is not one number.
+std::optional<double> Numero(const QString& texto) {
+    QString limpio = texto.trimmed();
+    if (limpio.isEmpty())
+        return std::nullopt;
+    limpio.replace(Corvane2::SeparadorDecimal(), QLatin1Char('.'));
+    bool ok = false;
+    const double valor = limpio.toDouble(&ok);
+    return ok ? std::optional<double>(valor) : std::nullopt;
+}
+
+// A day-first date, with or without its time, as the grid shows dates.
+std::optional<QDateTime> Momento(const QString& texto) {
+    static const QStringList formas = {QStringLiteral("dd/MM/yyyy HH:mm:ss"),
+                                       QStringLiteral("dd/MM/yyyy HH:mm"),
+                                       QStringLiteral("dd/MM/yyyy")};
+    for (const QString& forma : formas) {
+        const QDateTime momento = QDateTime::fromString(texto.trimmed(), forma);
+        if (momento.isValid())
+            return momento;
+    }
+    return std::nullopt;
+}
+
+void EscribirTexto(lxw_worksheet* hoja, lxw_row_t fila, lxw_col_t columna, const QString& texto,
+                   lxw_format* formato) {
+    const QByteArray utf8 = texto.toUtf8();
+    worksheet_write_string(hoja, fila, columna, utf8.constData(), formato);
+}
+
+void EscribirCelda(lxw_worksheet* hoja, lxw_row_t fila, lxw_col_t columna, const QString& texto,
+                   GrillaFlex::ClaseColumna clase, const Formatos& formatos) {
+    if (texto.trimmed().isEmpty())
+        return;
+    switch (clase) {
+    case GrillaFlex::ClaseColumna::Numero:
+    case GrillaFlex::ClaseColumna::Importe:
+        if (const auto numero = Numero(texto)) {
+            worksheet_write_number(hoja, fila, columna, *numero,
+                                   clase == GrillaFlex::ClaseColumna::Importe ? formatos.Importe
+                                                                              : nullptr);
+            return;
+        }
+        break;
+    case GrillaFlex::ClaseColumna::Fecha:
+        if (const auto momento = Momento(texto)) {
+            const QDate dia = momento->date();
+            const QTime hora = momento->time();
+            lxw_datetime valor = {dia.year(),  dia.month(),   dia.day(),
+                                  hora.hour(), hora.minute(), static_cast<double>(hora.second())};
+            lxw_format* formato = hora.second() != 0    ? formatos.FechaHoraSegundos
+                                  : hora != QTime(0, 0) ? formatos.FechaHora
+                                                        : formatos.Fecha;
+            worksheet_write_datetime(hoja, fila, columna, &valor, formato);
+            return;
+        }
+        break;
+    case GrillaFlex::ClaseColumna::Texto:
+        break;
+    }
+    EscribirTexto(hoja, fila, columna, texto, formatos.Texto);
+}
+
+// A sheet name the spreadsheet accepts: at most 31 characters, none of []:*?/\.
+QByteArray NombreHoja(const QString& tabla) {
+    QString nombre = tabla.trimmed();
+    nombre.remove(QRegularExpression(QStringLiteral("[\\[\\]:*?/\\\\']")));
+    return nombre.left(31).toUtf8();
+}
+
 } // namespace
 
 namespace ModExportarExcel {
 
 bool ExportarGrilla(const GrillaFlex& grilla, bool vistaPrevia, Dialogos& dialogos,
-                    const QString& ruta) {
+                    const QString& ruta, const QString& tabla) {
     const QByteArray archivo = QFile::encodeName(ruta);
     std::unique_ptr<lxw_workbook, CerrarLibro> libro(workbook_new(archivo.constData()));
-    lxw_worksheet* hoja = libro ? workbook_add_worksheet(libro.get(), nullptr) : nullptr;
+    const QByteArray nombreHoja = NombreHoja(tabla);
+    lxw_worksheet* hoja =
+        libro ? workbook_add_worksheet(libro.get(),
+                                       nombreHoja.isEmpty() ? nullptr : nombreHoja.constData())
+              : nullptr;
     if (!hoja) {
         dialogos.Mensaje(QStringLiteral("No se pudo crear la planilla ") + ruta,
                          Vb::OkSolo | Vb::Exclamacion, QStringLiteral("Aviso al Usuario"));
@@ -69,6 +171,8 @@ bool ExportarGrilla(const GrillaFlex& grilla, bool vistaPrevia, Dialogos& dialog
     }
     const std::vector<int> columnas = ColumnasExportadas(grilla);
     FormatearEncabezado(libro.get(), hoja, grilla, columnas);
+    worksheet_freeze_panes(hoja, 1, 0);
+    const Formatos formatos(libro.get());
 
     dialogos.MostrarProgreso(QStringLiteral("Exportando a Excel"), false);
     bool cancelar = false;
@@ -81,9 +185,8 @@ bool ExportarGrilla(const GrillaFlex& grilla, bool vistaPrevia, Dialogos& dialog
             dialogos.ProcesarEventos();
             if (std::find(columnas.begin(), columnas.end(), c) == columnas.end())
                 continue;
-            const QByteArray texto = grilla.TextMatrix(r, c).toUtf8();
-            worksheet_write_string(hoja, static_cast<lxw_row_t>(r), destino++, texto.constData(),
-                                   nullptr);
+            EscribirCelda(hoja, static_cast<lxw_row_t>(r), destino++, grilla.TextMatrix(r, c),
+                          grilla.ClaseDeColumna(c), formatos);
         }
     }
     dialogos.CerrarProgreso();

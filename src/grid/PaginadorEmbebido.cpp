@@ -32,15 +32,18 @@ QString Pasa(const QString& e, const QVariant& v, const QString& literal, bool d
                       QStringLiteral(" OR ") + e + QStringLiteral(" IS NULL)");
 }
 
+// IS rather than "=": the engine's "=" on text ignores trailing blanks, which
+// the ordering does not, and a key equal to the anchor must sort with it.
 QString Igual(const QString& e, const QVariant& v, const QString& literal) {
     const bool nulo = !v.isValid() || v.isNull();
-    return nulo ? e + QStringLiteral(" IS NULL") : e + QStringLiteral(" = ") + literal;
+    return nulo ? e + QStringLiteral(" IS NULL") : e + QStringLiteral(" IS ") + literal;
 }
 
 } // namespace
 
 bool PaginadorEmbebido::ArmarClaves(const QString& orderBy, const QString& primaryKey,
-                                    std::vector<Clave>& claves) {
+                                    std::vector<Clave>& claves,
+                                    const std::vector<Equivalencia>& alias) {
     static const QRegularExpression inicio(QStringLiteral("^\\s*order\\s+by\\s*"),
                                            QRegularExpression::CaseInsensitiveOption);
     static const QRegularExpression item(
@@ -54,7 +57,11 @@ bool PaginadorEmbebido::ArmarClaves(const QString& orderBy, const QString& prima
         const QRegularExpressionMatch m = item.match(parte.trimmed());
         if (!m.hasMatch())
             return false;
-        const QString expresion = Corchetes(m.captured(1));
+        static const QRegularExpression columna(QStringLiteral("^\\[[A-Za-z_][A-Za-z0-9_ ]*\\]$"));
+        const QString expresion =
+            SentenciasGrilla::EquiCampo(alias, Corchetes(m.captured(1)), false);
+        if (!columna.match(expresion).hasMatch())
+            return false;
         const bool repetida = std::any_of(claves.begin(), claves.end(), [&](const Clave& c) {
             return c.Expresion.compare(expresion, Qt::CaseInsensitive) == 0;
         });
@@ -127,7 +134,8 @@ QString PaginadorEmbebido::Despues(const std::vector<Clave>& claves,
 
 PaginadorEmbebido::Resultado PaginadorEmbebido::Abrir(const PedidoPagina& pedido, Recordset& rs) {
     std::vector<Clave> claves;
-    if (pedido.Tabla.isEmpty() || !ArmarClaves(pedido.OrderBy, pedido.PrimaryKey, claves))
+    if (pedido.Tabla.isEmpty() ||
+        !ArmarClaves(pedido.OrderBy, pedido.PrimaryKey, claves, pedido.Alias))
         return {};
     const QString firma = Firma(pedido);
     if (firma != firma_) {

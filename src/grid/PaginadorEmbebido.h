@@ -11,6 +11,8 @@
 #include <map>
 #include <vector>
 
+#include "SentenciasGrilla.h"
+
 class DB_Dll;
 class Recordset;
 
@@ -20,6 +22,8 @@ struct PedidoPagina {
     QString Condicion; // WHERE condition without the keyword ("" = none)
     QString OrderBy;   // " Order by ..." or ""
     QString PrimaryKey;
+    // The select list's aliases: an ORDER BY item may name one.
+    std::vector<Equivalencia> Alias;
     long PageSize = 1;
     int Pagina = 1;
     long Total = 0;
@@ -48,10 +52,13 @@ public:
         QString Expresion;
         bool Descendente = false;
     };
-    // The keys of an ORDER BY clause, the primary key last; false when an item
-    // is not a plain column name.
+    // The keys of an ORDER BY clause, the primary key last, each alias read as
+    // its field; false when an item is not a plain column name (an expression,
+    // a literal, or an alias of one), which leaves the page to the server's
+    // statement.
     static bool ArmarClaves(const QString& orderBy, const QString& primaryKey,
-                            std::vector<Clave>& claves);
+                            std::vector<Clave>& claves,
+                            const std::vector<Equivalencia>& alias = {});
 
 private:
     struct Ancla {

@@ -3,46 +3,70 @@
 #include <QStringList>
 
 #include "LiteralSql.h"
+#include "PalabrasSql.h"
+#include "SecuenciaTokens.h"
 
 namespace SentenciasGrilla {
 
 namespace {
 
-QString ConCorchetes(const QString& nombre) {
-    if (nombre.startsWith(QLatin1Char('[')))
-        return nombre;
-    return QLatin1Char('[') + nombre + QLatin1Char(']');
+// The items of a select list (its text between SELECT and FROM), split at
+// the commas outside parentheses, quotes and brackets.
+std::vector<std::pair<int, int>> ItemsDeLista(const SecuenciaTokens& s, int desde, int hasta) {
+    std::vector<std::pair<int, int>> items;
+    int inicio = desde;
+    int nivel = 0;
+    for (int j = desde; j < hasta; ++j) {
+        if (s.EsSimbolo(j, u"("))
+            ++nivel;
+        else if (s.EsSimbolo(j, u")"))
+            --nivel;
+        else if (nivel == 0 && s.EsSimbolo(j, u",")) {
+            items.emplace_back(inicio, j);
+            inicio = j + 1;
+        }
+    }
+    items.emplace_back(inicio, hasta);
+    return items;
 }
 
-QString SinCaracteres(QString texto, const QString& caracteres) {
-    for (const QChar c : caracteres)
-        texto.remove(c);
+// The select list of the statement's first SELECT: [desde, hasta) of tokens,
+// past DISTINCT and TOP n; false when there is none.
+bool ListaDeSelect(const SecuenciaTokens& s, int& desde, int& hasta) {
+    int select = s.Siguiente(-1);
+    while (s.Valido(select) && !s.EsPalabra(select, u"SELECT"))
+        select = s.Siguiente(select);
+    if (!s.Valido(select))
+        return false;
+    int j = s.Siguiente(select);
+    if (s.EsPalabra(j, u"DISTINCT") || s.EsPalabra(j, u"ALL"))
+        j = s.Siguiente(j);
+    if (s.EsPalabra(j, u"TOP")) {
+        j = s.Siguiente(j);
+        j = s.EsSimbolo(j, u"(") ? s.Siguiente(s.Pareja(j)) : s.Siguiente(j);
+    }
+    desde = j;
+    int nivel = 0;
+    for (hasta = desde; hasta < s.Tam(); ++hasta) {
+        if (s.EsSimbolo(hasta, u"("))
+            ++nivel;
+        else if (s.EsSimbolo(hasta, u")"))
+            --nivel;
+        else if (nivel == 0 && s.EsPalabra(hasta, u"FROM"))
+            break;
+    }
+    return true;
+}
+
+// A field as the grid writes it: a plain column in brackets; a qualified
+// column, an expression or a literal as written.
+QString Campo(const SecuenciaTokens& s, int desde, int hasta) {
+    const QString texto = s.Texto(desde, hasta).trimmed();
+    const int unico = s.Siguiente(desde - 1);
+    if (s.Contar(desde, hasta) == 1 && s[unico].EsIdentificador() &&
+        !PalabrasSql::EsReservada(s[unico]))
+        return QLatin1Char('[') + s[unico].Nombre() + QLatin1Char(']');
     return texto;
-}
-
-// Length of the alias text at the start of `t`, as it stands in the statement.
-qsizetype LargoAlias(const QString& t) {
-    if (t.startsWith(QLatin1Char('['))) {
-        const qsizetype cierre = t.indexOf(QLatin1Char(']'));
-        return cierre < 0 ? t.size() : cierre + 1;
-    }
-    const qsizetype blanco = t.indexOf(QLatin1Char(' '));
-    const qsizetype coma = t.indexOf(QLatin1Char(','));
-    const qsizetype fin = blanco < 0 ? t.size() : blanco;
-    if (coma >= 0 && coma < fin)
-        return coma;
-    return fin;
-}
-
-// Start, inside `u`, of the field written before " as ".
-qsizetype InicioCampo(const QString& u) {
-    if (u.endsWith(QLatin1Char(']'))) {
-        const qsizetype apertura = u.lastIndexOf(QLatin1Char('['));
-        return apertura < 0 ? 0 : apertura;
-    }
-    const qsizetype coma = u.lastIndexOf(QLatin1Char(','));
-    const qsizetype blanco = u.lastIndexOf(QLatin1Char(' '));
-    return (coma > blanco ? coma : blanco) + 1;
 }
 
 QString Reemplazar(QString texto, const QString& buscado, const QString& nuevo) {
@@ -53,35 +77,26 @@ QString Reemplazar(QString texto, const QString& buscado, const QString& nuevo) 
 
 } // namespace
 
+// Read from the select list's own tokens, so that a literal or an expression
+// before " AS " is taken whole ('a b' stays 'a b', not b') and an AS inside
+// CAST or a sub-select is no alias.
 std::vector<Equivalencia> ArmarEquivalencias(const QString& sql) {
-    std::vector<Equivalencia> lista(1);
-    QString s = sql;
-    const QString as = QStringLiteral(" as ");
-    for (qsizetype p = s.indexOf(as, 0, Qt::CaseInsensitive); p >= 0;
-         p = s.indexOf(as, 0, Qt::CaseInsensitive)) {
-        qsizetype inicioAlias = p + as.size();
-        while (inicioAlias < s.size() && s.at(inicioAlias).isSpace())
-            ++inicioAlias;
-        const QString t = s.mid(inicioAlias);
-        const qsizetype largoAlias = LargoAlias(t);
-        const QString alias = ConCorchetes(SinCaracteres(t.left(largoAlias), QStringLiteral(",")));
-
-        const QString antes = s.left(p);
-        qsizetype finCampo = antes.size();
-        while (finCampo > 0 && antes.at(finCampo - 1).isSpace())
-            --finCampo;
-        qsizetype inicioU = 0;
-        while (inicioU < finCampo && antes.at(inicioU).isSpace())
-            ++inicioU;
-        const QString u = antes.mid(inicioU, finCampo - inicioU);
-        const qsizetype inicioCampo = inicioU + InicioCampo(u);
-        const QString campo = ConCorchetes(
-            SinCaracteres(s.mid(inicioCampo, finCampo - inicioCampo), QStringLiteral(",()")));
-
-        lista.back() = {campo, alias};
-        lista.emplace_back();
-        s.replace(inicioCampo, inicioAlias + largoAlias - inicioCampo, QStringLiteral(" "));
+    std::vector<Equivalencia> lista;
+    const SecuenciaTokens s(sql);
+    int desde = 0;
+    int hasta = 0;
+    if (ListaDeSelect(s, desde, hasta)) {
+        for (const auto& [inicio, fin] : ItemsDeLista(s, desde, hasta)) {
+            const int alias = s.Anterior(fin);
+            const int as = s.Anterior(alias);
+            if (!s.Valido(alias) || alias < inicio || !s[alias].EsIdentificador() ||
+                PalabrasSql::EsReservada(s[alias]) || !s.EsPalabra(as, u"AS") || as <= inicio)
+                continue;
+            lista.push_back(
+                {Campo(s, inicio, as), QLatin1Char('[') + s[alias].Nombre() + QLatin1Char(']')});
+        }
     }
+    lista.emplace_back();
     return lista;
 }
 
@@ -95,14 +110,49 @@ QString EquiCampo(const std::vector<Equivalencia>& lista, const QString& columna
     return columna;
 }
 
+// Each item that names an alias reads the field instead: the alias alone
+// becomes "field as alias", and inside an item (the date conversion) the
+// alias is replaced by its field. Item by item, so that swapped names
+// (A AS B, B AS A) stay apart.
 QString ExpandirAlias(QString& lista, const std::vector<Equivalencia>& equivalencias) {
-    const QStringList items = lista.split(QStringLiteral(", "));
-    for (const QString& item : items) {
+    const SecuenciaTokens s(lista);
+    QStringList salida;
+    for (const auto& [inicio, fin] : ItemsDeLista(s, 0, s.Tam())) {
+        const QString item = s.Texto(inicio, fin).trimmed();
         const QString campo = EquiCampo(equivalencias, item, false);
-        if (campo != item)
-            lista.replace(item, campo + QStringLiteral(" as ") + item);
+        if (campo != item) {
+            salida << campo + QStringLiteral(" as ") + item;
+            continue;
+        }
+        QString reescrito;
+        for (int j = inicio; j < fin; ++j) {
+            const Token& t = s[j];
+            const bool nombrado =
+                t.Tipo == TipoToken::Corchetes && !s.EsPalabra(s.Anterior(j), u"AS");
+            reescrito += (nombrado ? EquiCampo(equivalencias, t.Texto, false) : t.Texto) + t.Anexo;
+        }
+        salida << reescrito.trimmed();
     }
+    lista = salida.join(QStringLiteral(", "));
     return lista;
+}
+
+QString OrdenConCampos(const QString& orderBy, const std::vector<Equivalencia>& equivalencias) {
+    SecuenciaTokens s(orderBy);
+    for (int j = 0; j < s.Tam(); ++j) {
+        Token& t = s[j];
+        if (!PalabrasSql::EsNombre(t) || s.EsSimbolo(s.Anterior(j), u".") ||
+            s.EsSimbolo(s.Siguiente(j), u".") || s.EsSimbolo(s.Siguiente(j), u"("))
+            continue;
+        const QString nombre = QLatin1Char('[') + t.Nombre() + QLatin1Char(']');
+        const QString campo = EquiCampo(equivalencias, nombre, false);
+        if (campo == nombre)
+            continue;
+        const bool columna = campo.startsWith(QLatin1Char('[')) &&
+                             campo.indexOf(QLatin1Char(']')) == campo.size() - 1;
+        t.Texto = columna ? campo : QLatin1Char('(') + campo + QLatin1Char(')');
+    }
+    return s.Texto();
 }
 
 QString ArmarWherePagina(const QString& sql, const QString& filtro) {

@@ -27,6 +27,10 @@ QString EquiCampo(const std::vector<Equivalencia>& lista, const QString& columna
 // is rewritten in place and returned.
 QString ExpandirAlias(QString& lista, const std::vector<Equivalencia>& equivalencias);
 
+// The ORDER BY clause with each alias of the select list written as what it
+// names: a column as its bracketed name, anything else in parentheses.
+QString OrdenConCampos(const QString& orderBy, const std::vector<Equivalencia>& equivalencias);
+
 // The statement's WHERE part (without its ORDER BY) joined with the search
 // filter, or " where " + filter, or "".
 QString ArmarWherePagina(const QString& sql, const QString& filtro);

@@ -649,6 +649,7 @@ void TsDbGrid::CargarCampos() {
     const QString pk = primaryKey_.isEmpty() ? QStringLiteral("ID") : primaryKey_;
     const bool eleccion = !camposSel_.trimmed().isEmpty();
     nombresResultado_.clear();
+    camposFecha_.clear();
     QString campos;
     for (int i = 0; i < rs.FieldCount(); ++i) {
         const ColumnaResultado& campo = rs.Field(i);
@@ -661,6 +662,7 @@ void TsDbGrid::CargarCampos() {
         nombresCampos_ += (nombresCampos_.isEmpty() ? QStringLiteral("[") : QStringLiteral(",[")) +
                           nombre + QLatin1Char(']');
         if (campo.Tipo == TipoFecha) {
+            camposFecha_.insert(nombre.toUpper());
             if (!eleccion) {
                 columnasFecha_ += QLatin1Char('|') + QString::number(i) + QLatin1Char('|');
                 campos += (campos.isEmpty() ? QStringLiteral(" CONVERT(NVARCHAR,[")
@@ -799,7 +801,7 @@ void TsDbGrid::ArmarWherePagina() {
     wherePagina_ = SentenciasGrilla::ArmarWherePagina(sql_, filtroBusqueda_);
 }
 
-QString TsDbGrid::ArmarSentenciaPagina() {
+QString TsDbGrid::ArmarSentenciaPagina(const QString& orden) {
     if (primaryKey_.isEmpty())
         primaryKey_ = QStringLiteral("ID");
     SentenciasGrilla::DatosPagina datos;
@@ -807,7 +809,7 @@ QString TsDbGrid::ArmarSentenciaPagina() {
     datos.PrimaryKey = primaryKey_;
     datos.PageSize = pageSize_;
     datos.Pagina = std::max(1, cboPagSelect_->currentText().toInt());
-    datos.OrderBy = orderBy_;
+    datos.OrderBy = orden;
     datos.WherePagina = wherePagina_;
     datos.FiltroBusqueda = filtroBusqueda_;
     datos.Find = find_;
@@ -832,8 +834,12 @@ void TsDbGrid::AbrirPagina(Recordset& rs, int& columnasExtra, bool& invertida) {
     invertida = false;
     QString lista = camposSel_.isEmpty() ? campos_ : camposSel_;
     SentenciasGrilla::ExpandirAlias(lista, equivalencias_);
+    // The embedded engine reads an alias in the inner ORDER BY as what it
+    // names; the server answers "invalid column" and shows the whole result.
+    const QString orden =
+        EsEmbebido() ? SentenciasGrilla::OrdenConCampos(orderBy_, equivalencias_) : orderBy_;
     sentenciaPagina_ = QStringLiteral("SELECT ") + lista + QLatin1Char(' ') +
-                       ArmarSentenciaPagina() + wherePagina_ + QLatin1Char(' ') + orderBy_;
+                       ArmarSentenciaPagina(orden) + wherePagina_ + QLatin1Char(' ') + orden;
     sesion_.db.gCnn().Errors.Clear();
     bool hecho = false;
     if (EsEmbebido()) {
@@ -846,6 +852,7 @@ void TsDbGrid::AbrirPagina(Recordset& rs, int& columnasExtra, bool& invertida) {
         pedido.Condicion = condicion;
         pedido.OrderBy = orderBy_;
         pedido.PrimaryKey = primaryKey_;
+        pedido.Alias = equivalencias_;
         pedido.PageSize = std::max(1L, pageSize_);
         pedido.Pagina = std::max(1, cboPagSelect_->currentText().toInt());
         pedido.Total = totalRegistros_;
@@ -936,6 +943,30 @@ void TsDbGrid::LlenarGrilla(Recordset& rs, int columnasExtra, bool invertida) {
     if (invertida)
         std::reverse(filas.begin(), filas.end());
     grilla_->CargarFilas(encabezado, std::move(filas));
+    grilla_->SetClaseColumna(0, GrillaFlex::ClaseColumna::Numero);
+    for (int i = 0; i < columnas; ++i)
+        grilla_->SetClaseColumna(i + 1, ClaseDeCampo(rs.Field(i)));
+}
+
+// What the export makes of a field's cells.
+GrillaFlex::ClaseColumna TsDbGrid::ClaseDeCampo(const ColumnaResultado& campo) const {
+    switch (campo.Tipo) {
+    case TipoAdo::Currency:
+    case TipoAdo::Numeric:
+        return GrillaFlex::ClaseColumna::Importe;
+    case TipoAdo::SmallInt:
+    case TipoAdo::Integer:
+    case TipoAdo::BigInt:
+    case TipoAdo::Single:
+    case TipoAdo::Double:
+        return GrillaFlex::ClaseColumna::Numero;
+    case TipoAdo::Date:
+    case TipoAdo::DBTimeStamp:
+        return GrillaFlex::ClaseColumna::Fecha;
+    default:
+        return camposFecha_.contains(campo.Nombre.toUpper()) ? GrillaFlex::ClaseColumna::Fecha
+                                                             : GrillaFlex::ClaseColumna::Texto;
+    }
 }
 
 void TsDbGrid::AsignarOrdinal() {
@@ -1272,6 +1303,6 @@ void TsDbGrid::ExportarExcel() {
         tabla + QLatin1Char('_') +
         QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd_HHmmss")) +
         QStringLiteral(".xlsx"));
-    if (ModExportarExcel::ExportarGrilla(*grilla_, true, sesion_.dialogos, ruta))
+    if (ModExportarExcel::ExportarGrilla(*grilla_, true, sesion_.dialogos, ruta, tablaPrincipal_))
         ultimaPlanilla_ = ruta;
 }

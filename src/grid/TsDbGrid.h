@@ -17,6 +17,7 @@
 // with the page number.
 
 #include <QLineEdit>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QWidget>
@@ -37,6 +38,7 @@ class QToolButton;
 class QFrame;
 class QAction;
 class Recordset;
+struct ColumnaResultado;
 class Sesion;
 class PaginadorEmbebido;
 
@@ -174,7 +176,7 @@ private:
     void ArmarEquivalencias();
     void ArmarOrden();
     void ArmarWherePagina();
-    QString ArmarSentenciaPagina();
+    QString ArmarSentenciaPagina(const QString& orden);
     void MostrarPagina();
     void cboPagSelect_Click();
     void RestaurarControles();
@@ -186,6 +188,7 @@ private:
     void AvanzarBarra(int valor);
     void MostrarVacio(const QStringList& nombres);
     void LlenarGrilla(Recordset& rs, int columnasExtra, bool invertida);
+    GrillaFlex::ClaseColumna ClaseDeCampo(const ColumnaResultado& campo) const;
     void AbrirPagina(Recordset& rs, int& columnasExtra, bool& invertida);
     bool EsEmbebido();
     bool FallaColumnaInvalida();
@@ -234,8 +237,11 @@ private:
     QString ultimaPlanilla_;
     QString carpetaPlanillas_;
     QStringList nombresResultado_; // every field name of the statement's result
-    bool rearmarOrden_ = true;     // the next page load takes the ordering from the current column
-    int teclaRepetida_ = 0;        // Down on the last row / Up on the first, once already
+    // Date fields, which the page reads as text (upper case): the export
+    // writes them as dates.
+    QSet<QString> camposFecha_;
+    bool rearmarOrden_ = true; // the next page load takes the ordering from the current column
+    int teclaRepetida_ = 0;    // Down on the last row / Up on the first, once already
     std::unique_ptr<PaginadorEmbebido> paginador_;
 
     // controls

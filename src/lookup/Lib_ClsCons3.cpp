@@ -2,8 +2,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
-#include <QStandardPaths>
 
 #include "Corvane2.h"
 #include "Lib_FrmCons3.h"
@@ -234,12 +232,9 @@ Lib_ClsCons3& Consultas(Sesion& sesion) {
 }
 
 QString RutaArchivoConsultas(const Sesion& sesion, const QString& nombre) {
-    const QFileInfo carpeta(sesion.CarpetaPrograma);
-    if (!sesion.CarpetaPrograma.isEmpty() && carpeta.isDir() && carpeta.isWritable())
+    if (Corvane2::CarpetaPropiaEscribible(sesion.CarpetaPrograma))
         return QDir(sesion.CarpetaPrograma).filePath(nombre);
-    const QString datos = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
-    QDir().mkpath(datos);
-    return QDir(datos).filePath(nombre);
+    return QDir(Corvane2::CarpetaDatosUsuario()).filePath(nombre);
 }
 
 void PrepararConsultas(Sesion& sesion) {

@@ -20,6 +20,11 @@ int DialogosConsola::Respuesta(int botones) const {
         return responderSi_ ? Vb::Ok : Vb::Cancelar;
     case Vb::SiNoCancelar:
     case Vb::SiNo:
+        // A failure that asks whether to try again ("Desea Intentarlo
+        // Nuevamente???"): nobody can change anything unattended, and Yes
+        // would only lead to questions that cannot be answered here.
+        if ((botones & Vb::MascaraIcono) == Vb::Critico)
+            return Vb::No;
         return responderSi_ ? Vb::Si : Vb::No;
     case Vb::AbortarReintentarIgnorar:
         // Retrying cannot change anything unattended; stop the routine.

@@ -60,10 +60,13 @@ const std::vector<ProgramaLote::Orden>& ProgramaLote::Ordenes() {
          L("concilia a mano los cupones de venta indicados (F7)"),
          {}, 1, 1000000, &ProgramaLote::MarcarManual},
         {L("aplicar"), L("aplicar --conciliacion N --cuenta C --izquierda ID[,ID...] "
-                         "--derecha ID[,ID...] [--fecha DD/MM/YYYY]"),
+                         "--derecha ID[,ID...] [--fecha DD/MM/YYYY] "
+                         "[--desde DD/MM/YYYY --hasta DD/MM/YYYY]"),
          L("en la mesa de conciliación: abre o crea la conciliación N, marca esos movimientos y "
-           "aplica"),
-         {L("--conciliacion"), L("--cuenta"), L("--izquierda"), L("--derecha"), L("--fecha")},
+           "aplica; --desde y --hasta limitan las listas como en la ventana (sin ellas, el mes "
+           "en curso)"),
+         {L("--conciliacion"), L("--cuenta"), L("--izquierda"), L("--derecha"), L("--fecha"),
+          L("--desde"), L("--hasta")},
          0, 0, &ProgramaLote::Aplicar},
         {L("comparar"), L("comparar --conciliacion N --cuenta C [--campos 111111] "
                           "[--desde DD/MM/YYYY --hasta DD/MM/YYYY]"),
@@ -83,7 +86,9 @@ const std::vector<ProgramaLote::Orden>& ProgramaLote::Ordenes() {
          1, 1, &ProgramaLote::Reporte},
         {L("exportar"), L("exportar --sql \"SELECT ...\" [--clave CAMPO] [--pagina N] "
                           "[--tamano N] --xlsx ARCHIVO"),
-         L("exporta una página de la grilla a una planilla (clave por omisión: ID)"),
+         L("exporta una página de la grilla a una planilla (clave por omisión: ID); sin "
+           "--tamano, la página tiene el tamaño por omisión de la grilla; --tamano 0 exporta "
+           "todas las filas"),
          {L("--sql"), L("--clave"), L("--pagina"), L("--tamano"), L("--xlsx")},
          0, 0, &ProgramaLote::Exportar},
     };
@@ -208,8 +213,31 @@ int ProgramaLote::Parametro(const ArgumentosLote& a) {
 int ProgramaLote::ConciliarAutomatico(const ArgumentosLote& a) {
     if (!Conectar(a))
         return Fallo;
-    ConciliacionAutomatica(*sesion_, {}).Ejecutar();
+    ConciliacionAutomatica pase(*sesion_, {});
+    // Short stretches let other stations write between them: how several
+    // stations meet is tried with it (FENDRAL_PARES_POR_TRAMO).
+    bool conTramo = false;
+    const int pares = qEnvironmentVariableIntValue("FENDRAL_PARES_POR_TRAMO", &conTramo);
+    if (conTramo && pares > 0)
+        pase.ParesPorTramo(pares);
+    pase.Ejecutar();
     return Resultado();
+}
+
+QStringList ProgramaLote::CuponesNoMarcados(const QStringList& ids) {
+    QStringList marcados;
+    Recordset rs;
+    sesion_->db.AbrirRecordset(
+        QStringLiteral("SELECT ID FROM V_MV_TARJETAS WHERE ID IN (%1) AND CONCILIACION = 2")
+            .arg(ids.join(QLatin1Char(','))),
+        rs);
+    for (; rs.State() != 0 && !rs.Eof(); rs.MoveNext())
+        marcados << QString::number(rs.Valor(0).toLongLong());
+    QStringList faltan;
+    for (const QString& id : ids)
+        if (!marcados.contains(QString::number(id.trimmed().toLongLong())))
+            faltan << id;
+    return faltan;
 }
 
 QStringList ProgramaLote::CuponesNoPendientes(const QStringList& ids) {
@@ -256,6 +284,10 @@ int ProgramaLote::MarcarManual(const ArgumentosLote& a) {
     for (const QString& id : a.Posicionales)
         elegidos << id.trimmed();
     ConciliacionManual(*sesion_, {}).Marcar(elegidos);
+    // Another station may have reconciled some of them meanwhile: they were
+    // named and left alone, and the order did not do all it was asked.
+    if (!CuponesNoMarcados(a.Posicionales).isEmpty())
+        return Fallo;
     return Resultado();
 }
 
@@ -338,26 +370,11 @@ int ProgramaLote::Reporte(const ArgumentosLote& a) {
     return Resultado();
 }
 
-bool ProgramaLote::EsUnaConsulta(const QString& sql) {
-    // The grid runs what it is given: only one SELECT may come from outside,
-    // never a second statement after a ";".
-    if (!sql.trimmed().startsWith(QLatin1String("SELECT "), Qt::CaseInsensitive))
-        return false;
-    QChar cierre;
-    for (const QChar c : sql) {
-        if (!cierre.isNull()) {
-            if (c == cierre)
-                cierre = QChar();
-            continue;
-        }
-        if (c == QLatin1Char('\'') || c == QLatin1Char('"'))
-            cierre = c;
-        else if (c == QLatin1Char('['))
-            cierre = QLatin1Char(']');
-        else if (c == QLatin1Char(';'))
-            return false;
-    }
-    return cierre.isNull();
+bool ProgramaLote::EsNombreDeColumna(const QString& nombre) {
+    // The grid writes its key into its page statements as it is.
+    static const QRegularExpression columna(
+        QStringLiteral("^(?:[A-Za-z_][A-Za-z0-9_]*|\\[[A-Za-z_][A-Za-z0-9_]*\\])$"));
+    return columna.match(nombre).hasMatch();
 }
 
 int ProgramaLote::Exportar(const ArgumentosLote& a) {
@@ -371,26 +388,40 @@ int ProgramaLote::Exportar(const ArgumentosLote& a) {
     const long tamano = a.Tiene(QStringLiteral("--tamano"))
                             ? a.Opcion(QStringLiteral("--tamano")).toLong(&tamanoValido)
                             : 0;
-    if (sql.isEmpty() || destino.isEmpty() || !paginaValida || pagina < 1 || !tamanoValido) {
+    if (sql.isEmpty() || destino.isEmpty() || !paginaValida || pagina < 1 || !tamanoValido ||
+        tamano < 0) {
         dialogos_.Mensaje(QStringLiteral("Indique --sql \"SELECT ...\" y --xlsx ARCHIVO; "
                                          "--pagina y --tamano son números."),
                           Vb::Critico, QStringLiteral("fendral-lote"));
         return LineaErronea;
     }
-    if (!EsUnaConsulta(sql)) {
-        dialogos_.Mensaje(QStringLiteral("--sql debe ser una sola sentencia SELECT."), Vb::Critico,
+    const QString clave = a.Tiene(QStringLiteral("--clave"))
+                              ? a.Opcion(QStringLiteral("--clave")).trimmed()
+                              : QStringLiteral("ID");
+    if (!EsNombreDeColumna(clave)) {
+        dialogos_.Mensaje(QStringLiteral("--clave debe ser el nombre de una columna."), Vb::Critico,
                           QStringLiteral("fendral-lote"));
         return LineaErronea;
     }
     if (!Conectar(a))
         return Fallo;
+    // The grid runs what it is given: only one statement that reads may come
+    // from outside, as the database itself judges it.
+    if (!sesion_->db.gCnn().SoloLee(sql)) {
+        dialogos_.Mensaje(QStringLiteral("--sql debe ser una sola sentencia SELECT. (") +
+                              sesion_->db.gCnn().UltimoError().Descripcion + QLatin1Char(')'),
+                          Vb::Critico, QStringLiteral("fendral-lote"));
+        return LineaErronea;
+    }
     TsDbGrid grilla(*sesion_);
     QTemporaryDir carpeta;
     grilla.SetCarpetaPlanillas(carpeta.path());
-    grilla.SetPrimaryKey(a.Tiene(QStringLiteral("--clave")) ? a.Opcion(QStringLiteral("--clave"))
-                                                            : QStringLiteral("ID"));
+    grilla.SetPrimaryKey(clave);
     if (tamano > 0)
         grilla.SetPageSize(tamano);
+    // One page that holds every row.
+    else if (a.Tiene(QStringLiteral("--tamano")))
+        grilla.SetPageSize(TodasLasFilas);
     grilla.SetSql(sql);
     grilla.LoadTsDBGrid();
     if (dialogos_.HuboError())
@@ -512,6 +543,21 @@ int ProgramaLote::Aplicar(const ArgumentosLote& a) {
                               QStringLiteral("fendral-lote"));
             return LineaErronea;
         }
+    static const QRegularExpression listaDeIds(QStringLiteral("^\\s*\\d+\\s*(,\\s*\\d+\\s*)*$"));
+    static const QRegularExpression numero(QStringLiteral("^\\s*\\d+\\s*$"));
+    for (const QString& opcion : {QStringLiteral("--izquierda"), QStringLiteral("--derecha")})
+        if (!listaDeIds.match(a.Opcion(opcion)).hasMatch()) {
+            dialogos_.Mensaje(QStringLiteral("%1 debe ser una lista de números de movimiento "
+                                             "separados por comas. No se aplicó nada.")
+                                  .arg(opcion),
+                              Vb::Critico, QStringLiteral("fendral-lote"));
+            return LineaErronea;
+        }
+    if (!numero.match(a.Opcion(QStringLiteral("--conciliacion"))).hasMatch()) {
+        dialogos_.Mensaje(QStringLiteral("--conciliacion debe ser un número. No se aplicó nada."),
+                          Vb::Critico, QStringLiteral("fendral-lote"));
+        return LineaErronea;
+    }
     if (!Conectar(a))
         return Fallo;
     MesaConciliacion mesa(*sesion_);
@@ -520,6 +566,19 @@ int ProgramaLote::Aplicar(const ArgumentosLote& a) {
     // Rows already checked (pairings of this reconciliation) stay as the
     // window shows them; the ones asked for are added.
     mesa.VerConciliados = true;
+    // The whole order is checked on the lists before the workbench writes
+    // anything (its query writes the header): a refused order leaves no
+    // trace.
+    if (!mesa.DatosValidos())
+        return Fallo;
+    mesa.CargarLista(true, false);
+    mesa.CargarLista(false, true);
+    if (dialogos_.HuboError())
+        return Fallo;
+    if (!MarcarEnLista(mesa, true, a.Opcion(QStringLiteral("--izquierda"))) ||
+        !MarcarEnLista(mesa, false, a.Opcion(QStringLiteral("--derecha"))) || !mesa.Balanceado() ||
+        mesa.Finalizada(true))
+        return Fallo;
     mesa.EjecutarConsulta();
     if (dialogos_.HuboError())
         return Fallo;

@@ -18,6 +18,8 @@ class Sesion;
 class ProgramaLote {
 public:
     enum Salida : int { Bien = 0, Fallo = 1, LineaErronea = 2 };
+    // The page size `exportar --tamano 0` gives the grid: one page, every row.
+    static constexpr long TodasLasFilas = 2147483647L;
 
     // `escribirSalida` gets what an order prints as its result (a parameter's
     // value); messages go to the console Dialogos.
@@ -65,8 +67,9 @@ private:
     // The layout named by its report name, its caption or its position (1..).
     static int IndiceDiseno(const QString& nombre);
     int Exportar(const ArgumentosLote& a);
-    // One SELECT statement, without a second one after a ";".
-    static bool EsUnaConsulta(const QString& sql);
+    // A column name, bracketed or not: nothing else may reach the grid's
+    // statements as its key.
+    static bool EsNombreDeColumna(const QString& nombre);
 
     // Copies a file a routine wrote (and would have opened) to where the
     // command line asked; false, with a message, when there is none.
@@ -74,6 +77,8 @@ private:
 
     // The ids that are not open sale coupons (so not in the manual list).
     QStringList CuponesNoPendientes(const QStringList& ids);
+    // The ids (all whole numbers) that are not marked by hand now.
+    QStringList CuponesNoMarcados(const QStringList& ids);
 
     DialogosConsola& dialogos_;
     std::function<void(const QString&)> escribirSalida_;

@@ -97,7 +97,13 @@ bool RecepcionCupones::Recibir(const QString& fechaTexto, const QString& convers
                Atencion);
         return false;
     }
-    TransaccionRecepcion transaccion(sesion_.db.gCnn());
+    TransaccionRecepcion transaccion(sesion_.db);
+    if (!transaccion.Abierta()) {
+        Avisar(QStringLiteral("No se pudo grabar la recepción; no se grabó ningún cupón.\n") +
+                   TransaccionRecepcion::Fallo(sesion_.db.gCnn()),
+               Atencion);
+        return false;
+    }
     LeerSalida(lector);
     lector.Cerrar();
 

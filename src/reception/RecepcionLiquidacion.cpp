@@ -25,7 +25,15 @@ bool RecepcionLiquidacion::Recibir(const QString& rutaConversor,
     sesion_.dialogos.ProcesarEventos();
     Conversor(rutaConversor);
 
-    TransaccionRecepcion transaccion(sesion_.db.gCnn());
+    TransaccionRecepcion transaccion(sesion_.db);
+    if (!transaccion.Abierta()) {
+        const QString texto =
+            QStringLiteral("No se pudo grabar la recepción; no se grabó ningún registro.\n") +
+            TransaccionRecepcion::Fallo(sesion_.db.gCnn());
+        info_(QStringLiteral("ERROR: ") + texto);
+        sesion_.dialogos.Mensaje(texto, Vb::OkSolo, QStringLiteral("Atención"));
+        return false;
+    }
     const auto ultima = sesion_.db.BuscaUltimoCodigo(EsquemaMovimientos::TablaTransmisiones,
                                                      QStringLiteral("TRANSMISION"));
     recepcion_ = static_cast<long>(std::llround(ultima.value_or(0) + 1));

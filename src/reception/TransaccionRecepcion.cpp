@@ -1,9 +1,10 @@
 #include "TransaccionRecepcion.h"
 
 #include "Conexion.h"
+#include "DB_Dll.h"
 
-TransaccionRecepcion::TransaccionRecepcion(Conexion& conexion) : conexion_(conexion) {
-    abierta_ = conexion_.BeginTrans();
+TransaccionRecepcion::TransaccionRecepcion(DB_Dll& db) : conexion_(db.gCnn()) {
+    abierta_ = db.IniciarTransaccion();
 }
 
 TransaccionRecepcion::~TransaccionRecepcion() {
@@ -13,7 +14,7 @@ TransaccionRecepcion::~TransaccionRecepcion() {
 
 bool TransaccionRecepcion::Confirmar() {
     if (!abierta_)
-        return true;
+        return false;
     abierta_ = false;
     return conexion_.CommitTrans();
 }

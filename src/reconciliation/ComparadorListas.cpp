@@ -57,6 +57,16 @@ std::uint64_t HashTexto(const QChar* datos, qsizetype largo, char16_t& unidades)
     return h;
 }
 
+// The text without its trailing blanks: a store's card keeps the blanks of
+// its fixed column, the issuer's does not, and the suite's server ignores
+// them when it compares.
+qsizetype LargoSinBlancos(const QString& texto) {
+    qsizetype largo = texto.size();
+    while (largo > 0 && texto.at(largo - 1) == QLatin1Char(' '))
+        --largo;
+    return largo;
+}
+
 // The key of a cell for a field. Folded copies are appended to `plegadas`,
 // which must outlive the key (a QString keeps its characters where they are
 // when the vector moves it).
@@ -68,11 +78,12 @@ Clave ClaveDe(int campo, const QString& celda, std::vector<QString>& plegadas) {
         return clave;
     }
     char16_t unidades = 0;
-    std::uint64_t h = HashTexto(celda.constData(), celda.size(), unidades);
+    const qsizetype largo = LargoSinBlancos(celda);
+    std::uint64_t h = HashTexto(celda.constData(), largo, unidades);
     clave.Datos = celda.constData();
-    clave.Largo = celda.size();
+    clave.Largo = largo;
     if (unidades >= 0x80) {
-        plegadas.push_back(celda.toCaseFolded());
+        plegadas.push_back(celda.left(largo).toCaseFolded());
         clave.Datos = plegadas.back().constData();
         clave.Largo = plegadas.back().size();
         h = HashTexto(clave.Datos, clave.Largo, unidades);
@@ -169,7 +180,9 @@ int ComparadorListas::CeldaDelCampo(int campo) {
 bool ComparadorListas::Coinciden(int campo, const QString& a, const QString& b) {
     if (campo == 4)
         return Corvane2::ValorNumerico(a) == Corvane2::ValorNumerico(b);
-    return a.compare(b, Qt::CaseInsensitive) == 0;
+    return QStringView(a)
+               .left(LargoSinBlancos(a))
+               .compare(QStringView(b).left(LargoSinBlancos(b)), Qt::CaseInsensitive) == 0;
 }
 
 ComparadorListas::ComparadorListas(ListaConciliacion& izquierda, ListaConciliacion& derecha,

@@ -9,6 +9,7 @@
 #include "LiteralSql.h"
 #include "ParejaConciliacion.h"
 #include "Sesion.h"
+#include "TransaccionConciliacion.h"
 #include "Vb.h"
 
 namespace {
@@ -26,6 +27,18 @@ Moneda Importe(const QVariant& valor) {
     if (valor.metaType() == QMetaType::fromType<Moneda>())
         return valor.value<Moneda>();
     return Corvane2::ValorNumerico(Corvane2::ValorCampo(valor));
+}
+
+// A code as the suite's server compares it: trailing blanks do not count.
+QStringView SinBlancosFinales(const QString& texto) {
+    qsizetype largo = texto.size();
+    while (largo > 0 && texto.at(largo - 1) == QLatin1Char(' '))
+        --largo;
+    return QStringView(texto).left(largo);
+}
+
+bool MismaCuenta(const QString& a, const QString& b) {
+    return SinBlancosFinales(a).compare(SinBlancosFinales(b), Qt::CaseInsensitive) == 0;
 }
 
 } // namespace
@@ -66,12 +79,17 @@ void ConciliacionAutomatica::Ejecutar() {
                ventas.IndiceCampo(QStringLiteral("ID"))};
     // Many pairs share one transaction: one commit per pair would cost a
     // disk sync each. Each pair is still whole (see GrabarPar).
-    IniciarTramo();
+    if (!IniciarTramo()) {
+        sesion_.db.CierraRecordset(ventas);
+        dialogos.CerrarProgreso();
+        AvisarFalla();
+        return;
+    }
     QString cuentaAnterior;
     bool primera = true;
     while (ventas.State() != 0 && !ventas.Eof() && !fallaGrabacion_) {
         const QString cuenta = Corvane2::ValorCampo(ventas.Valor(campos_.Cuenta));
-        if (primera || cuenta.compare(cuentaAnterior, Qt::CaseInsensitive) != 0) {
+        if (primera || !MismaCuenta(cuenta, cuentaAnterior)) {
             numero_ = NumeroSiguiente();
             secuencia_ = 0;
             primera = false;
@@ -79,7 +97,7 @@ void ConciliacionAutomatica::Ejecutar() {
         dialogos.ProcesarEventos();
         if (Cancelado(cuenta)) {
             sesion_.db.CierraRecordset(ventas);
-            if (!sesion_.db.gCnn().CommitTrans())
+            if (!Comprometer())
                 AvisarFalla();
             return;
         }
@@ -89,7 +107,7 @@ void ConciliacionAutomatica::Ejecutar() {
     }
     sesion_.db.CierraRecordset(ventas);
     dialogos.CerrarProgreso();
-    if (fallaGrabacion_ || !sesion_.db.gCnn().CommitTrans()) {
+    if (fallaGrabacion_ || !Comprometer()) {
         AvisarFalla();
         return;
     }
@@ -128,13 +146,15 @@ bool ConciliacionAutomatica::Cancelado(const QString& cuenta) {
     return true;
 }
 
-// The card as the column compares it: SQLite's NOCASE folds ASCII letters
-// only.
+// The card as the register compares it: SQLite's NOCASE folds ASCII letters
+// only, and trailing blanks do not count (a store's card keeps the blanks of
+// its fixed column, the issuer's is trimmed).
 QString ConciliacionAutomatica::TarjetaComparable(const QString& tarjeta) {
     const auto mayuscula = [](QChar c) { return c >= QLatin1Char('A') && c <= QLatin1Char('Z'); };
-    if (std::none_of(tarjeta.cbegin(), tarjeta.cend(), mayuscula))
-        return tarjeta;
-    QString plegada = tarjeta;
+    const QStringView sinBlancos = SinBlancosFinales(tarjeta);
+    if (std::none_of(sinBlancos.cbegin(), sinBlancos.cend(), mayuscula))
+        return sinBlancos.size() == tarjeta.size() ? tarjeta : sinBlancos.toString();
+    QString plegada = sinBlancos.toString();
     for (QChar& c : plegada) {
         if (mayuscula(c))
             c = QChar(c.unicode() + ('a' - 'A'));
@@ -173,26 +193,47 @@ void ConciliacionAutomatica::LeerCobros(const QString& cuenta) {
 }
 
 void ConciliacionAutomatica::BuscarYGrabar(const Recordset& venta, const QString& cuenta) {
-    if (!cobrosLeidos_ || cuenta.compare(cuentaDeCobros_, Qt::CaseInsensitive) != 0)
+    if (!cobrosLeidos_ || !MismaCuenta(cuenta, cuentaDeCobros_))
         LeerCobros(cuenta);
     const QString tarjeta = Corvane2::ValorCampo(venta.Valor(campos_.Socio));
     const Moneda importe = Importe(venta.Valor(campos_.Importe));
     const auto hallado = cobros_.find({TarjetaComparable(tarjeta), importe.Diezmilesimos()});
-    if (hallado == cobros_.end() || hallado->empty())
+    if (hallado == cobros_.end())
         return;
     const QString idVenta = Corvane2::ValorCampo(venta.Valor(campos_.Id));
-    if (!GrabarPar(cuenta, idVenta, QString::number(hallado->front())))
-        return;
-    hallado->pop_front();
-    ConfirmarTramo();
+    while (!hallado->empty() && !fallaGrabacion_) {
+        const QString idCobro = QString::number(hallado->front());
+        switch (GrabarPar(cuenta, idVenta, idCobro)) {
+        case Par::Grabado:
+            hallado->pop_front();
+            ConfirmarTramo();
+            return;
+        case Par::CobroTomado:
+            // Another station took that collection: the next one that
+            // matches may still pair with this sale.
+            hallado->pop_front();
+            continue;
+        case Par::VentaTomada:
+        case Par::Fallido:
+            return;
+        }
+    }
 }
 
-// One pair: header when needed, then the detail with its movements. Should
-// the detail fail, a header written for it goes too, so the number is not
-// consumed by a reconciliation without pairs.
-bool ConciliacionAutomatica::GrabarPar(const QString& cuenta, const QString& idVenta,
-                                       const QString& idCobro) {
+// One pair: header when needed, then the detail with its movements, all
+// under one savepoint. A movement another station paired meanwhile undoes
+// the pair whole (the header written for it too, so the number is not
+// consumed by a reconciliation without pairs) and the pass goes on; any
+// other failure stops the pass.
+ConciliacionAutomatica::Par ConciliacionAutomatica::GrabarPar(const QString& cuenta,
+                                                              const QString& idVenta,
+                                                              const QString& idCobro) {
     DB_Dll& db = sesion_.db;
+    TransaccionConciliacion punto(db, true);
+    if (!punto.Abierta()) {
+        fallaGrabacion_ = true;
+        return Par::Fallido;
+    }
     const QString numero = QString::number(numero_);
     const int secuencia = secuencia_ + 1;
     bool cabeceraNueva = false;
@@ -206,16 +247,21 @@ bool ConciliacionAutomatica::GrabarPar(const QString& cuenta, const QString& idV
                               numero + QStringLiteral(",'") + LiteralSql::Comillas(cuenta) +
                               QStringLiteral("','") + FechasConciliacion::FechaCorta() +
                               QStringLiteral("')"));
-        if (HuboError(db))
-            return false;
+        if (HuboError(db)) {
+            fallaGrabacion_ = true;
+            return Par::Fallido;
+        }
         cabeceraNueva = true;
     }
-    const QString detalle = ParejaConciliacion::Grabar(db, numero_, secuencia, {idVenta}, {idCobro},
-                                                       ParejaConciliacion::Forma::Automatica);
-    if (detalle.isEmpty()) {
-        if (cabeceraNueva)
-            db.EjecutaConsultaSQL(QStringLiteral("DELETE V_MV_TARJETAS_CONC WHERE ID = ") + numero);
-        return false;
+    const ParejaConciliacion::Resultado pareja = ParejaConciliacion::Grabar(
+        db, numero_, secuencia, {idVenta}, {idCobro}, ParejaConciliacion::Forma::Automatica);
+    if (!pareja.Tomados.isEmpty()) {
+        punto.Deshacer();
+        return pareja.Tomados.contains(idVenta) ? Par::VentaTomada : Par::CobroTomado;
+    }
+    if (!pareja.Grabada() || !punto.Confirmar()) {
+        fallaGrabacion_ = true;
+        return Par::Fallido;
     }
     numeroConCabecera_ = numero_;
     secuencia_ = secuencia;
@@ -223,12 +269,24 @@ bool ConciliacionAutomatica::GrabarPar(const QString& cuenta, const QString& idV
     if (cabeceraNueva && !listaNumeros_.contains(marca, Qt::CaseInsensitive))
         listaNumeros_ += QStringLiteral("\r\n") + marca;
     ++conciliados_;
-    return true;
+    return Par::Grabado;
 }
 
-void ConciliacionAutomatica::IniciarTramo() {
-    sesion_.db.gCnn().BeginTrans();
+bool ConciliacionAutomatica::IniciarTramo() {
+    enTransaccion_ = sesion_.db.IniciarTransaccion();
     tramo_.start();
+    // Between two stretches another station may have taken the number this
+    // pass meant for an account it has not yet written a header for.
+    if (enTransaccion_ && numero_ != 0 && numero_ != numeroConCabecera_)
+        numero_ = NumeroSiguiente();
+    return enTransaccion_;
+}
+
+bool ConciliacionAutomatica::Comprometer() {
+    if (!enTransaccion_)
+        return false;
+    enTransaccion_ = !sesion_.db.gCnn().CommitTrans();
+    return !enTransaccion_;
 }
 
 void ConciliacionAutomatica::ConfirmarTramo() {
@@ -236,17 +294,16 @@ void ConciliacionAutomatica::ConfirmarTramo() {
         return;
     paresEnTransaccion_ = 0;
     cobrosLeidos_ = false;
-    if (!sesion_.db.gCnn().CommitTrans()) {
+    if (!Comprometer() || !IniciarTramo())
         fallaGrabacion_ = true;
-        return;
-    }
-    IniciarTramo();
 }
 
 // A commit that failed must not end in the list of numbers as if they were
 // stored: what the last confirmed stretch held is kept, the rest is gone.
 void ConciliacionAutomatica::AvisarFalla() {
-    sesion_.db.gCnn().RollbackTrans();
+    if (enTransaccion_)
+        sesion_.db.gCnn().RollbackTrans();
+    enTransaccion_ = false;
     sesion_.dialogos.Mensaje(QStringLiteral("No se pudo grabar la conciliación automática.\r\n"
                                             "Se conservan los pares grabados antes de la falla."),
                              Vb::OkSolo | Vb::Critico, TituloAtencion);

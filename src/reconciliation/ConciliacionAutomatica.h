@@ -26,9 +26,10 @@ public:
     // A transaction is committed after this long, so that a crash loses at
     // most one stretch of pairs (never half a pair). Each commit writes again
     // every page its stretch touched (a pass over many rows touches most of
-    // the movement indexes), so stretches are long: a pass of a hundred
-    // thousand sales fits in one.
-    static constexpr int MilisegundosPorTransaccion = 10000;
+    // the movement indexes), so stretches are long; but a stretch holds the
+    // write lock, and another station waits for it five seconds at most, so
+    // each stretch ends well before that.
+    static constexpr int MilisegundosPorTransaccion = 3000;
     // A shorter stretch, for a run that must cross commits with few pairs.
     void ParesPorTramo(int pares) { paresPorTramo_ = pares; }
 
@@ -39,7 +40,12 @@ private:
     void BuscarYGrabar(const Recordset& venta, const QString& cuenta);
     void LeerCobros(const QString& cuenta);
     static QString TarjetaComparable(const QString& tarjeta);
-    bool GrabarPar(const QString& cuenta, const QString& idVenta, const QString& idCobro);
+    enum class Par { Grabado, VentaTomada, CobroTomado, Fallido };
+    Par GrabarPar(const QString& cuenta, const QString& idVenta, const QString& idCobro);
+    bool IniciarTramo();
+    // Commits the stretch under way; false when none is open or the commit
+    // failed.
+    bool Comprometer();
     void ConfirmarTramo();
     void AvisarFalla();
 
@@ -55,7 +61,9 @@ private:
     int paresEnTransaccion_ = 0;
     int paresPorTramo_ = std::numeric_limits<int>::max();
     QElapsedTimer tramo_;
-    void IniciarTramo();
+    bool enTransaccion_ = false;
+    // A write failed (other than a movement another station took): the
+    // stretch under way is not committed and the pass ends in failure.
     bool fallaGrabacion_ = false;
     // The open collections of one account, by card and amount, oldest first;
     // read again in each transaction so that they are what it sees.

@@ -454,6 +454,8 @@ void MesaConciliacion::Borrar() {
         return;
     DB_Dll& db = sesion_.db;
     TransaccionConciliacion transaccion(db);
+    if (!transaccion.Abierta())
+        return;
     db.EjecutaConsultaSQL(QStringLiteral("UPDATE V_MV_TARJETAS SET CONCILIACION = 0, "
                                          "CONCILIADOCON=0 WHERE CONCILIADOCON IN (SELECT ID FROM "
                                          "V_MV_TARJETASCON_DET WHERE IDCONC = ") +
@@ -638,15 +640,37 @@ void MesaConciliacion::Aplicar() {
         return;
     const long numero = Numero();
     AplicarHabilitado = false;
-    GrabarNuevaPareja(numero);
+    const bool aplicada = GrabarNuevaPareja(numero);
     AplicarHabilitado = true;
-    DeshacerDesmarcadas(numero);
+    if (aplicada)
+        DeshacerDesmarcadas(numero);
+}
+
+// Another station paired some of the group's movements since the lists were
+// loaded: the group is refused whole and the lists show what is stored.
+// Within a comparison the comparison stops first (its rows are in use).
+void MesaConciliacion::RechazarTomados(const QStringList& tomados) {
+    tomados_ += tomados;
+    if (enComparacion_)
+        return;
+    AvisarTomados();
+}
+
+void MesaConciliacion::AvisarTomados() {
+    sesion_.dialogos.Mensaje(
+        QStringLiteral("Los movimientos ") + tomados_.join(QStringLiteral(", ")) +
+            QStringLiteral(" ya fueron conciliados desde otra estación.\r\nNo se aplicó el "
+                           "grupo que los contiene. Las listas se cargan nuevamente."),
+        Vb::OkSolo | Vb::Exclamacion, QStringLiteral("Aviso al Operador"));
+    tomados_.clear();
+    CargarLista(true, false);
+    CargarLista(false, true);
 }
 
 // The checked rows not yet paired, on both sides, become one pairing. Rows
 // take its group number only once it is written: a number shown for rows
 // that were never stored would later undo somebody else's pairing.
-void MesaConciliacion::GrabarNuevaPareja(long numero) {
+bool MesaConciliacion::GrabarNuevaPareja(long numero) {
     std::vector<int> filasIzquierda;
     std::vector<int> filasDerecha;
     QStringList idsIzquierda;
@@ -662,9 +686,11 @@ void MesaConciliacion::GrabarNuevaPareja(long numero) {
             idsDerecha << Derecha.Filas[j].Id();
         }
     if (idsIzquierda.isEmpty() || idsDerecha.isEmpty())
-        return;
+        return true;
     DB_Dll& db = sesion_.db;
     TransaccionConciliacion transaccion(db, enComparacion_);
+    if (!transaccion.Abierta())
+        return false;
     Recordset rs;
     db.AbrirRecordset(QStringLiteral("SELECT MAX(Secuencia) as secuencia FROM V_MV_TARJETASCON_DET "
                                      "WHERE IDCONC=") +
@@ -679,12 +705,22 @@ void MesaConciliacion::GrabarNuevaPareja(long numero) {
                 10000) +
             1;
     db.CierraRecordset(rs);
-    const QString detalle = ParejaConciliacion::Grabar(db, numero, secuencia, idsIzquierda,
-                                                       idsDerecha, ParejaConciliacion::Forma::Mesa);
-    if (detalle.isEmpty() || !transaccion.Confirmar()) {
+    const ParejaConciliacion::Resultado pareja = ParejaConciliacion::Grabar(
+        db, numero, secuencia, idsIzquierda, idsDerecha, ParejaConciliacion::Forma::Mesa);
+    if (!pareja.Tomados.isEmpty()) {
         transaccion.Deshacer();
-        return;
+        RechazarTomados(pareja.Tomados);
+        return false;
     }
+    if (!pareja.Grabada() || !transaccion.Confirmar()) {
+        const QString motivo =
+            db.gCnn().Errors.Count() > 0 ? db.gCnn().Errors.Primero().Description : QString();
+        transaccion.Deshacer();
+        sesion_.dialogos.Mensaje(QStringLiteral("No se pudo grabar la conciliación.\r\n") + motivo,
+                                 Vb::OkSolo | Vb::Critico, QStringLiteral("Aviso al Operador"));
+        return false;
+    }
+    const QString& detalle = pareja.Detalle;
     for (const int i : filasIzquierda) {
         Izquierda.Filas[i].FijarGrupo(secuencia);
         Izquierda.Filas[i].Celdas[ListaConciliacion::ColConciliadoCon] = detalle;
@@ -693,6 +729,7 @@ void MesaConciliacion::GrabarNuevaPareja(long numero) {
         Derecha.Filas[j].FijarGrupo(secuencia);
         Derecha.Filas[j].Celdas[ListaConciliacion::ColConciliadoCon] = detalle;
     }
+    return true;
 }
 
 // Every pairing with an unchecked row is undone whole: its movements are
@@ -710,6 +747,8 @@ void MesaConciliacion::DeshacerDesmarcadas(long numero) {
             for (const int i : lista->FilasDelGrupo(grupo))
                 ids << lista->Filas[i].Id();
         TransaccionConciliacion transaccion(sesion_.db, enComparacion_);
+        if (!transaccion.Abierta())
+            return;
         if (!ParejaConciliacion::Deshacer(sesion_.db, numero, grupo, ids) ||
             !transaccion.Confirmar()) {
             transaccion.Deshacer();
@@ -760,6 +799,10 @@ void MesaConciliacion::Comparar() {
     // The pairs found share one transaction, committed at the end or on a
     // cancel; each pair is still written whole.
     TransaccionConciliacion transaccion(sesion_.db);
+    if (!transaccion.Abierta()) {
+        dialogos.CerrarProgreso();
+        return;
+    }
     enComparacion_ = true;
     ComparadorListas comparador(Izquierda, Derecha, CamposComparar);
     const bool terminada = comparador.Ejecutar(
@@ -770,12 +813,19 @@ void MesaConciliacion::Comparar() {
                                      QStringLiteral("Por Favor Espere... ") +
                                          QString::number(i + 1) + QStringLiteral(" de ") + total,
                                      Izquierda.Filas[i].Celdas[ListaConciliacion::ColFecha]);
-            return cancelar;
+            // A group refused because another station took its movements
+            // ends the comparison: the lists must be loaded again.
+            return cancelar || !tomados_.isEmpty();
         },
         [this](int i, int j) { ParejaHallada(i, j); });
     enComparacion_ = false;
     const bool grabada = transaccion.Confirmar();
     dialogos.CerrarProgreso();
+    if (grabada && !tomados_.isEmpty()) {
+        AvisarTomados();
+        return;
+    }
+    tomados_.clear();
     if (!grabada) {
         // The screen must not show pairings that were never stored.
         transaccion.Deshacer();

@@ -102,6 +102,10 @@ public:
     void Aplicar();  // CmdConciliar "Aplicar"
     void Comparar(); // cmdComparar "Comparar"
 
+    // Whether the checked totals of both lists agree within the tolerance;
+    // when not, the operator is told.
+    bool Balanceado();
+
     // True when the open reconciliation has been finalised (and says so).
     bool Finalizada(bool avisar);
 
@@ -121,11 +125,15 @@ private:
     ListaConciliacion& Lista(bool izquierda) { return izquierda ? Izquierda : Derecha; }
     long Numero() const;
     void EscribirTotales();
-    bool Balanceado();
-    void GrabarNuevaPareja(long numero);
+    // False when the group was refused (nothing of it written).
+    bool GrabarNuevaPareja(long numero);
+    void RechazarTomados(const QStringList& tomados);
+    void AvisarTomados();
     void DeshacerDesmarcadas(long numero);
     void ParejaHallada(int izquierda, int derecha);
 
     Sesion& sesion_;
     bool enComparacion_ = false;
+    // Movements of a refused group, until the operator is told.
+    QStringList tomados_;
 };

@@ -22,22 +22,54 @@ QString UltimoDetalle(DB_Dll& db) {
     return detalle;
 }
 
-bool Marcar(DB_Dll& db, const QString& detalle, const QStringList& ids, Forma forma) {
+// The IDs among `ids` that the update did not take: paired by another
+// station (they no longer point at this detail row).
+QStringList NoMarcados(DB_Dll& db, const QString& detalle, const QStringList& ids) {
+    Recordset rs;
+    db.AbrirRecordset(QStringLiteral("SELECT ID FROM V_MV_TARJETAS WHERE ID IN (") +
+                          ids.join(QLatin1Char(',')) + QStringLiteral(") AND CONCILIADOCON = ") +
+                          detalle,
+                      rs);
+    QStringList marcados;
+    for (; rs.State() != 0 && !rs.Eof(); rs.MoveNext())
+        marcados << Corvane2::ValorCampo(rs.Valor(0)).trimmed();
+    db.CierraRecordset(rs);
+    QStringList tomados;
+    for (const QString& id : ids)
+        if (!marcados.contains(id.trimmed()))
+            tomados << id;
+    return tomados;
+}
+
+// False when a statement failed; the movements not taken go to `tomados`.
+bool Marcar(DB_Dll& db, const QString& detalle, const QStringList& ids, Forma forma,
+            QStringList& tomados) {
     const QString ahora = Ahora();
+    long afectados = 0;
     if (forma == Forma::Automatica) {
-        db.EjecutaConsultaSQL(QStringLiteral("UPDATE V_MV_TARJETAS SET CONCILIACION  = 1, "
-                                             "FhConciliacion = '") +
-                              ahora + QStringLiteral("', CONCILIADOCON=") + detalle +
-                              QStringLiteral(" WHERE ID = ") +
-                              ids.join(QStringLiteral(" OR ID = ")));
+        QString sentencia = QStringLiteral("UPDATE V_MV_TARJETAS SET CONCILIACION  = 1, "
+                                           "FhConciliacion = '") +
+                            ahora + QStringLiteral("', CONCILIADOCON=") + detalle +
+                            QStringLiteral(" WHERE (ID = ") +
+                            ids.join(QStringLiteral(" OR ID = ")) + QStringLiteral(") AND ") +
+                            CondicionAbierto();
+        db.EjecutaConsultaSQL(sentencia, afectados);
+        if (HuboError(db))
+            return false;
+        if (afectados != ids.size())
+            tomados = NoMarcados(db, detalle, ids);
         return !HuboError(db);
     }
     for (const QString& id : ids) {
-        db.EjecutaConsultaSQL(QStringLiteral("UPDATE V_MV_TARJETAS SET CONCILIADOCON=") + detalle +
-                              QStringLiteral(" ,CONCILIACION=1,FhConciliacion = '") + ahora +
-                              QStringLiteral("' WHERE ID =") + id);
+        QString sentencia = QStringLiteral("UPDATE V_MV_TARJETAS SET CONCILIADOCON=") + detalle +
+                            QStringLiteral(" ,CONCILIACION=1,FhConciliacion = '") + ahora +
+                            QStringLiteral("' WHERE ID =") + id + QStringLiteral(" AND ") +
+                            CondicionLibre();
+        db.EjecutaConsultaSQL(sentencia, afectados);
         if (HuboError(db))
             return false;
+        if (afectados != 1)
+            tomados << id;
     }
     return true;
 }
@@ -57,8 +89,18 @@ QString Ahora() {
     return texto;
 }
 
-QString Grabar(DB_Dll& db, long numero, int secuencia, const QStringList& izquierda,
-               const QStringList& derecha, Forma forma) {
+QString CondicionAbierto() {
+    return QStringLiteral("(CONCILIACION=0 OR CONCILIACION IS NULL OR CONCILIACION=2)");
+}
+
+QString CondicionLibre() {
+    return QStringLiteral("(CONCILIACION=0 OR CONCILIACION IS NULL OR CONCILIACION=2 OR NOT "
+                          "EXISTS (SELECT ID FROM V_MV_TARJETASCON_DET WHERE "
+                          "V_MV_TARJETASCON_DET.ID = V_MV_TARJETAS.CONCILIADOCON))");
+}
+
+Resultado Grabar(DB_Dll& db, long numero, int secuencia, const QStringList& izquierda,
+                 const QStringList& derecha, Forma forma) {
     db.EjecutaConsultaSQL(QStringLiteral("INSERT INTO V_MV_TARJETASCON_DET "
                                          "(IDCONC,SECUENCIA,IZQUIERDA,DERECHA) VALUES(") +
                           QString::number(numero) + QLatin1Char(',') + QString::number(secuencia) +
@@ -67,16 +109,14 @@ QString Grabar(DB_Dll& db, long numero, int secuencia, const QStringList& izquie
                           QStringLiteral("')"));
     if (HuboError(db))
         return {};
+    Resultado resultado;
     const QString detalle = UltimoDetalle(db);
     if (detalle.isEmpty())
         return {};
-    if (Marcar(db, detalle, izquierda + derecha, forma))
-        return detalle;
-    db.EjecutaConsultaSQL(QStringLiteral("UPDATE V_MV_TARJETAS SET CONCILIACION = 0, "
-                                         "CONCILIADOCON=0 WHERE CONCILIADOCON = ") +
-                          detalle);
-    db.EjecutaConsultaSQL(QStringLiteral("DELETE V_MV_TARJETASCON_DET WHERE ID = ") + detalle);
-    return {};
+    if (!Marcar(db, detalle, izquierda + derecha, forma, resultado.Tomados))
+        return {};
+    resultado.Detalle = detalle;
+    return resultado;
 }
 
 QString DetalleDelGrupo(DB_Dll& db, long numero, int secuencia) {

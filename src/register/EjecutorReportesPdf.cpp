@@ -2,7 +2,9 @@
 
 #include <QDateTime>
 #include <QDir>
+#include <QLocale>
 #include <QStandardPaths>
+#include <map>
 
 #include "Corvane2.h"
 #include "FormulaReporte.h"
@@ -36,8 +38,23 @@ ErrorEjecucion Falla(const QString& texto) {
     return error;
 }
 
+// Two decimals and thousands grouped in the workstation's convention
+// (es-AR: 1.234.567,89); a locale that omits grouping gets none.
 QString Importe(const Moneda& importe) {
-    return importe.TextoFijo(2, Corvane2::SeparadorDecimal());
+    const QLocale local;
+    const QString fijo = importe.TextoFijo(2);
+    const bool negativo = fijo.startsWith(QLatin1Char('-'));
+    const qsizetype punto = fijo.indexOf(QLatin1Char('.'));
+    const QString entera = fijo.mid(negativo ? 1 : 0, punto - (negativo ? 1 : 0));
+    QString agrupada;
+    const bool agrupar = !(local.numberOptions() & QLocale::OmitGroupSeparator);
+    for (qsizetype i = 0; i < entera.size(); ++i) {
+        if (agrupar && i > 0 && (entera.size() - i) % 3 == 0)
+            agrupada += local.groupSeparator();
+        agrupada += entera.at(i);
+    }
+    return (negativo ? QStringLiteral("-") : QString()) + agrupada + local.decimalPoint() +
+           fijo.mid(punto + 1);
 }
 
 QString Texto(const Recordset& rs, const char* campo) {
@@ -48,9 +65,14 @@ Moneda Monto(const Recordset& rs, const char* campo) {
     return Moneda::LeerOCero(Corvane2::ValorCampo(rs.Valor(QLatin1String(campo))));
 }
 
-QString Dia(const Recordset& rs) {
-    const QDateTime momento = Corvane2::LeerFechaHora(Texto(rs, "FECHAHORA"));
+QString Dia(const Recordset& rs, const char* campo = "FECHAHORA") {
+    const QDateTime momento = Corvane2::LeerFechaHora(Texto(rs, campo));
     return momento.isValid() ? momento.date().toString(QStringLiteral("dd/MM/yyyy")) : QString();
+}
+
+// The accreditations layouts: the issuer's credits, which carry a credit date.
+bool DeAcreditaciones(const FormulasReporte& formulas) {
+    return formulas.Reparto.contains(QLatin1String("Acreditaciones"));
 }
 
 QString Estado(const QString& conciliacion) {
@@ -124,8 +146,12 @@ ErrorEjecucion EjecutorReportesPdf::EjecutarReporte(const QString& nombre,
     documento.Localidad = ValorFormula(formulas.Localidad);
     documento.Titulo = ValorFormula(formulas.Reparto);
     documento.Parametros = ValorFormula(formulas.Parametros);
-    documento.Filtros = formulaSeleccion.trimmed().isEmpty() ? QStringLiteral("ninguno")
-                                                             : formulaSeleccion.simplified();
+    documento.Filtros = !formulas.Filtros.trimmed().isEmpty()  ? formulas.Filtros.trimmed()
+                        : formulaSeleccion.trimmed().isEmpty() ? QStringLiteral("ninguno")
+                                                               : formulaSeleccion.simplified();
+    documento.Usuario = sesion_.gUsuarioLogeado;
+    documento.Impreso = QDateTime::currentDateTime();
+    acreditaciones_ = DeAcreditaciones(formulas);
     QString error;
     if (!LeerFilas(nombre, condicion.Sql, documento, error))
         return Falla(QStringLiteral("El reporte ") + nombre +
@@ -176,7 +202,7 @@ bool EjecutorReportesPdf::Movimientos(const QString& condicion, DocumentoReporte
                                       QString& error) {
     Recordset rs;
     if (!Abrir(QStringLiteral("SELECT FECHAHORA,CUENTA,NROSOCIO,NROCUPON,CUOTAS,AUTORIZO,UNEGOCIO,"
-                              "NROLOTE,IMPORTE,CONCILIACION FROM V_MV_TARJETAS") +
+                              "NROLOTE,IMPORTE,CONCILIACION,fhAcreditacion FROM V_MV_TARJETAS") +
                    ConWhere(condicion) + QStringLiteral(" ORDER BY CUENTA,FECHAHORA,ID"),
                rs, error))
         return false;
@@ -184,14 +210,21 @@ bool EjecutorReportesPdf::Movimientos(const QString& condicion, DocumentoReporte
                              "Autorización", "UNegocio", "Lote",    "Importe", "Estado"};
     d.Anchos = {9, 9, 16, 10, 6, 10, 7, 8, 11, 9};
     d.Derecha = {false, false, false, false, true, false, false, false, true, false};
+    // A credit is paid on its credit date: the accreditations show it.
+    if (acreditaciones_) {
+        d.Columnas.insert(1, QStringLiteral("Acreditación"));
+        d.Anchos.insert(1, 9);
+        d.Derecha.insert(1, false);
+    }
+    const int antesDelImporte = static_cast<int>(d.Columnas.indexOf(QStringLiteral("Importe"))) - 1;
     QString cuenta;
     Moneda subtotal;
     Moneda total;
     const auto cerrarCuenta = [&] {
         if (!cuenta.isNull())
             d.Filas << Fila(FilaReporte::Clase::Subtotal,
-                            QStringList{QStringLiteral("Total cuenta ") + cuenta} + Relleno(7) +
-                                QStringList{Importe(subtotal)});
+                            QStringList{QStringLiteral("Total cuenta ") + cuenta} +
+                                Relleno(antesDelImporte) + QStringList{Importe(subtotal)});
     };
     for (; !rs.Eof(); rs.MoveNext()) {
         const QString esta = Texto(rs, "CUENTA");
@@ -204,17 +237,26 @@ bool EjecutorReportesPdf::Movimientos(const QString& condicion, DocumentoReporte
         const Moneda importe = Monto(rs, "IMPORTE");
         subtotal += importe;
         total += importe;
-        d.Filas << Fila(FilaReporte::Clase::Detalle,
-                        {Dia(rs), esta, Texto(rs, "NROSOCIO"), Texto(rs, "NROCUPON"),
-                         Texto(rs, "CUOTAS"), Texto(rs, "AUTORIZO"), Texto(rs, "UNEGOCIO"),
-                         Texto(rs, "NROLOTE"), Importe(importe),
-                         Estado(Texto(rs, "CONCILIACION"))});
+        QStringList celdas{Dia(rs),
+                           esta,
+                           Texto(rs, "NROSOCIO"),
+                           Texto(rs, "NROCUPON"),
+                           Texto(rs, "CUOTAS"),
+                           Texto(rs, "AUTORIZO"),
+                           Texto(rs, "UNEGOCIO"),
+                           Texto(rs, "NROLOTE"),
+                           Importe(importe),
+                           Estado(Texto(rs, "CONCILIACION"))};
+        if (acreditaciones_)
+            celdas.insert(1, Dia(rs, "fhAcreditacion"));
+        d.Filas << Fila(FilaReporte::Clase::Detalle, celdas);
     }
     sesion_.db.CierraRecordset(rs);
     cerrarCuenta();
     d.SinDatos = cuenta.isNull();
     d.Filas << Fila(FilaReporte::Clase::Total, QStringList{QStringLiteral("Total general")} +
-                                                   Relleno(7) + QStringList{Importe(total)});
+                                                   Relleno(antesDelImporte) +
+                                                   QStringList{Importe(total)});
     return true;
 }
 
@@ -223,32 +265,48 @@ bool EjecutorReportesPdf::ResumenDiario(const QString& condicion, DocumentoRepor
     Recordset rs;
     // Grouped here rather than in the statement, so that the day is the
     // same date part whatever the engine.
-    if (!Abrir(QStringLiteral("SELECT CUENTA,FECHAHORA,IMPORTE FROM V_MV_TARJETAS") +
+    if (!Abrir(QStringLiteral("SELECT CUENTA,FECHAHORA,IMPORTE,fhAcreditacion FROM V_MV_TARJETAS") +
                    ConWhere(condicion) + QStringLiteral(" ORDER BY CUENTA,FECHAHORA,ID"),
                rs, error))
         return false;
     d.Columnas = QStringList{"Cuenta", "Día", "Cantidad", "Total"};
     d.Anchos = {20, 20, 15, 20};
     d.Derecha = {false, false, true, true};
+    // The credits of one day may be paid on different dates: one line each.
+    if (acreditaciones_) {
+        d.Columnas.insert(2, QStringLiteral("Acreditación"));
+        d.Anchos.insert(2, 20);
+        d.Derecha.insert(2, false);
+    }
     struct Acumulado {
         int cantidad = 0;
         Moneda total;
     };
     QString cuenta, dia;
-    Acumulado delDia, deCuenta, general;
+    // The day's totals by credit date (one empty date outside the accreditations).
+    std::map<QDate, Acumulado> delDia;
+    Acumulado deCuenta, general;
     bool hayFilas = false;
+    const auto enColumnas = [&](const QString& primera, const QString& segunda,
+                                const QString& acreditacion, const Acumulado& a) {
+        QStringList celdas{primera, segunda, QString::number(a.cantidad), Importe(a.total)};
+        if (acreditaciones_)
+            celdas.insert(2, acreditacion);
+        return celdas;
+    };
     const auto cerrarDia = [&] {
-        if (delDia.cantidad > 0)
-            d.Filas << Fila(FilaReporte::Clase::Detalle,
-                            {cuenta, dia, QString::number(delDia.cantidad), Importe(delDia.total)});
-        delDia = {};
+        for (const auto& [acreditacion, a] : delDia)
+            d.Filas << Fila(
+                FilaReporte::Clase::Detalle,
+                enColumnas(cuenta, dia, acreditacion.toString(QStringLiteral("dd/MM/yyyy")), a));
+        delDia.clear();
     };
     const auto cerrarCuenta = [&] {
         cerrarDia();
         if (hayFilas)
             d.Filas << Fila(FilaReporte::Clase::Subtotal,
-                            {QStringLiteral("Total cuenta ") + cuenta, QString(),
-                             QString::number(deCuenta.cantidad), Importe(deCuenta.total)});
+                            enColumnas(QStringLiteral("Total cuenta ") + cuenta, QString(),
+                                       QString(), deCuenta));
         deCuenta = {};
     };
     for (; !rs.Eof(); rs.MoveNext()) {
@@ -264,8 +322,10 @@ bool EjecutorReportesPdf::ResumenDiario(const QString& condicion, DocumentoRepor
             cerrarDia();
             dia = esteDia;
         }
+        const QDate acreditacion =
+            acreditaciones_ ? Corvane2::LeerFechaHora(Texto(rs, "fhAcreditacion")).date() : QDate();
         const Moneda importe = Monto(rs, "IMPORTE");
-        for (Acumulado* a : {&delDia, &deCuenta, &general}) {
+        for (Acumulado* a : {&delDia[acreditacion], &deCuenta, &general}) {
             ++a->cantidad;
             a->total += importe;
         }
@@ -274,8 +334,7 @@ bool EjecutorReportesPdf::ResumenDiario(const QString& condicion, DocumentoRepor
     cerrarCuenta();
     d.SinDatos = !hayFilas;
     d.Filas << Fila(FilaReporte::Clase::Total,
-                    {QStringLiteral("Total general"), QString(), QString::number(general.cantidad),
-                     Importe(general.total)});
+                    enColumnas(QStringLiteral("Total general"), QString(), QString(), general));
     return true;
 }
 

@@ -42,4 +42,6 @@ private:
     QString carpetaReportes_;
     QString carpetaSalida_;
     QString ultimoDocumento_;
+    // The report being written lists the issuer's credits.
+    bool acreditaciones_ = false;
 };

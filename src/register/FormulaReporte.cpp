@@ -169,6 +169,8 @@ private:
     }
 
     bool Factor(QString& sql) {
+        if (EsPalabra("ISNULL"))
+            return EsNulo(sql);
         if (EsSimbolo("(")) {
             // A parenthesis opens either a condition or an operand; try the condition.
             const int marca = i_;
@@ -185,6 +187,22 @@ private:
             error_.clear();
         }
         return Comparacion(sql);
+    }
+
+    // IsNull({tabla.campo}): the report engine's test for an empty field.
+    bool EsNulo(QString& sql) {
+        ++i_;
+        if (!Esperar("("))
+            return false;
+        if (Actual().clase != Clase::Campo)
+            return Fallar(QStringLiteral("IsNull lleva un campo"));
+        Operando campo;
+        const QString referencia = Actual().texto;
+        ++i_;
+        if (!Campo(referencia, campo) || !Esperar(")"))
+            return false;
+        sql = campo.sql + QStringLiteral(" IS NULL");
+        return true;
     }
 
     bool EsComparador() const {

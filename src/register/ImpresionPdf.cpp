@@ -15,19 +15,35 @@ namespace {
 // Points on an A4 sheet lying down.
 constexpr int Margen = 36;
 constexpr int AltoLinea = 13;
-constexpr int LineasEncabezado = 8;
+// The heading's lines besides the filters: company, address, town, title,
+// layout, two half-line gaps, the column heads and their rule.
+constexpr int LineasEncabezado = 7;
 
 struct Hoja {
     QRect util;
     int filasPorPagina = 1;
+    int lineasFiltro = 1;
 };
 
-Hoja Medidas(const QPdfWriter& escritor) {
+QString TextoFiltros(const DocumentoReporte& d) {
+    return QStringLiteral("Filtros: ") + d.Filtros;
+}
+
+// The filters wrapped to the page's width, never cut at its edge.
+int LineasFiltro(const QFontMetrics& medidas, const DocumentoReporte& d, int ancho) {
+    const QRect caja = medidas.boundingRect(QRect(0, 0, ancho, 100000),
+                                            Qt::AlignLeft | Qt::TextWordWrap, TextoFiltros(d));
+    return qMax(1, (caja.height() + medidas.height() - 1) / qMax(1, medidas.height()));
+}
+
+Hoja Medidas(const QPdfWriter& escritor, const QFontMetrics& medidas, const DocumentoReporte& d) {
     Hoja hoja;
     const QRect pagina(0, 0, escritor.width(), escritor.height());
     hoja.util = pagina.adjusted(Margen, Margen, -Margen, -Margen);
+    hoja.lineasFiltro = LineasFiltro(medidas, d, hoja.util.width());
     // The heading, the column heads and the foot take their lines off every page.
-    hoja.filasPorPagina = qMax(1, hoja.util.height() / AltoLinea - LineasEncabezado - 3);
+    hoja.filasPorPagina =
+        qMax(1, hoja.util.height() / AltoLinea - LineasEncabezado - hoja.lineasFiltro - 3);
     return hoja;
 }
 
@@ -42,12 +58,14 @@ QList<int> Posiciones(const DocumentoReporte& d, int ancho) {
 }
 
 void Celda(QPainter& p, const QRect& caja, const QString& texto, bool derecha) {
-    const QRect adentro = caja.adjusted(2, 0, -2, 0);
+    // An amount keeps a gap before the column that follows it.
+    const QRect adentro = caja.adjusted(2, 0, derecha ? -8 : -2, 0);
     const QString visible = p.fontMetrics().elidedText(texto, Qt::ElideRight, adentro.width());
     p.drawText(adentro, Qt::AlignVCenter | (derecha ? Qt::AlignRight : Qt::AlignLeft), visible);
 }
 
-void Encabezado(QPainter& p, const DocumentoReporte& d, const QRect& util, int& y) {
+void Encabezado(QPainter& p, const DocumentoReporte& d, const QRect& util, int lineasFiltro,
+                int& y) {
     QFont normal = p.font();
     QFont negrita = normal;
     negrita.setBold(true);
@@ -63,8 +81,11 @@ void Encabezado(QPainter& p, const DocumentoReporte& d, const QRect& util, int& 
     y += AltoLinea / 2;
     linea(d.Titulo, negrita);
     linea(d.Parametros, normal);
-    linea(QStringLiteral("Filtros: ") + d.Filtros, normal);
-    y += AltoLinea / 2;
+    p.setFont(normal);
+    const int alto = lineasFiltro * p.fontMetrics().height();
+    p.drawText(QRect(util.left(), y, util.width(), alto), Qt::AlignLeft | Qt::TextWordWrap,
+               TextoFiltros(d));
+    y += qMax(AltoLinea, alto) + AltoLinea / 2;
     p.setFont(normal);
 }
 
@@ -135,7 +156,11 @@ bool Escribir(const DocumentoReporte& documento, const QString& ruta, QString& e
     fuente.setPointSizeF(8);
     p.setFont(fuente);
 
-    const Hoja hoja = Medidas(escritor);
+    const Hoja hoja = Medidas(escritor, p.fontMetrics(), documento);
+    const QString impreso =
+        QStringLiteral("Impreso el %1 por %2")
+            .arg(documento.Impreso.toString(QStringLiteral("dd/MM/yyyy HH:mm")),
+                 documento.Usuario.isEmpty() ? QStringLiteral("-") : documento.Usuario);
     const QList<int> x = Posiciones(documento, hoja.util.width());
     const qsizetype filas = documento.Filas.size();
     const int paginas = static_cast<int>(
@@ -144,7 +169,7 @@ bool Escribir(const DocumentoReporte& documento, const QString& ruta, QString& e
         if (pagina > 0)
             escritor.newPage();
         int y = hoja.util.top();
-        Encabezado(p, documento, hoja.util, y);
+        Encabezado(p, documento, hoja.util, hoja.lineasFiltro, y);
         Columnas(p, documento, hoja.util, x, y);
         if (documento.SinDatos) {
             Celda(p, QRect(hoja.util.left(), y, hoja.util.width(), AltoLinea),
@@ -154,10 +179,11 @@ bool Escribir(const DocumentoReporte& documento, const QString& ruta, QString& e
         const qsizetype desde = qsizetype(pagina) * hoja.filasPorPagina;
         for (qsizetype i = desde; i < filas && i < desde + hoja.filasPorPagina; ++i)
             Fila(p, documento, documento.Filas[i], hoja.util, x, y);
-        p.drawText(
-            QRect(hoja.util.left(), hoja.util.bottom() - AltoLinea, hoja.util.width(), AltoLinea),
-            Qt::AlignRight | Qt::AlignVCenter,
-            QStringLiteral("Página %1 de %2").arg(pagina + 1).arg(paginas));
+        const QRect pie(hoja.util.left(), hoja.util.bottom() - AltoLinea, hoja.util.width(),
+                        AltoLinea);
+        p.drawText(pie, Qt::AlignLeft | Qt::AlignVCenter, impreso);
+        p.drawText(pie, Qt::AlignRight | Qt::AlignVCenter,
+                   QStringLiteral("Página %1 de %2").arg(pagina + 1).arg(paginas));
     }
     if (!p.end()) {
         error = QStringLiteral("No se pudo escribir el archivo ") + ruta;

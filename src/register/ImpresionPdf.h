@@ -1,8 +1,10 @@
 #pragma once
 // A report laid out as lines of a table and written as a PDF: the company
-// heading, the title and layout, the applied filters, the column heads
-// repeated on every page, and "Página n de m" at the foot.
+// heading, the title and layout, the applied filters (wrapped to the page),
+// the column heads repeated on every page, and at the foot the print date,
+// time and user and "Página n de m".
 
+#include <QDateTime>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -20,6 +22,9 @@ struct DocumentoReporte {
     QString Titulo;
     QString Parametros;
     QString Filtros;
+    // Who printed it and when: at the foot of every page.
+    QString Usuario;
+    QDateTime Impreso;
     QStringList Columnas;
     // Relative widths of the columns, and which are amounts (right-aligned).
     QList<int> Anchos;

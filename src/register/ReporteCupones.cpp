@@ -1,5 +1,6 @@
 #include "ReporteCupones.h"
 
+#include <QStringList>
 #include <QVector>
 
 #include "Corvane2.h"
@@ -16,11 +17,11 @@ constexpr DisenoReporte Disenos[CantidadDisenos] = {
     {"Detallado", "RP_CUPONES", ""},
     {"Detallado (Conciliados)", "RP_CUPONESCon", " AND {V_MV_TARJETAS.CONCILIACION}=1 "},
     {"Detallado (Pendientes de Conciliar)", "RP_CUPONESCon",
-     " AND ({V_MV_TARJETAS.CONCILIACION}=0)"},
+     " AND ({V_MV_TARJETAS.CONCILIACION}=0 OR IsNull({V_MV_TARJETAS.CONCILIACION}))"},
     {"Resumen Diario ", "RP_CUPONESRES", ""},
     {"Resumen Diario (Conciliados)", "RP_CUPONESREScon", " AND {V_MV_TARJETAS.CONCILIACION}=1 "},
     {"Resumen Diario (Pendientes de Conciliar)", "RP_CUPONESREScon",
-     " AND ({V_MV_TARJETAS.CONCILIACION}=0)"},
+     " AND ({V_MV_TARJETAS.CONCILIACION}=0 OR IsNull({V_MV_TARJETAS.CONCILIACION}))"},
     {"Saldos Totales", "RP_CUPONESTOT", ""},
 };
 
@@ -45,6 +46,31 @@ QString LiteralFecha(const QDate& dia, bool finDelDia) {
 
 void AgregarFecha(QString& formula, const QString& condicion) {
     formula += formula.isEmpty() ? condicion : QStringLiteral(" and ") + condicion;
+}
+
+// "Cuenta: 102 a 103", "Cuenta: desde 102", "Cuenta: hasta 103" or nothing.
+QString Rango(const QString& nombre, const QString& desde, const QString& hasta) {
+    if (desde.isEmpty() && hasta.isEmpty())
+        return {};
+    if (hasta.isEmpty())
+        return nombre + QStringLiteral(": desde ") + desde;
+    if (desde.isEmpty())
+        return nombre + QStringLiteral(": hasta ") + hasta;
+    return nombre + QStringLiteral(": ") + desde + QStringLiteral(" a ") + hasta;
+}
+
+// The main window's filters as the report prints them.
+QString FiltrosLegibles(const FiltrosCupones& f, const QDate& desde, const QDate& hasta) {
+    const auto dia = [](const QDate& d) {
+        return d.isValid() ? d.toString(QStringLiteral("dd/MM/yyyy")) : QString();
+    };
+    QStringList partes{
+        Rango(QStringLiteral("Fecha"), dia(desde), dia(hasta)),
+        Rango(QStringLiteral("Cuenta"), f.CuentaDesde.trimmed(), f.CuentaHasta.trimmed())};
+    if (!f.UNegocio.trimmed().isEmpty())
+        partes << QStringLiteral("UNegocio: ") + f.UNegocio.trimmed();
+    partes.removeAll(QString());
+    return partes.isEmpty() ? QStringLiteral("ninguno") : partes.join(QStringLiteral(" · "));
 }
 
 } // namespace
@@ -112,6 +138,7 @@ std::optional<PedidoReporte> Armar(Sesion& sesion, const FiltrosCupones& filtros
     }
     formula += QLatin1String(diseno.Condicion);
     pedido.Formula = formula;
+    pedido.Formulas.Filtros = FiltrosLegibles(filtros, desde, hasta);
     return pedido;
 }
 

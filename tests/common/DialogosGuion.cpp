@@ -39,8 +39,8 @@ QString DialogosGuion::UnicoMensaje() const {
 
 int DialogosGuion::Mensaje(const QString& texto, int botones, const QString& titulo) {
     Llamadas << LlamadaDialogo{QStringLiteral("Mensaje"), titulo, texto, botones};
-    if (AlMostrar)
-        AlMostrar(Llamadas.last());
+    if (AlMostrarMensaje)
+        AlMostrarMensaje(Llamadas.last());
     return Respuestas.isEmpty() ? RespuestaSegura(botones) : Respuestas.dequeue();
 }
 
@@ -87,8 +87,8 @@ void DialogosGuion::CerrarProgreso() {
 
 std::optional<QDate> DialogosGuion::ElegirFecha(const QDate& inicial) {
     Llamadas << LlamadaDialogo{QStringLiteral("Fecha"), {}, inicial.toString(Qt::ISODate), 0};
-    if (AlMostrar)
-        AlMostrar(Llamadas.last());
+    if (AlElegirFecha)
+        AlElegirFecha(Llamadas.last());
     return Fechas.isEmpty() ? std::nullopt : Fechas.dequeue();
 }
 

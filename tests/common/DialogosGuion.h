@@ -29,6 +29,9 @@ public:
     QQueue<QString> Archivos;
     // Set to make AvanzarProgreso report a cancel after this many calls (-1 never).
     int CancelarTrasAvances = -1;
+    // Runs when a message is shown, before it is answered (what happens
+    // elsewhere while the operator reads it).
+    std::function<void(const LlamadaDialogo&)> AlMostrarMensaje;
 
     QList<LlamadaDialogo> Llamadas;
     // What the access dialog showed each time it opened.
@@ -36,10 +39,9 @@ public:
     QStringList DocumentosAbiertos;
     // False: no viewer can be started (the paths are still recorded).
     bool HayVisor = true;
-    // Runs while a message box or the date picker would be on screen, after
-    // the call is recorded: a test looks at the windows then, or shows a
-    // real modal dialog in its place.
-    std::function<void(const LlamadaDialogo&)> AlMostrar;
+    // Runs while the date picker would be on screen, as AlMostrarMensaje
+    // does for a message: a test may show a real modal dialog in its place.
+    std::function<void(const LlamadaDialogo&)> AlElegirFecha;
 
     QList<LlamadaDialogo> Mensajes() const;
     // The text of the only message shown (fails the test helper-side when

@@ -71,6 +71,22 @@ public:
         llamadas_ << QStringLiteral("RollbackTrans");
         return true;
     }
+    bool MarcarPunto(const QString& nombre, ColeccionErrores&) override {
+        llamadas_ << QStringLiteral("MarcarPunto: ") + nombre;
+        return true;
+    }
+    bool VolverAlPunto(const QString& nombre, ColeccionErrores&) override {
+        llamadas_ << QStringLiteral("VolverAlPunto: ") + nombre;
+        return true;
+    }
+    bool LiberarPunto(const QString& nombre, ColeccionErrores&) override {
+        llamadas_ << QStringLiteral("LiberarPunto: ") + nombre;
+        return true;
+    }
+    bool SoloLee(const QString& sentencia, ColeccionErrores&) override {
+        llamadas_ << QStringLiteral("SoloLee: ") + sentencia;
+        return true;
+    }
     QStringList Tablas() override { return TablasExistentes; }
     QStringList Columnas(const QString&) override { return {}; }
 

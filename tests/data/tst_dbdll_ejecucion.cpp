@@ -3,6 +3,7 @@
 
 #include <QtTest>
 #include <memory>
+#include <sqlite3.h>
 
 #include "BaseDePrueba.h"
 #include "MotorGrabador.h"
@@ -170,6 +171,62 @@ private slots:
         QTest::ignoreMessage(QtDebugMsg, "SQL: UPDATE USUARIOS SET Password=****");
         sesion.db.EjecutaConsultaSQL(QStringLiteral("UPDATE T SET A = 1"));
         sesion.db.EjecutaConsultaSQL(QStringLiteral("UPDATE USUARIOS SET Password='x1'"));
+    }
+
+    // Another station holds the write lock past the wait: the operator is
+    // told and may retry; retrying once the lock is free does the work.
+    void bloqueoDeOtraEstacion_data() {
+        QTest::addColumn<bool>("transaccion");
+        QTest::addColumn<QList<int>>("respuestas");
+        QTest::addColumn<bool>("hecho");
+        const QList<int> cancelar{Vb::Cancelar};
+        const QList<int> reintentar{Vb::Reintentar};
+        QTest::newRow("transaccion, cancelar") << true << cancelar << false;
+        QTest::newRow("transaccion, reintentar") << true << reintentar << true;
+        QTest::newRow("sentencia, cancelar") << false << cancelar << false;
+        QTest::newRow("sentencia, reintentar") << false << reintentar << true;
+    }
+    void bloqueoDeOtraEstacion() {
+        QFETCH(bool, transaccion);
+        QFETCH(QList<int>, respuestas);
+        QFETCH(bool, hecho);
+        qputenv("FENDRAL_ESPERA_BLOQUEO", "200");
+        BaseDePrueba base;
+        qunsetenv("FENDRAL_ESPERA_BLOQUEO");
+        QVERIFY(
+            base.Cargar(QStringLiteral("V_MV_TARJETAS"), QStringLiteral("ID | CUENTA\n 1 | A1")));
+        sqlite3* otra = nullptr;
+        QCOMPARE(sqlite3_open(base.Ruta().toUtf8().constData(), &otra), SQLITE_OK);
+        QCOMPARE(sqlite3_exec(otra, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+        for (const int r : respuestas)
+            base.dialogos.Respuestas << r;
+        // The other station ends its work while the operator reads.
+        base.dialogos.AlMostrarMensaje = [otra](const LlamadaDialogo&) {
+            sqlite3_exec(otra, "ROLLBACK", nullptr, nullptr, nullptr);
+        };
+        bool ok = false;
+        if (transaccion) {
+            ok = base.db->IniciarTransaccion();
+            if (ok)
+                base.db->EjecutaConsultaSQL(QStringLiteral("DELETE V_MV_TARJETAS WHERE ID = 1"));
+            if (ok)
+                ok = base.db->gCnn().CommitTrans();
+        } else {
+            base.db->EjecutaConsultaSQL(QStringLiteral("DELETE V_MV_TARJETAS WHERE ID = 1"));
+            ok = base.db->gCnn().Errors.Count() == 0;
+        }
+        sqlite3_close(otra);
+        QCOMPARE(ok, hecho);
+        const QList<LlamadaDialogo> mensajes = base.dialogos.Mensajes();
+        QCOMPARE(mensajes.size(), 1);
+        QCOMPARE(mensajes[0].Titulo, QStringLiteral("Aviso al Operador"));
+        QCOMPARE(mensajes[0].Botones, Vb::ReintentarCancelar | Vb::Exclamacion);
+        QVERIFY(mensajes[0].Texto.startsWith(
+            QStringLiteral("La base de datos está ocupada: otra estación está grabando")));
+        if (!hecho)
+            QVERIFY(base.db->gCnn().Errors.HayBloqueo());
+        QCOMPARE(base.Valor(QStringLiteral("SELECT COUNT(*) FROM V_MV_TARJETAS")),
+                 hecho ? QStringLiteral("0") : QStringLiteral("1"));
     }
 
     void cierraRecordset() {

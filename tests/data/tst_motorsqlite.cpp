@@ -59,6 +59,7 @@ class TstMotorSqlite : public QObject {
     Q_OBJECT
 
 private slots:
+    void initTestCase();
     void init();
     void cleanup();
 
@@ -74,6 +75,9 @@ private slots:
     void convert103FiltraPorDia();
     void fechaSoloDondeHayColumnaDeFecha();
     void textoSeComparaSinMayusculas();
+    void igualdadSinBlancosFinales_data();
+    void igualdadSinBlancosFinales();
+    void asignacionGuardaLosBlancos();
     void loteSigueTrasUnaFalla();
     void loteDeshecho();
     void codigosNativos_data();
@@ -85,7 +89,17 @@ private slots:
     void formaReutilizadaDaLoMismo();
     void tablaNuevaCambiaLaFormaDeSusFechas();
 
+    void consultaDeVariasSentenciasNoEjecutaNada_data();
+    void consultaDeVariasSentenciasNoEjecutaNada();
+    void soloLee_data();
+    void soloLee();
+    void transaccionTomaElBloqueoAlComenzar();
+    void bloqueoAjenoSeEsperaYSeInforma();
+    void puntoDeRetornoDeshaceSoloLoQueSigue();
+
 private:
+    // A second connection to the same file, as another station.
+    sqlite3* OtraEstacion();
     bool Abrir();
     void Cargar();
     std::optional<ResultadoConsulta> Consultar(const QString& sentencia);
@@ -95,6 +109,19 @@ private:
     std::unique_ptr<MotorSqlite> motor_;
     ColeccionErrores errores_;
 };
+
+void TstMotorSqlite::initTestCase() {
+    // Another station's lock is waited for briefly here: the wait itself is
+    // not what these tests measure.
+    qputenv("FENDRAL_ESPERA_BLOQUEO", "200");
+}
+
+sqlite3* TstMotorSqlite::OtraEstacion() {
+    sqlite3* otra = nullptr;
+    if (sqlite3_open(QFile::encodeName(ruta_).constData(), &otra) != SQLITE_OK)
+        return nullptr;
+    return otra;
+}
 
 void TstMotorSqlite::init() {
     carpeta_ = std::make_unique<QTemporaryDir>();
@@ -274,6 +301,97 @@ void TstMotorSqlite::textoSeComparaSinMayusculas() {
     QCOMPARE(rango->Filas[0][0].toLongLong(), 2);
 }
 
+// A store's card keeps the blanks of its fixed column; the issuer's line is
+// trimmed. The suite's server ignores trailing blanks in "=", and so must we,
+// in a statement that a plain sqlite3 (no function or collation of ours) runs.
+void TstMotorSqlite::igualdadSinBlancosFinales_data() {
+    QTest::addColumn<QString>("condicion");
+    QTest::addColumn<QString>("ids");
+    QTest::newRow("tarjeta guardada con blanco") << "NROSOCIO = '371234567890123'"
+                                                 << "1";
+    QTest::newRow("literal con blancos") << "NROSOCIO = '4500   '"
+                                         << "2";
+    QTest::newRow("literal a la izquierda") << "'371234567890123' = NROSOCIO"
+                                            << "1";
+    QTest::newRow("mayusculas y blancos") << "CUENTA = 'ABC' AND OBSERVACIONES = 'cobr'"
+                                          << "1,2";
+    QTest::newRow("calificada y entre parentesis") << "(T.CUENTA = 'xyz' OR T.CUENTA = 'nada')"
+                                                   << "3,4";
+    QTest::newRow("distinto") << "CUENTA <> 'abc' AND NROSOCIO != '4502'"
+                              << "4";
+    QTest::newRow("prefijo no es igual") << "NROSOCIO = '450'"
+                                         << "";
+    QTest::newRow("blanco al comienzo cuenta") << "NROSOCIO = ' 4500'"
+                                               << "";
+    QTest::newRow("vacio iguala blancos") << "OBSERVACIONES = ''"
+                                          << "4";
+    QTest::newRow("numero como texto") << "ID = '03' OR IMPORTE = '7.0'"
+                                       << "2,3";
+    QTest::newRow("subconsulta") << "ID IN (SELECT ID FROM V_MV_TARJETAS WHERE CUENTA = 'XYZ ')"
+                                 << "3,4";
+    QTest::newRow("case when") << "CASE WHEN NROSOCIO = '4503' THEN 1 ELSE 0 END = 1"
+                               << "4";
+}
+
+void TstMotorSqlite::igualdadSinBlancosFinales() {
+    QFETCH(QString, condicion);
+    QFETCH(QString, ids);
+    QVERIFY2(Abrir(), qPrintable(Descripciones(errores_)));
+    long afectados = 0;
+    QVERIFY2(
+        motor_->Ejecutar("INSERT INTO V_MV_TARJETAS (CUENTA,NROSOCIO,IMPORTE,OBSERVACIONES) VALUES "
+                         "('abc','371234567890123 ',12.5,'COBR')\r\n"
+                         "INSERT INTO V_MV_TARJETAS (CUENTA,NROSOCIO,IMPORTE,OBSERVACIONES) VALUES "
+                         "('abc  ','4500',7,'COBR ')\r\n"
+                         "INSERT INTO V_MV_TARJETAS (CUENTA,NROSOCIO,IMPORTE,OBSERVACIONES) VALUES "
+                         "('XYZ','4502',1,'RTA')\r\n"
+                         "INSERT INTO V_MV_TARJETAS (CUENTA,NROSOCIO,IMPORTE,OBSERVACIONES) VALUES "
+                         "('xyz ','4503',2,'   ')",
+                         afectados, errores_),
+        qPrintable(Descripciones(errores_)));
+    const QString sentencia =
+        QStringLiteral("SELECT ID FROM V_MV_TARJETAS T WHERE ") + condicion + " ORDER BY ID";
+    // Twice: the second run takes the statement's kept form.
+    for (int vuelta = 0; vuelta < 2; ++vuelta) {
+        const auto r = Consultar(sentencia);
+        QVERIFY(r);
+        QStringList obtenidos;
+        for (const auto& fila : r->Filas)
+            obtenidos << fila[0].toString();
+        QCOMPARE(obtenidos.join(QLatin1Char(',')), ids);
+    }
+    sqlite3* directa = nullptr;
+    QCOMPARE(sqlite3_open_v2(QFile::encodeName(ruta_).constData(), &directa, SQLITE_OPEN_READONLY,
+                             nullptr),
+             SQLITE_OK);
+    sqlite3_stmt* st = nullptr;
+    const QByteArray texto = motor_->Traducir(sentencia).toUtf8();
+    QVERIFY2(sqlite3_prepare_v2(directa, texto.constData(), -1, &st, nullptr) == SQLITE_OK,
+             sqlite3_errmsg(directa));
+    QStringList directos;
+    while (sqlite3_step(st) == SQLITE_ROW)
+        directos << QString::number(sqlite3_column_int64(st, 0));
+    sqlite3_finalize(st);
+    sqlite3_close(directa);
+    QCOMPARE(directos.join(QLatin1Char(',')), ids);
+}
+
+// Only comparisons change: a value assigned or inserted keeps its blanks.
+void TstMotorSqlite::asignacionGuardaLosBlancos() {
+    QVERIFY2(Abrir(), qPrintable(Descripciones(errores_)));
+    long afectados = 0;
+    QVERIFY(motor_->Ejecutar("INSERT INTO V_MV_TARJETAS (ID,CUENTA,NROSOCIO) VALUES "
+                             "(1,'abc','4500 ')",
+                             afectados, errores_));
+    QVERIFY(motor_->Ejecutar("UPDATE V_MV_TARJETAS SET CUENTA = 'def  ' WHERE NROSOCIO = '4500'",
+                             afectados, errores_));
+    QCOMPARE(afectados, 1L);
+    const auto r = Consultar("SELECT '[' || CUENTA || ']', '[' || NROSOCIO || ']' FROM "
+                             "V_MV_TARJETAS");
+    QCOMPARE(r->Filas[0][0].toString(), QStringLiteral("[def  ]"));
+    QCOMPARE(r->Filas[0][1].toString(), QStringLiteral("[4500 ]"));
+}
+
 void TstMotorSqlite::loteSigueTrasUnaFalla() {
     QVERIFY(Abrir());
     long afectados = 0;
@@ -443,7 +561,7 @@ void TstMotorSqlite::formaReutilizadaDaLoMismo() {
                     obtenido.append(Texto(valor));
             }
             QStringList esperado;
-            const QByteArray texto = motor_->Traductor().Traducir(sentencia).toUtf8();
+            const QByteArray texto = motor_->Traducir(sentencia).toUtf8();
             sqlite3_stmt* st = nullptr;
             QCOMPARE(sqlite3_prepare_v2(directa, texto.constData(), -1, &st, nullptr), SQLITE_OK);
             for (int c = 0; c < sqlite3_column_count(st); ++c)
@@ -480,6 +598,125 @@ void TstMotorSqlite::tablaNuevaCambiaLaFormaDeSusFechas() {
     const auto r = Consultar("SELECT F FROM NUEVA");
     QCOMPARE(r->Filas.size(), 1);
     QCOMPARE(r->Filas[0][0].toDateTime(), QDateTime(QDate(2026, 2, 3), QTime(0, 0)));
+}
+
+void TstMotorSqlite::consultaDeVariasSentenciasNoEjecutaNada_data() {
+    QTest::addColumn<QString>("texto");
+    QTest::newRow("comentario con comilla")
+        << "SELECT * FROM V_MV_TARJETAS /* ' */; DELETE FROM V_MV_TARJETAS --'";
+    QTest::newRow("dos sentencias") << "SELECT ID FROM V_MV_TARJETAS; DELETE FROM V_MV_TARJETAS";
+    // Literals become parameters: the second statement must not be dropped
+    // silently nor run.
+    QTest::newRow("con literales")
+        << "SELECT ID FROM V_MV_TARJETAS WHERE CUENTA = 'abc'; DELETE FROM V_MV_TARJETAS";
+    QTest::newRow("clave inyectada") << "SELECT ID FROM V_MV_TARJETAS ORDER BY ID FROM "
+                                        "V_MV_TARJETAS; DELETE FROM V_MV_TARJETAS; SELECT 1";
+}
+
+void TstMotorSqlite::consultaDeVariasSentenciasNoEjecutaNada() {
+    QFETCH(QString, texto);
+    Cargar();
+    errores_.Clear();
+    QVERIFY(!motor_->Consultar(texto, false, errores_));
+    QVERIFY(errores_.Count() > 0);
+    QCOMPARE(Consultar("SELECT COUNT(*) FROM V_MV_TARJETAS")->Filas[0][0].toLongLong(), 5);
+    // Blanks and comments after the one statement are nothing more.
+    const auto una = Consultar("SELECT ID FROM V_MV_TARJETAS WHERE CUENTA = 'abc'; -- fin\n ");
+    QVERIFY(una);
+    QCOMPARE(una->Filas.size(), size_t(2));
+}
+
+void TstMotorSqlite::soloLee_data() {
+    QTest::addColumn<QString>("sentencia");
+    QTest::addColumn<bool>("lee");
+    QTest::newRow("select") << "SELECT TOP 2 ID FROM V_MV_TARJETAS WHERE CUENTA = 'a;b'" << true;
+    QTest::newRow("with") << "WITH T AS (SELECT ID FROM V_MV_TARJETAS) SELECT ID FROM T" << true;
+    QTest::newRow("delete") << "DELETE FROM V_MV_TARJETAS" << false;
+    QTest::newRow("segunda sentencia")
+        << "SELECT * FROM V_MV_TARJETAS /* ' */; DELETE FROM V_MV_TARJETAS --'" << false;
+    QTest::newRow("transaccion") << "BEGIN TRANSACTION" << false;
+    QTest::newRow("pragma") << "PRAGMA journal_mode=DELETE" << false;
+    QTest::newRow("tabla inexistente") << "SELECT * FROM NO_EXISTE" << false;
+}
+
+void TstMotorSqlite::soloLee() {
+    QFETCH(QString, sentencia);
+    QFETCH(bool, lee);
+    Cargar();
+    errores_.Clear();
+    QCOMPARE(motor_->SoloLee(sentencia, errores_), lee);
+    QCOMPARE(errores_.Count() > 0, !lee);
+    QCOMPARE(Consultar("SELECT COUNT(*) FROM V_MV_TARJETAS")->Filas[0][0].toLongLong(), 5);
+}
+
+void TstMotorSqlite::transaccionTomaElBloqueoAlComenzar() {
+    Cargar();
+    sqlite3* otra = OtraEstacion();
+    QVERIFY(otra);
+    QVERIFY(motor_->IniciarTransaccion(errores_));
+    // Nothing written yet, and another station already cannot write.
+    const int rc = sqlite3_exec(otra, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+    QVERIFY(motor_->DeshacerTransaccion(errores_));
+    QCOMPARE(rc & 0xff, SQLITE_BUSY);
+    // The same for a transaction begun by a script.
+    long afectados = 0;
+    QVERIFY(motor_->Ejecutar("BEGIN TRANSACTION", afectados, errores_));
+    const int enGuion = sqlite3_exec(otra, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+    QVERIFY(motor_->Ejecutar("ROLLBACK TRANSACTION", afectados, errores_));
+    sqlite3_close(otra);
+    QCOMPARE(enGuion & 0xff, SQLITE_BUSY);
+}
+
+void TstMotorSqlite::bloqueoAjenoSeEsperaYSeInforma() {
+    Cargar();
+    sqlite3* otra = OtraEstacion();
+    QVERIFY(otra);
+    QCOMPARE(sqlite3_exec(otra, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    errores_.Clear();
+    const bool comenzada = motor_->IniciarTransaccion(errores_);
+    const ColeccionErrores alComenzar = errores_;
+    // A script whose transaction cannot begin runs nothing of the rest, not
+    // even once the lock is free: it would run outside any transaction.
+    errores_.Clear();
+    long afectados = 0;
+    const bool guion = motor_->Ejecutar(
+        "BEGIN TRANSACTION\r\nDELETE V_MV_TARJETAS WHERE ID = 1\r\nCOMMIT TRANSACTION", afectados,
+        errores_);
+    const ColeccionErrores enGuion = errores_;
+    errores_.Clear();
+    const bool escrita = motor_->Ejecutar("DELETE V_MV_TARJETAS WHERE ID = 2", afectados, errores_);
+    const ColeccionErrores suelta = errores_;
+    sqlite3_exec(otra, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(otra);
+
+    QVERIFY(!comenzada);
+    QCOMPARE(alComenzar.Count(), 1);
+    QVERIFY(EsBloqueo(alComenzar.Primero()));
+    QCOMPARE(alComenzar.Primero().Number, CodigoError::TiempoAgotado);
+    QVERIFY(!guion);
+    QCOMPARE(enGuion.Count(), 1);
+    QVERIFY(enGuion.HayBloqueo());
+    QVERIFY(!escrita);
+    QVERIFY(suelta.HayBloqueo());
+    QCOMPARE(Consultar("SELECT COUNT(*) FROM V_MV_TARJETAS")->Filas[0][0].toLongLong(), 5);
+}
+
+void TstMotorSqlite::puntoDeRetornoDeshaceSoloLoQueSigue() {
+    Cargar();
+    long afectados = 0;
+    QVERIFY(motor_->IniciarTransaccion(errores_));
+    QVERIFY(motor_->Ejecutar("DELETE V_MV_TARJETAS WHERE ID = 1", afectados, errores_));
+    QVERIFY(motor_->MarcarPunto(QStringLiteral("pareja_1"), errores_));
+    QVERIFY(motor_->Ejecutar("DELETE V_MV_TARJETAS WHERE ID = 2", afectados, errores_));
+    QVERIFY(motor_->VolverAlPunto(QStringLiteral("pareja_1"), errores_));
+    QVERIFY(motor_->MarcarPunto(QStringLiteral("pareja_2"), errores_));
+    QVERIFY(motor_->Ejecutar("DELETE V_MV_TARJETAS WHERE ID = 3", afectados, errores_));
+    QVERIFY(motor_->LiberarPunto(QStringLiteral("pareja_2"), errores_));
+    QVERIFY(!motor_->MarcarPunto(QStringLiteral("x; DELETE FROM V_MV_TARJETAS"), errores_));
+    QVERIFY(motor_->ConfirmarTransaccion(errores_));
+    const auto r = Consultar("SELECT ID FROM V_MV_TARJETAS ORDER BY ID");
+    QCOMPARE(r->Filas.size(), size_t(3));
+    QCOMPARE(r->Filas[0][0].toLongLong(), 2);
 }
 
 QTEST_GUILESS_MAIN(TstMotorSqlite)

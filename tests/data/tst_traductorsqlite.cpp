@@ -172,11 +172,12 @@ void TstTraductorSqlite::traducir_data() {
         << "Select * from v_ta_Unidadnegocio where codigo like ('A%') order by Codigo"
         << "Select * from v_ta_Unidadnegocio where codigo like ('A%') order by Codigo";
 
-    // Transactions and session statements.
+    // Transactions and session statements; every transaction writes, so it
+    // takes the write lock as it begins.
     QTest::newRow("begin transaction") << "BEGIN TRANSACTION"
-                                       << "BEGIN";
+                                       << "BEGIN IMMEDIATE";
     QTest::newRow("begin tran") << "begin tran"
-                                << "BEGIN";
+                                << "BEGIN IMMEDIATE";
     QTest::newRow("commit transaction") << "COMMIT TRANSACTION"
                                         << "COMMIT";
     QTest::newRow("rollback tran") << "ROLLBACK TRAN"

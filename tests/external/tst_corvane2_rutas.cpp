@@ -177,6 +177,29 @@ private slots:
         QCOMPARE(leido, QStringLiteral("MIICONO"));
         QCOMPARE(ubicado, ruta);
     }
+
+    // The program's own files stay beside a program built in place, and go to
+    // the user's folder for an installed one, even when its bin/ is writable
+    // (root).
+    void CarpetaPropiaEscribible_data() {
+        QTest::addColumn<QString>("carpeta");
+        QTest::addColumn<bool>("escribible");
+        QTest::newRow("compilado en su carpeta") << "build" << true;
+        QTest::newRow("bin de un prefijo instalado") << "prefijo/bin" << false;
+        QTest::newRow("bin sin share/fendral al lado") << "otro/bin" << true;
+        QTest::newRow("carpeta que no existe") << "falta" << false;
+        QTest::newRow("vacia") << "" << false;
+    }
+    void CarpetaPropiaEscribible() {
+        QFETCH(QString, carpeta);
+        QFETCH(bool, escribible);
+        QTemporaryDir raiz;
+        for (const char* creada : {"build", "prefijo/bin", "prefijo/share/fendral", "otro/bin"})
+            QVERIFY(QDir(raiz.path()).mkpath(QString::fromLatin1(creada)));
+        const QString ruta =
+            carpeta.isEmpty() ? QString() : raiz.filePath(carpeta) + QLatin1Char('/');
+        QCOMPARE(Corvane2::CarpetaPropiaEscribible(ruta), escribible);
+    }
 };
 
 QTEST_GUILESS_MAIN(PruebaRutas)

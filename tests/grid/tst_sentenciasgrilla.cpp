@@ -35,7 +35,16 @@ void PruebaSentenciasGrilla::equivalencias_data() {
     QTest::newRow("coma pegada") << "SELECT ID, NROSOCIO as TARJETA,IMPORTE FROM T "
                                  << QStringList{"[NROSOCIO]=[TARJETA]", "="};
     QTest::newRow("corchetes") << "SELECT [CUENTA] AS [Cuenta Nro], X.Y AS Z FROM T "
-                               << QStringList{"[CUENTA]=[Cuenta Nro]", "[X.Y]=[Z]", "="};
+                               << QStringList{"[CUENTA]=[Cuenta Nro]", "X.Y=[Z]", "="};
+    // The whole item before AS: a literal or an expression is no column name.
+    QTest::newRow("literal y expresion")
+        << "SELECT ID, 'a b' AS NOMBRE, 'x'' as y' AS OTRO, IMPORTE * 2 AS DOBLE, "
+           "CAST(ID AS VARCHAR(10)) AS TEXTO FROM T ORDER BY NOMBRE"
+        << QStringList{"'a b'=[NOMBRE]", "'x'' as y'=[OTRO]", "IMPORTE * 2=[DOBLE]",
+                       "CAST(ID AS VARCHAR(10))=[TEXTO]", "="};
+    QTest::newRow("top y subconsulta")
+        << "SELECT TOP 5 ID, (SELECT MAX(ID) AS M FROM U) AS MAXIMO FROM T "
+        << QStringList{"(SELECT MAX(ID) AS M FROM U)=[MAXIMO]", "="};
     QTest::newRow("sin alias") << "SELECT A, B FROM T " << QStringList{"="};
 }
 
@@ -58,6 +67,18 @@ void PruebaSentenciasGrilla::equiCampoYExpansion() {
     const QString devuelta = ExpandirAlias(campos, lista);
     QCOMPARE(campos, QStringLiteral("[NROSOCIO] as [TARJETA], [IMPORTE], ID"));
     QCOMPARE(devuelta, campos);
+
+    // A date alias inside its conversion; a literal; swapped names.
+    const auto otra = ArmarEquivalencias(
+        QStringLiteral("SELECT FECHAHORA AS FECHA, 'a b' AS NOMBRE, CUENTA AS NROSOCIO, "
+                       "NROSOCIO AS CUENTA FROM T "));
+    QString conFecha = QStringLiteral(" CONVERT(NVARCHAR,[FECHA],103) AS [FECHA], [NOMBRE], "
+                                      "[NROSOCIO], [CUENTA], ID");
+    QCOMPARE(ExpandirAlias(conFecha, otra),
+             QStringLiteral("CONVERT(NVARCHAR,[FECHAHORA],103) AS [FECHA], 'a b' as [NOMBRE], "
+                            "[CUENTA] as [NROSOCIO], [NROSOCIO] as [CUENTA], ID"));
+    QCOMPARE(OrdenConCampos(QStringLiteral(" Order by [NOMBRE] Desc, FECHA, ID"), otra),
+             QStringLiteral(" Order by ('a b') Desc, [FECHAHORA], ID"));
 }
 
 void PruebaSentenciasGrilla::wherePagina_data() {
@@ -190,12 +211,19 @@ void PruebaSentenciasGrilla::clavesDeOrden_data() {
     QTest::newRow("clave descendente al final")
         << " Order by [A] Asc, ID Desc " << true << QStringList{"[A] asc", "[ID] desc"};
     QTest::newRow("expresion") << " Order by CONVERT(NVARCHAR,[A]) " << false << QStringList{};
+    // Aliases of SELECT ID, NROSOCIO AS TARJETA, 'x' AS LETRA, IMPORTE * 2 AS DOBLE.
+    QTest::newRow("alias de columna")
+        << " Order by TARJETA Desc " << true << QStringList{"[NROSOCIO] desc", "[ID] asc"};
+    QTest::newRow("alias de literal") << " Order by LETRA " << false << QStringList{};
+    QTest::newRow("alias de expresion") << " Order by [DOBLE] " << false << QStringList{};
 }
 
 void PruebaSentenciasGrilla::clavesDeOrden() {
     QFETCH(QString, orden);
     std::vector<PaginadorEmbebido::Clave> claves;
-    QTEST(PaginadorEmbebido::ArmarClaves(orden, QStringLiteral("ID"), claves), "valido");
+    const auto alias = ArmarEquivalencias(QStringLiteral(
+        "SELECT ID, NROSOCIO AS TARJETA, 'x' AS LETRA, IMPORTE * 2 AS DOBLE FROM T"));
+    QTEST(PaginadorEmbebido::ArmarClaves(orden, QStringLiteral("ID"), claves, alias), "valido");
     QFETCH(bool, valido);
     if (!valido)
         return;

@@ -156,6 +156,11 @@ private slots:
         // Retrying unattended would loop forever: the routine is stopped.
         QTest::newRow("error del sistema")
             << int(Vb::AbortarReintentarIgnorar | Vb::Critico) << true << int(Vb::Abortar) << true;
+        QTest::newRow("base ocupada")
+            << int(Vb::ReintentarCancelar | Vb::Exclamacion) << true << int(Vb::Cancelar) << true;
+        // "Desea Intentarlo Nuevamente???" after a failed connection.
+        QTest::newRow("falla que pregunta")
+            << int(Vb::SiNo | Vb::Critico) << true << int(Vb::No) << true;
     }
     void consolaUnaLineaPorMensajeYRespuestas() {
         QFETCH(int, botones);
@@ -326,13 +331,28 @@ private slots:
 
         for (const QString& otra :
              {QStringLiteral("DELETE FROM V_MV_TARJETAS"),
-              QStringLiteral("SELECT ID FROM V_MV_TARJETAS; DELETE FROM V_MV_TARJETAS")}) {
+              QStringLiteral("SELECT ID FROM V_MV_TARJETAS; DELETE FROM V_MV_TARJETAS"),
+              QStringLiteral("SELECT * FROM V_MV_TARJETAS /* ' */; DELETE FROM V_MV_TARJETAS --'"),
+              QStringLiteral("SELECT ID, NROSOCIO FROM V_MV_TARJETAS WHERE NROSOCIO = '1' /* ' "
+                             "*/; DELETE FROM V_MV_TARJETAS")}) {
             QStringList linea = comun;
             linea[linea.indexOf(QStringLiteral("--sql")) + 1] = otra;
             const Corrida rechazada = Correr(linea);
             QCOMPARE(rechazada.codigo, 2);
-            QVERIFY(rechazada.errores.contains(QStringLiteral("una sola sentencia SELECT")));
+            QVERIFY2(rechazada.errores.contains(QStringLiteral("una sola sentencia SELECT")),
+                     qPrintable(rechazada.errores));
         }
+        // The key is a column name and nothing more.
+        for (const QString& clave :
+             {QStringLiteral("ID FROM V_MV_TARJETAS; DELETE FROM V_MV_TARJETAS; SELECT 1"),
+              QStringLiteral("ID; DELETE FROM V_MV_TARJETAS"), QStringLiteral("[ID]]")}) {
+            const Corrida rechazada = Correr(comun + QStringList{QStringLiteral("--clave"), clave});
+            QCOMPARE(rechazada.codigo, 2);
+            QVERIFY(rechazada.errores.contains(QStringLiteral("--clave")));
+        }
+        QCOMPARE(
+            Correr(comun + QStringList{QStringLiteral("--clave"), QStringLiteral("[ID]")}).codigo,
+            0);
         QCOMPARE(base.Valor(QStringLiteral("SELECT COUNT(*) FROM V_MV_TARJETAS")),
                  QStringLiteral("4"));
         // A ";" inside a text is part of the text.
@@ -344,6 +364,37 @@ private slots:
         c = Correr(comun + QStringList{QStringLiteral("--pagina"), QStringLiteral("3")});
         QCOMPARE(c.codigo, 1);
         QVERIFY(c.errores.contains(QStringLiteral("La página 3 no existe: hay 2.")));
+    }
+
+    // Without --tamano the grid's default page applies; --tamano 0 is every row.
+    void exportarTodasLasFilas() {
+        BaseDePrueba base;
+        QString filas = QStringLiteral("ID | CUENTA | NROSOCIO | IMPORTE | TIPO\n");
+        for (int id = 1; id <= 120; ++id)
+            filas += QStringLiteral("%1 | A1 | %2 | 1 | RTA\n").arg(id).arg(1000 + id);
+        QVERIFY(base.Cargar(QStringLiteral("V_MV_TARJETAS"), filas));
+        QTemporaryDir carpeta;
+        const QString destino = carpeta.filePath(QStringLiteral("todo.xlsx"));
+        const QStringList comun{QStringLiteral("--conexion"),
+                                LineaConexion(base.Ruta()),
+                                QStringLiteral("exportar"),
+                                QStringLiteral("--sql"),
+                                QStringLiteral("SELECT ID, NROSOCIO FROM V_MV_TARJETAS"),
+                                QStringLiteral("--xlsx"),
+                                destino};
+        Corrida c = Correr(comun + QStringList{QStringLiteral("--tamano"), QStringLiteral("0")});
+        QVERIFY2(c.codigo == 0, qPrintable(c.errores));
+        QStringList celdas = CeldasPlanilla(destino);
+        QCOMPARE(celdas.size(), 121);
+        QVERIFY2(celdas.last().endsWith(QStringLiteral("|1120")), qPrintable(celdas.last()));
+
+        c = Correr(comun);
+        QVERIFY2(c.codigo == 0, qPrintable(c.errores));
+        celdas = CeldasPlanilla(destino);
+        QVERIFY2(celdas.size() > 1 && celdas.size() < 121, qPrintable(celdas.join(u'/')));
+
+        c = Correr(comun + QStringList{QStringLiteral("--tamano"), QStringLiteral("-1")});
+        QCOMPARE(c.codigo, 2);
     }
 
     void reporteEnPdf() {
@@ -393,14 +444,26 @@ private slots:
             QStringLiteral("SELECT IFNULL(GROUP_CONCAT(IZQUIERDA || '>' || DERECHA), '') FROM "
                            "V_MV_TARJETASCON_DET");
 
-        // Unbalanced, or a row the list does not hold: refused, nothing written.
+        // Unbalanced, a row the list does not hold, or ids that are not a
+        // list of numbers: refused before anything is written, the header
+        // of the new reconciliation included.
         Corrida c = aplicar(QStringLiteral("3"), QStringLiteral("11"));
         QCOMPARE(c.codigo, 1);
+        QVERIFY2(c.errores.contains(QStringLiteral("no coincide")), qPrintable(c.errores));
         c = aplicar(QStringLiteral("1,99"), QStringLiteral("11"));
         QCOMPARE(c.codigo, 1);
         QVERIFY2(c.errores.contains(QStringLiteral("No están en la lista de cupones: 99.")),
                  qPrintable(c.errores));
+        for (const QString& lista : {QStringLiteral("3 OR 1=1"), QStringLiteral("1,,2"),
+                                     QStringLiteral("1;2"), QStringLiteral("-1")}) {
+            c = aplicar(lista, QStringLiteral("11"));
+            QCOMPARE(c.codigo, 2);
+            QVERIFY2(c.errores.contains(QStringLiteral("--izquierda debe ser una lista")),
+                     qPrintable(c.errores));
+        }
         QCOMPARE(base.Valor(detalle), QString());
+        QCOMPARE(base.Valor(QStringLiteral("SELECT COUNT(*) FROM V_MV_TARJETAS_CONC")),
+                 QStringLiteral("0"));
 
         c = aplicar(QStringLiteral("1,2"), QStringLiteral("11"));
         QVERIFY2(c.codigo == 0, qPrintable(c.errores));
@@ -419,6 +482,37 @@ private slots:
                                        QStringLiteral("--conciliacion"), QStringLiteral("7")});
         QCOMPARE(c.codigo, 1);
         QVERIFY(c.errores.contains(QStringLiteral("La conciliación 7 no existe.")));
+    }
+
+    // The workbench's lists hold the current month unless told otherwise:
+    // older movements are applied by giving their dates.
+    void aplicarMovimientosDeOtroMes() {
+        BaseDePrueba base;
+        QVERIFY(base.Cargar(QStringLiteral("MA_CUENTAS"), QStringLiteral(R"(
+            Codigo | Descripcion | Titulo | MedioDePago
+            TJ01   | Visa        | 0      | TJ
+        )")));
+        QVERIFY(base.Cargar(QStringLiteral("V_MV_TARJETAS"), QStringLiteral(R"(
+            ID | CUENTA | FECHAHORA        | NROSOCIO | IMPORTE | TIPO
+            1  | TJ01   | 10/01/2020 10:00 | 4540     | 60      | RTA
+            11 | TJ01   | 12/01/2020 09:00 | 4540     | 60      | COBR
+        )")));
+        const QStringList linea{QStringLiteral("--conexion"), LineaConexion(base.Ruta()),
+                                QStringLiteral("aplicar"),    QStringLiteral("--conciliacion"),
+                                QStringLiteral("1"),          QStringLiteral("--cuenta"),
+                                QStringLiteral("TJ01"),       QStringLiteral("--izquierda"),
+                                QStringLiteral("1"),          QStringLiteral("--derecha"),
+                                QStringLiteral("11")};
+        Corrida c = Correr(linea);
+        QCOMPARE(c.codigo, 1);
+        QVERIFY2(c.errores.contains(QStringLiteral("No están en la lista de cupones: 1.")),
+                 qPrintable(c.errores));
+        c = Correr(linea + QStringList{QStringLiteral("--desde"), QStringLiteral("01/01/2020"),
+                                       QStringLiteral("--hasta"), QStringLiteral("31/01/2020")});
+        QVERIFY2(c.codigo == 0, qPrintable(c.errores));
+        QCOMPARE(base.Valor(QStringLiteral("SELECT IZQUIERDA || '>' || DERECHA FROM "
+                                           "V_MV_TARJETASCON_DET")),
+                 QStringLiteral("1>11"));
     }
 
     void compararPorCamposElegidos() {

@@ -85,9 +85,10 @@ Resultado ConHashes(ListaConciliacion izquierda, ListaConciliacion derecha,
 // outside the basic plane), empty cells, amounts written differently and the
 // batch's number forms vary.
 ListaConciliacion ListaAlAzar(QRandomGenerator& azar, int filas) {
-    static const QStringList textos = {"a",          "A",          "b",        "",
-                                       "ñ",          "Ñ",          "k",        "\u212A",
-                                       "\U00010400", "\U00010428", "ab\u00D1", "AB\u00F1"};
+    static const QStringList textos = {
+        "a",  "A",      "b",          "",           "ñ",          "Ñ",
+        "k",  "\u212A", "\U00010400", "\U00010428", "ab\u00D1",   "AB\u00F1",
+        "a ", "A  ",    " a",         "\u00F1 ",    "\U00010428 "};
     static const QStringList lotes = {"1", "01", "1.0", "1,0", " 1", "2", "", "0", "x"};
     static const QStringList importes = {"     10.00", "     20.00", "10.5", "10.50", ""};
     static const QStringList fechas = {"01/12/2026 10:22:00", "01/12/2026", ""};
@@ -117,6 +118,7 @@ private slots:
     void igualQueElDobleRecorrido();
     void coincidenciaTotalYParcial();
     void cancelarDetieneAntesDeLaFila();
+    void blancosFinalesNoCuentan();
 };
 
 void PruebaComparadorListas::igualQueElDobleRecorrido() {
@@ -164,6 +166,26 @@ void PruebaComparadorListas::coincidenciaTotalYParcial() {
     QCOMPARE(r.Pares, (std::vector<std::pair<int, int>>{{0, 1}}));
     QCOMPARE(r.RojasIzquierda, (std::vector<bool>{true, false}));
     QCOMPARE(r.RojasDerecha, (std::vector<bool>{true, false}));
+}
+
+// A store's card keeps the blanks of its fixed column, the issuer's is
+// trimmed: they are the same card, as on the suite's server. Leading blanks
+// still count.
+void PruebaComparadorListas::blancosFinalesNoCuentan() {
+    QVERIFY(ComparadorListas::Coinciden(0, QStringLiteral("371234567890123 "),
+                                        QStringLiteral("371234567890123")));
+    QVERIFY(ComparadorListas::Coinciden(1, QStringLiteral("ab  "), QStringLiteral("AB")));
+    QVERIFY(!ComparadorListas::Coinciden(0, QStringLiteral(" 4540"), QStringLiteral("4540")));
+    ListaConciliacion izquierda;
+    ListaConciliacion derecha;
+    FilaConciliacion venta;
+    venta.Celdas[ListaConciliacion::ColSocio] = QStringLiteral("371234567890123 ");
+    FilaConciliacion cobro;
+    cobro.Celdas[ListaConciliacion::ColSocio] = QStringLiteral("371234567890123");
+    izquierda.Filas = {venta};
+    derecha.Filas = {cobro};
+    const Resultado r = ConHashes(izquierda, derecha, {true, false, false, false, false, false});
+    QCOMPARE(r.Pares, (std::vector<std::pair<int, int>>{{0, 0}}));
 }
 
 void PruebaComparadorListas::cancelarDetieneAntesDeLaFila() {

@@ -60,6 +60,8 @@ private slots:
     void cancelarConservaLosParesEscritos();
     void fallaAlConfirmarNoSeAnunciaComoExito();
     void tomaElCobroAbiertoMasAntiguoQueCoincide();
+    void parTomadoPorOtraEstacionSeDeshaceEntero();
+    void bloqueoDeOtraEstacionNoSeAnunciaComoExito();
 };
 
 void PruebaConciliacionAutomatica::emparejaPorCuentaTarjetaEImporte() {
@@ -132,8 +134,9 @@ void PruebaConciliacionAutomatica::emparejaPorCuentaTarjetaEImporte() {
                 .filter(QRegularExpression(
                     QStringLiteral("^UPDATE V_MV_TARJETAS SET CONCILIACION  = 1, "
                                    "FhConciliacion = '\\d\\d/\\d\\d/\\d\\d "
-                                   "\\d\\d:\\d\\d', CONCILIADOCON=\\d+ WHERE ID = "
-                                   "7 OR ID = 14$")))
+                                   "\\d\\d:\\d\\d', CONCILIADOCON=\\d+ WHERE \\(ID = "
+                                   "7 OR ID = 14\\) AND \\(CONCILIACION=0 OR CONCILIACION IS "
+                                   "NULL OR CONCILIACION=2\\)$")))
                 .size() == 1);
 }
 
@@ -225,9 +228,14 @@ void PruebaConciliacionAutomatica::tomaElCobroAbiertoMasAntiguoQueCoincide() {
         QVariant Importe;
         int Conciliacion;
     };
-    const QStringList cuentas = {QStringLiteral("A1"), QStringLiteral("a1"), QStringLiteral("B2")};
+    // A store's card keeps the blanks of its fixed column; trailing blanks
+    // do not count, as on the suite's server.
+    const QStringList cuentas = {QStringLiteral("A1"), QStringLiteral("a1"), QStringLiteral("A1 "),
+                                 QStringLiteral("B2")};
     const QVariantList tarjetas = {QStringLiteral("4500"),
+                                   QStringLiteral("4500 "),
                                    QStringLiteral("4501"),
+                                   QStringLiteral("45ab  "),
                                    QStringLiteral("4502"),
                                    QStringLiteral("45AB"),
                                    QStringLiteral("45ab"),
@@ -290,17 +298,23 @@ void PruebaConciliacionAutomatica::tomaElCobroAbiertoMasAntiguoQueCoincide() {
     sqlite3_finalize(insertar);
     sqlite3_exec(directa, "COMMIT", nullptr, nullptr, nullptr);
 
-    // The sales in the order the pass reads them.
-    std::vector<qint64> orden;
-    sqlite3_stmt* leer = nullptr;
-    sqlite3_prepare_v2(directa,
-                       "SELECT * FROM V_MV_TARJETAS WHERE TIPO = 'RTA' AND (CONCILIACION=0 OR "
-                       "CONCILIACION IS NULL OR CONCILIACION =2) ORDER BY CUENTA",
-                       -1, &leer, nullptr);
-    while (sqlite3_step(leer) == SQLITE_ROW)
-        orden.push_back(sqlite3_column_int64(leer, 0));
-    sqlite3_finalize(leer);
     sqlite3_close(directa);
+    // The sales in the order the pass reads them (through the engine, as the
+    // pass does: accounts equal but for case keep the engine's order).
+    std::vector<qint64> orden;
+    for (const QString& id :
+         s.Filas("SELECT ID FROM V_MV_TARJETAS WHERE TIPO = 'RTA' AND (CONCILIACION=0 OR "
+                 "CONCILIACION IS NULL OR CONCILIACION =2) ORDER BY CUENTA")
+             .split(QStringLiteral("; ")))
+        orden.push_back(id.toLongLong());
+    const auto igual = [](const QString& a, const QString& b) {
+        const auto sinBlancos = [](QString t) {
+            while (t.endsWith(QLatin1Char(' ')))
+                t.chop(1);
+            return t;
+        };
+        return sinBlancos(a).compare(sinBlancos(b), Qt::CaseInsensitive) == 0;
+    };
 
     std::map<qint64, const Movimiento*> ventaPorId;
     for (const Movimiento& v : ventas)
@@ -313,9 +327,8 @@ void PruebaConciliacionAutomatica::tomaElCobroAbiertoMasAntiguoQueCoincide() {
         const double importe = v.Importe.isValid() ? v.Importe.toDouble() : 0.0;
         for (const Movimiento& c : cobros) {
             if (c.Conciliacion == 1 || tomados.count(c.Id) || !c.Tarjeta.isValid() ||
-                !c.Importe.isValid() || c.Cuenta.compare(v.Cuenta, Qt::CaseInsensitive) != 0 ||
-                c.Tarjeta.toString().compare(tarjeta, Qt::CaseInsensitive) != 0 ||
-                c.Importe.toDouble() != importe)
+                !c.Importe.isValid() || !igual(c.Cuenta, v.Cuenta) ||
+                !igual(c.Tarjeta.toString(), tarjeta) || c.Importe.toDouble() != importe)
                 continue;
             tomados.insert(c.Id);
             esperados << QStringLiteral("%1>%2").arg(v.Id).arg(c.Id);
@@ -334,6 +347,83 @@ void PruebaConciliacionAutomatica::tomaElCobroAbiertoMasAntiguoQueCoincide() {
     obtenidos.sort();
     esperados.sort();
     QCOMPARE(obtenidos, esperados);
+}
+
+// Triggers stand for another station that pairs a movement between the
+// moment the pass chose it and its update: the first attempt of collection
+// 10 and the sale 2. Each pair so met is undone whole (its detail row, its
+// header, the other station's change that came with it) and the pass goes
+// on: sale 1 takes the next matching collection.
+void PruebaConciliacionAutomatica::parTomadoPorOtraEstacionSeDeshaceEntero() {
+    SesionConciliacion s;
+    QVERIFY(s.Movimientos(QStringLiteral(R"(
+        ID | CUENTA | NROSOCIO | IMPORTE | TIPO
+        1  | A1     | 111      | 10      | RTA
+        2  | A1     | 222      | 20      | RTA
+        10 | A1     | 111      | 10      | COBR
+        11 | A1     | 111      | 10      | COBR
+        12 | A1     | 222      | 20      | COBR
+    )")));
+    sqlite3* directa = nullptr;
+    QCOMPARE(sqlite3_open(s.base.Ruta().toUtf8().constData(), &directa), SQLITE_OK);
+    const int creado = sqlite3_exec(
+        directa,
+        "CREATE TRIGGER otra_cobro AFTER INSERT ON V_MV_TARJETASCON_DET WHEN NEW.DERECHA = '10' "
+        "BEGIN UPDATE V_MV_TARJETAS SET CONCILIACION = 1, CONCILIADOCON = 99 WHERE ID = 10; END;"
+        "CREATE TRIGGER otra_venta AFTER INSERT ON V_MV_TARJETASCON_DET WHEN NEW.IZQUIERDA = '2' "
+        "BEGIN UPDATE V_MV_TARJETAS SET CONCILIACION = 1, CONCILIADOCON = 98 WHERE ID = 2; END;",
+        nullptr, nullptr, nullptr);
+    sqlite3_close(directa);
+    QCOMPARE(creado, SQLITE_OK);
+    s.base.dialogos.Respuestas << Vb::Si;
+    ConciliacionAutomatica pase(s.sesion, {});
+    pase.Ejecutar();
+
+    QCOMPARE(pase.Conciliados(), 1);
+    QCOMPARE(s.Filas("SELECT IDCONC, SECUENCIA, IZQUIERDA, DERECHA FROM V_MV_TARJETASCON_DET"),
+             QStringLiteral("1|1|1|11"));
+    QCOMPARE(s.Valor("SELECT COUNT(*) FROM V_MV_TARJETAS_CONC"), QStringLiteral("1"));
+    const QString detalle = s.Valor("SELECT ID FROM V_MV_TARJETASCON_DET");
+    QCOMPARE(s.Estado(1), QStringLiteral("1|") + detalle);
+    QCOMPARE(s.Estado(11), QStringLiteral("1|") + detalle);
+    for (const int abierto : {2, 10, 12})
+        QCOMPARE(s.Estado(abierto), QStringLiteral("|"));
+    QCOMPARE(s.Mensajes().last(),
+             QStringLiteral("Aviso al Usuario: Se generaron los siguientes números de "
+                            "conciliación: \r\n-> 1"));
+}
+
+// Another station holds the write lock for longer than the wait: the
+// operator sees it, cancels, and the pass reports that nothing was stored.
+void PruebaConciliacionAutomatica::bloqueoDeOtraEstacionNoSeAnunciaComoExito() {
+    qputenv("FENDRAL_ESPERA_BLOQUEO", "200");
+    SesionConciliacion s;
+    qunsetenv("FENDRAL_ESPERA_BLOQUEO");
+    QVERIFY(s.Movimientos(QStringLiteral(R"(
+        ID | CUENTA | NROSOCIO | IMPORTE | TIPO
+        1  | A1     | 111      | 10      | RTA
+        11 | A1     | 111      | 10      | COBR
+    )")));
+    sqlite3* otra = nullptr;
+    QCOMPARE(sqlite3_open(s.base.Ruta().toUtf8().constData(), &otra), SQLITE_OK);
+    QCOMPARE(sqlite3_exec(otra, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    s.base.dialogos.Respuestas << Vb::Si << Vb::Cancelar;
+    int recargas = 0;
+    ConciliacionAutomatica pase(s.sesion, [&recargas]() { ++recargas; });
+    pase.Ejecutar();
+    sqlite3_exec(otra, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(otra);
+
+    QCOMPARE(pase.Conciliados(), 0);
+    QCOMPARE(recargas, 0);
+    const auto mensajes = s.base.dialogos.Mensajes();
+    QCOMPARE(mensajes.size(), 3);
+    QCOMPARE(mensajes[1].Botones, Vb::ReintentarCancelar | Vb::Exclamacion);
+    QCOMPARE(mensajes[2].Texto,
+             QStringLiteral("No se pudo grabar la conciliación automática.\r\n"
+                            "Se conservan los pares grabados antes de la falla."));
+    QCOMPARE(s.Valor("SELECT COUNT(*) FROM V_MV_TARJETASCON_DET"), QStringLiteral("0"));
+    QCOMPARE(s.Estado(1), QStringLiteral("|"));
 }
 
 QTEST_MAIN(PruebaConciliacionAutomatica)

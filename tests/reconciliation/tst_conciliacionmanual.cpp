@@ -42,6 +42,7 @@ private slots:
     void sinEleccionOSinConfirmarNoEscribe_data();
     void sinEleccionOSinConfirmarNoEscribe();
     void fallaDeUnaSentenciaNoDejaNadaMarcado();
+    void marcaSoloLosQueSiguenAbiertos();
 };
 
 void PruebaConciliacionManual::marcaLosElegidos() {
@@ -66,9 +67,11 @@ void PruebaConciliacionManual::marcaLosElegidos() {
     QCOMPARE(lote.size(), 1);
     QVERIFY(QRegularExpression(
                 QStringLiteral("^\r\nUPDATE V_MV_TARJETAS SET CONCILIACION=2, FhConciliacion = "
-                               "'\\d\\d/\\d\\d/\\d\\d \\d\\d:\\d\\d' WHERE ID =1\r\nUPDATE "
+                               "'\\d\\d/\\d\\d/\\d\\d \\d\\d:\\d\\d' WHERE ID =1 AND "
+                               "\\(CONCILIACION=0 OR CONCILIACION IS NULL\\)\r\nUPDATE "
                                "V_MV_TARJETAS SET CONCILIACION=2, FhConciliacion = "
-                               "'\\d\\d/\\d\\d/\\d\\d \\d\\d:\\d\\d' WHERE ID =3$"))
+                               "'\\d\\d/\\d\\d/\\d\\d \\d\\d:\\d\\d' WHERE ID =3 AND "
+                               "\\(CONCILIACION=0 OR CONCILIACION IS NULL\\)$"))
                 .match(lote.first())
                 .hasMatch());
 }
@@ -132,6 +135,36 @@ void PruebaConciliacionManual::fallaDeUnaSentenciaNoDejaNadaMarcado() {
     QCOMPARE(s.Filas("SELECT ID, CONCILIACION FROM V_MV_TARJETAS WHERE ID IN (1, 3) ORDER BY ID"),
              QStringLiteral("1|; 3|"));
     QCOMPARE(recargas, 0);
+}
+
+// Coupon 3 was paired from another station after the list was shown: only
+// the coupons still open are marked, and the skipped one is named.
+void PruebaConciliacionManual::marcaSoloLosQueSiguenAbiertos() {
+    SesionConciliacion s;
+    CargarCupones(s);
+    sqlite3* otra = nullptr;
+    QCOMPARE(sqlite3_open(s.base.Ruta().toUtf8().constData(), &otra), SQLITE_OK);
+    QCOMPARE(sqlite3_exec(otra,
+                          "UPDATE V_MV_TARJETAS SET CONCILIACION = 1, CONCILIADOCON = 8 "
+                          "WHERE ID = 3",
+                          nullptr, nullptr, nullptr),
+             SQLITE_OK);
+    sqlite3_close(otra);
+    s.base.dialogos.Respuestas << Vb::Si;
+    int recargas = 0;
+    ConciliacionManual(s.sesion, [&recargas]() { ++recargas; }).Marcar(QVariantList{1, 3, 2});
+
+    QCOMPARE(s.Filas("SELECT ID, CONCILIACION, CONCILIADOCON FROM V_MV_TARJETAS ORDER BY ID"),
+             QStringLiteral("1|2|; 2|2|; 3|1|8; 4|1|"));
+    QCOMPARE(recargas, 1);
+    QCOMPARE(s.Mensajes(),
+             (QStringList{QStringLiteral("TS - ATENCION: ¿Desea conciliar los registros "
+                                         "seleccionados?"),
+                          QStringLiteral("TS - ATENCION: Los cupones 3 ya no están pendientes de "
+                                         "conciliar (se conciliaron desde otra estación) y no se "
+                                         "marcaron."),
+                          QStringLiteral("TS - Aviso al Usuario: Conciliación finalizada con "
+                                         "éxito")}));
 }
 
 QTEST_MAIN(PruebaConciliacionManual)

@@ -377,7 +377,7 @@ void PruebaFrmConcTarjetas::listasRedibujadasAntesDelMensajeFinal() {
     v->show();
     AbrirCuenta(*v);
     QMap<QString, QString> vistas;
-    s.base.dialogos.AlMostrar = [&](const LlamadaDialogo& llamada) {
+    s.base.dialogos.AlMostrarMensaje = [&](const LlamadaDialogo& llamada) {
         vistas[llamada.Texto.section(QLatin1Char(' '), 0, 1)] =
             (Marcas(v->Lvw) + Marcas(v->Lvw2) +
              QStringList{v->txtFields[MesaConciliacion::IdConciliacion]->text()})

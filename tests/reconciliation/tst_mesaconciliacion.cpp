@@ -138,6 +138,8 @@ private slots:
     void cargaInterrumpida();
     void borrarDeshaceYEliminaLaCabecera();
     void configuracionDeComparacion();
+    void grupoConMovimientoTomadoDesdeOtraEstacion();
+    void comparacionSeDetieneAnteMovimientoTomado();
 };
 
 void PruebaMesaConciliacion::validacionDeCampos_data() {
@@ -424,7 +426,12 @@ void PruebaMesaConciliacion::aplicarSesentaYCuarentaContraCien() {
         s.Sentencias
             .filter(QRegularExpression(QStringLiteral("^UPDATE V_MV_TARJETAS SET CONCILIADOCON=%1 "
                                                       ",CONCILIACION=1,FhConciliacion = '[^']+' "
-                                                      "WHERE ID =(1|2|11)$")
+                                                      "WHERE ID =(1|2|11) AND \\(CONCILIACION=0 "
+                                                      "OR CONCILIACION IS NULL OR "
+                                                      "CONCILIACION=2 OR NOT EXISTS \\(SELECT "
+                                                      "ID FROM V_MV_TARJETASCON_DET WHERE "
+                                                      "V_MV_TARJETASCON_DET.ID = "
+                                                      "V_MV_TARJETAS.CONCILIADOCON\\)\\)$")
                                            .arg(detalle)))
             .size(),
         3);
@@ -599,7 +606,7 @@ void PruebaMesaConciliacion::compararCanceladoConservaLoEscrito() {
     s.base.dialogos.Llamadas.clear();
     s.base.dialogos.CancelarTrasAvances = 1;
     m.Comparar();
-    QCOMPARE(s.Filas("SELECT IZQUIERDA, DERECHA FROM V_MV_TARJETASCON_DET"),
+    QCOMPARE(s.Filas("SELECT IZQUIERDA, DERECHA FROM V_MV_TARJETASCON_DET WHERE IDCONC = 1"),
              QStringLiteral("1|11"));
     QCOMPARE(Ids(m.Izquierda), (QStringList{"1:1+", "2:64"}));
     QVERIFY(s.Mensajes().isEmpty());
@@ -695,6 +702,74 @@ void PruebaMesaConciliacion::configuracionDeComparacion() {
         "UPDATE ta_configuracion SET VALOR = '01' WHERE CLAVE = 'TJ01CONC_CUPON_CFG'")));
     m.LeerCamposComparar();
     QCOMPARE(m.CamposComparar, (ComparadorListas::Campos{false, true, false, false, false, false}));
+}
+
+namespace {
+// Another station pairs movement `id` on its own connection.
+bool ConciliarDesdeOtraEstacion(SesionConciliacion& s, int id) {
+    sqlite3* otra = nullptr;
+    if (sqlite3_open(s.base.Ruta().toUtf8().constData(), &otra) != SQLITE_OK)
+        return false;
+    const QByteArray sql =
+        QStringLiteral("BEGIN; INSERT INTO V_MV_TARJETAS_CONC (ID, CUENTA) VALUES (50, 'TJ01'); "
+                       "INSERT INTO V_MV_TARJETASCON_DET (ID, IDCONC, SECUENCIA, IZQUIERDA, "
+                       "DERECHA) VALUES (77, 50, 1, '%1', '%1'); UPDATE V_MV_TARJETAS SET "
+                       "CONCILIACION = 1, CONCILIADOCON = 77 WHERE ID = %1; COMMIT;")
+            .arg(id)
+            .toUtf8();
+    const int rc = sqlite3_exec(otra, sql.constData(), nullptr, nullptr, nullptr);
+    sqlite3_close(otra);
+    return rc == SQLITE_OK;
+}
+} // namespace
+
+// The lists were loaded before another station paired a movement of the
+// group: the whole group is refused, named, and the lists show what is
+// stored.
+void PruebaMesaConciliacion::grupoConMovimientoTomadoDesdeOtraEstacion() {
+    SesionConciliacion s;
+    CargarParaAplicar(s, {"60", "40"}, {"100"});
+    MesaConciliacion m(s.sesion);
+    Abrir(m, QStringLiteral("1"));
+    MarcarTodo(m);
+    QVERIFY(ConciliarDesdeOtraEstacion(s, 2));
+    m.Aplicar();
+
+    QCOMPARE(s.Valor("SELECT COUNT(*) FROM V_MV_TARJETASCON_DET"), QStringLiteral("1"));
+    QCOMPARE(s.Estado(1), QStringLiteral("|"));
+    QCOMPARE(s.Estado(11), QStringLiteral("|"));
+    QCOMPARE(s.Estado(2), QStringLiteral("1|77"));
+    const auto mensajes = s.base.dialogos.Mensajes();
+    QCOMPARE(mensajes.size(), 1);
+    QCOMPARE(mensajes[0].Titulo, QStringLiteral("Aviso al Operador"));
+    QCOMPARE(mensajes[0].Texto,
+             QStringLiteral("Los movimientos 2 ya fueron conciliados desde otra estación.\r\nNo se "
+                            "aplicó el grupo que los contiene. Las listas se cargan nuevamente."));
+    QCOMPARE(Ids(m.Izquierda), (QStringList{"1:64"}));
+    QCOMPARE(Ids(m.Derecha), (QStringList{"11:64"}));
+}
+
+// Pairs found before the taken movement stay; the comparison stops there.
+void PruebaMesaConciliacion::comparacionSeDetieneAnteMovimientoTomado() {
+    SesionConciliacion s;
+    CargarParaAplicar(s, {"60", "40", "5"}, {"60", "40", "5"});
+    MesaConciliacion m(s.sesion);
+    Abrir(m, QStringLiteral("1"));
+    m.CamposComparar = {false, false, false, true, false, false};
+    QVERIFY(ConciliarDesdeOtraEstacion(s, 12));
+    m.Comparar();
+
+    QCOMPARE(s.Filas("SELECT IZQUIERDA, DERECHA FROM V_MV_TARJETASCON_DET WHERE IDCONC = 1"),
+             QStringLiteral("1|11"));
+    QCOMPARE(s.Estado(2), QStringLiteral("|"));
+    QCOMPARE(s.Estado(3), QStringLiteral("|"));
+    QStringList textos;
+    for (const auto& llamada : s.base.dialogos.Mensajes())
+        textos << llamada.Texto;
+    QCOMPARE(textos.size(), 1);
+    QVERIFY2(textos[0].startsWith(QStringLiteral("Los movimientos 12 ya fueron conciliados")),
+             qPrintable(textos.join(QLatin1Char('\n'))));
+    QCOMPARE(Ids(m.Izquierda), (QStringList{"2:64", "3:64"}));
 }
 
 QTEST_MAIN(PruebaMesaConciliacion)

@@ -174,11 +174,13 @@ void PruebaFrmCupones::focoVuelveTrasUnDialogo() {
     DialogosGuion dialogos;
     dialogos.Fechas << QDate(2024, 3, 5);
     // A real modal window stands where the message box or the picker would.
-    dialogos.AlMostrar = [](const LlamadaDialogo&) {
+    const auto modal = [](const LlamadaDialogo&) {
         QDialog dialogo;
         QTimer::singleShot(50, &dialogo, &QDialog::accept);
         dialogo.exec();
     };
+    dialogos.AlMostrarMensaje = modal;
+    dialogos.AlElegirFecha = modal;
     Sesion sesion(dialogos);
     FrmCupones ventana(sesion);
     ventana.txtFields[1]->setText(QStringLiteral("31/03/2024"));

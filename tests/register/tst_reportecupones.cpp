@@ -94,6 +94,10 @@ private slots:
     void sinVisorSeDiceDondeQuedo();
     void ventanaDeOpcionesConCuentasAlReves();
     void fallaDelEjecutorSeReintenta();
+    void legibleParaUnContador_data();
+    void legibleParaUnContador();
+    void cadaPaginaDiceCuandoYQuien();
+    void filtrosLargosSeParten();
 };
 
 void PruebaReporteCupones::pedido_data() {
@@ -117,7 +121,7 @@ void PruebaReporteCupones::pedido_data() {
         << cuenta + " >= '1010'  AND " + cuenta + " <= '1020'  and " + fecha +
                " >= DATETIME(2024,3,1) and " + fecha +
                " <= DATETIME(2024,3,5,23,59,59) AND  {V_MV_TARJETAS.TIPO}='COBR'  AND "
-               "({V_MV_TARJETAS.CONCILIACION}=0)"
+               "({V_MV_TARJETAS.CONCILIACION}=0 OR IsNull({V_MV_TARJETAS.CONCILIACION}))"
         << "Reparto = 'Reporte de Acreditaciones'"
         << "Parametros = 'Acreditaciones - Detallado (Pendientes de Conciliar)'";
     QTest::newRow("resumen conciliados por unidad")
@@ -179,11 +183,12 @@ void PruebaReporteCupones::pdf_data() {
                        "Total general 650.50",
                        "Página 1 de 1"}
         << QStringList{"4503", "4505"};
-    QTest::newRow("detallado pendientes: CONCILIACION 0 solamente")
+    // Movements are born with CONCILIACION NULL: those are pending too.
+    QTest::newRow("detallado pendientes: CONCILIACION 0 o NULL")
         << FiltrosCupones{"", "05/03/2024", "", "", ""} << 2 << true
-        << QStringList{"Cupones - Detallado (Pendientes de Conciliar)", "4500", "4504",
-                       "Total general 150.50"}
-        << QStringList{"4501", "4502"};
+        << QStringList{"Cupones - Detallado (Pendientes de Conciliar)", "4500", "4501", "4504",
+                       "Total general 350.50"}
+        << QStringList{"4502", "4503"};
     QTest::newRow("acreditaciones conciliadas: ninguna")
         << SinFiltros << 1 << false
         << QStringList{"Reporte de Acreditaciones",
@@ -283,6 +288,11 @@ void PruebaReporteCupones::valoresQuedanLiterales() {
     QCOMPARE(c.Sql, QStringLiteral("LTRIM(RTRIM(CUENTA)) LIKE '10%' AND (CUENTA = 'x'' OR "
                                    "''1''=''1' OR CAST(IMPORTE AS FLOAT) >= 10) AND FECHAHORA <= "
                                    "'2024-03-05 23:59:59' AND TIPO = 'RTA'"));
+    const CondicionReporte nulo = FormulaReporte::Traducir(
+        QStringLiteral("({V_MV_TARJETAS.CONCILIACION}=0 OR IsNull({V_MV_TARJETAS.CONCILIACION}))"),
+        QStringLiteral("V_MV_TARJETAS"));
+    QVERIFY2(nulo.Valida, qPrintable(nulo.Error));
+    QCOMPARE(nulo.Sql, QStringLiteral("(CONCILIACION = 0 OR CONCILIACION IS NULL)"));
 }
 
 void PruebaReporteCupones::ventanaDeOpciones() {
@@ -315,7 +325,8 @@ void PruebaReporteCupones::ventanaDeOpciones() {
     QCOMPARE(llamada.nombre, QStringLiteral("RP_CUPONESCon"));
     QCOMPARE(llamada.conexion, QStringLiteral("DSN=prueba"));
     QVERIFY(llamada.formula.endsWith(
-        QLatin1String("{V_MV_TARJETAS.TIPO}='COBR'  AND ({V_MV_TARJETAS.CONCILIACION}=0)")));
+        QLatin1String("{V_MV_TARJETAS.TIPO}='COBR'  AND ({V_MV_TARJETAS.CONCILIACION}=0 OR "
+                      "IsNull({V_MV_TARJETAS.CONCILIACION}))")));
     QCOMPARE(llamada.formulas.Parametros,
              QStringLiteral("Parametros = 'Acreditaciones - Detallado (Pendientes de Conciliar)'"));
     // The window stays open for another report; Esc closes it.
@@ -407,6 +418,145 @@ void PruebaReporteCupones::fallaDelEjecutorSeReintenta() {
     const QList<LlamadaDialogo> mensajes = e.base.dialogos.Mensajes();
     QCOMPARE(mensajes.size(), 2);
     QVERIFY(mensajes.first().Texto.contains(QLatin1String("RP_CUPONES")));
+}
+
+namespace {
+
+// Where `texto` ends in the line of the layout text that holds `marca`.
+qsizetype FinEnLinea(const QString& texto, const QString& marca, const QString& buscado) {
+    for (const QString& linea : texto.split(QLatin1Char('\n')))
+        if (linea.contains(marca) && linea.contains(buscado))
+            return linea.lastIndexOf(buscado) + buscado.size();
+    return -1;
+}
+
+// Writes the report of a request and gives its text.
+QString Reporte(Empresa& e, const FiltrosCupones& filtros, int indice, bool cupones,
+                const QString& carpeta) {
+    EjecutorReportesPdf ejecutor(e.sesion);
+    ejecutor.SetCarpetaSalida(carpeta);
+    QString mensaje;
+    const auto pedido = ReporteCupones::Armar(e.sesion, filtros, indice, cupones, mensaje);
+    if (!pedido)
+        return mensaje;
+    const ErrorEjecucion error =
+        ejecutor.EjecutarReporte(pedido->Nombre, pedido->Formula, {}, pedido->Formulas);
+    return error.HayError() ? error.Descripcion : TextoPdf(ejecutor.UltimoDocumento());
+}
+
+} // namespace
+
+// Amounts grouped in the workstation's convention and right-aligned, the
+// filters in words, the credits with their credit date.
+void PruebaReporteCupones::legibleParaUnContador_data() {
+    QTest::addColumn<int>("indice");
+    QTest::addColumn<bool>("cupones");
+    QTest::addColumn<QStringList>("lineas");
+    QTest::addColumn<QString>("alineadas"); // two amounts that must end in one column
+    const QString filtros =
+        QStringLiteral("Filtros: Fecha: 01/03/2024 a 31/03/2024 · Cuenta: 1010 a 1030");
+    QTest::newRow("detallado de acreditaciones")
+        << 0 << false
+        << QStringList{filtros,
+                       "Fecha Acreditación Cuenta",
+                       "04/03/2024 08/03/2024 1020 4503 14 1 2 400,00 Marcado",
+                       "06/03/2024 10/03/2024 1030 4505 16 1 1 60,25 Pendiente",
+                       "06/03/2024 12/03/2024 1030 4599 1 1 1.234.567,89 Pendiente",
+                       "Total general 1.235.028,14"}
+        << "60,25|1.234.567,89";
+    QTest::newRow("resumen diario de acreditaciones")
+        << 3 << false
+        << QStringList{filtros, "Cuenta Día Acreditación Cantidad Total",
+                       "1030 06/03/2024 10/03/2024 1 60,25",
+                       "1030 06/03/2024 12/03/2024 1 1.234.567,89",
+                       "Total cuenta 1030 2 1.234.628,14"}
+        << "60,25|1.234.567,89";
+    QTest::newRow("detallado de cupones, sin acreditación")
+        << 0 << true
+        << QStringList{filtros, "Fecha Cuenta Tarjeta", "01/03/2024 1010 4500 11 1 1 100,50",
+                       "Total general 650,50"}
+        << "100,50|650,50";
+    QTest::newRow("saldos") << 6 << true
+                            << QStringList{filtros, "1030 1 0,00 1.234.628,14 -1.234.628,14"}
+                            << "350,50|1.234.628,14";
+}
+
+void PruebaReporteCupones::legibleParaUnContador() {
+    QFETCH(int, indice);
+    QFETCH(bool, cupones);
+    QFETCH(QStringList, lineas);
+    QFETCH(QString, alineadas);
+    Empresa e;
+    e.Sql("UPDATE V_MV_TARJETAS SET fhAcreditacion = '2024-03-08 00:00:00' WHERE ID = 4");
+    e.Sql("UPDATE V_MV_TARJETAS SET fhAcreditacion = '2024-03-10 00:00:00' WHERE ID = 6");
+    e.Sql("INSERT INTO V_MV_TARJETAS (ID, CUENTA, FECHAHORA, NROSOCIO, NROCUPON, CUOTAS, IMPORTE, "
+          "UNEGOCIO, TIPO, CONCILIACION, fhAcreditacion) VALUES (7, '1030', '2024-03-06 "
+          "09:00:00', '4599', '', 1, 1234567.89, '   1', 'COBR', NULL, '2024-03-12 00:00:00')");
+    QLocale::setDefault(QLocale(QLocale::Spanish, QLocale::Argentina));
+    QTemporaryDir salida;
+    const QString texto = Reporte(e, FiltrosCupones{"01/03/2024", "31/03/2024", "1010", "1030", ""},
+                                  indice, cupones, salida.path());
+    QLocale::setDefault(QLocale::c());
+    for (const QString& linea : lineas)
+        QVERIFY2(texto.simplified().contains(linea),
+                 qPrintable(linea + QStringLiteral("\n") + texto));
+    const QString a = alineadas.section(QLatin1Char('|'), 0, 0);
+    const QString b = alineadas.section(QLatin1Char('|'), 1, 1);
+    // Right-aligned: both end in one column (the text layout may round by one).
+    const qsizetype finA = FinEnLinea(texto, a, a);
+    const qsizetype finB = FinEnLinea(texto, b, b);
+    QVERIFY2(finA > 0 && qAbs(finA - finB) <= 1,
+             qPrintable(QStringLiteral("%1 %2\n").arg(finA).arg(finB) + texto));
+}
+
+// The print date and time and the user on every page, beside its number.
+void PruebaReporteCupones::cadaPaginaDiceCuandoYQuien() {
+    Empresa e;
+    QString lote =
+        QStringLiteral("INSERT INTO V_MV_TARJETAS (CUENTA, FECHAHORA, NROSOCIO, IMPORTE, "
+                       "TIPO) VALUES ");
+    for (int i = 0; i < 90; ++i)
+        lote += QStringLiteral("%1('1010', '2024-03-02 10:00:00', '%2', 1, 'RTA')")
+                    .arg(i ? QStringLiteral(", ") : QString())
+                    .arg(5000 + i);
+    e.Sql(lote.toUtf8().constData());
+    e.sesion.gUsuarioLogeado = QStringLiteral("CONTADORA");
+    const QString antes = QDateTime::currentDateTime().toString(QStringLiteral("dd/MM/yyyy"));
+    QTemporaryDir salida;
+    const QString texto = Reporte(e, SinFiltros, 0, true, salida.path());
+    const QStringList paginas = texto.split(QLatin1Char('\f'), Qt::SkipEmptyParts);
+    QVERIFY2(paginas.size() >= 3, qPrintable(texto.left(300)));
+    QVERIFY(texto.contains(QStringLiteral("Página %1 de %1").arg(paginas.size())));
+    for (const QString& pagina : paginas) {
+        const QString pie = Linea(pagina, QStringLiteral("Página"));
+        QVERIFY2(pie.startsWith(QStringLiteral("Impreso el ") + antes) &&
+                     pie.contains(QStringLiteral(" por CONTADORA Página")),
+                 qPrintable(pie));
+    }
+}
+
+// A filter line longer than the page goes on in the next lines, whole.
+void PruebaReporteCupones::filtrosLargosSeParten() {
+    DocumentoReporte d;
+    d.Empresa = QStringLiteral("Fendral S.A.");
+    QStringList palabras;
+    for (int i = 0; i < 60; ++i)
+        palabras << QStringLiteral("Cuenta%1").arg(i, 3, 10, QLatin1Char('0'));
+    d.Filtros = palabras.join(QLatin1Char(' '));
+    d.Columnas = {QStringLiteral("A")};
+    d.Anchos = {1};
+    d.Derecha = {false};
+    for (int i = 0; i < 5; ++i)
+        d.Filas << FilaReporte{FilaReporte::Clase::Detalle, {QStringLiteral("fila%1").arg(i)}};
+    QTemporaryDir salida;
+    const QString ruta = salida.filePath(QStringLiteral("filtros.pdf"));
+    QString error;
+    QVERIFY2(ImpresionPdf::Escribir(d, ruta, error), qPrintable(error));
+    const QString texto = TextoPdf(ruta);
+    for (const QString& palabra : palabras)
+        QVERIFY2(texto.contains(palabra), qPrintable(palabra + QStringLiteral("\n") + texto));
+    QVERIFY(texto.indexOf(QLatin1String("Cuenta059")) < texto.indexOf(QLatin1String("fila0")));
+    QVERIFY(texto.contains(QLatin1String("fila4")));
 }
 
 QTEST_MAIN(PruebaReporteCupones)

@@ -83,12 +83,36 @@ ErrorAdo DeSentencia(int codigo, const QString& mensaje) {
                            .arg(orden),
                        mensaje);
     }
+    // Not a generic failure: the generic ones may pass without a message,
+    // and a write that did not happen must never go unnoticed.
     if ((codigo & 0xff) == SQLITE_BUSY || (codigo & 0xff) == SQLITE_LOCKED)
-        return Entrada(CodigoError::NoEspecificado, QStringLiteral("HY000"), codigo,
+        return Entrada(CodigoError::TiempoAgotado, QStringLiteral("HYT00"), CodigoNativo::Bloqueo,
                        QStringLiteral("La base de datos está bloqueada por otro programa."),
                        mensaje);
     return Entrada(CodigoError::NoEspecificado, QStringLiteral("HY000"), codigo,
                    QStringLiteral("Error de la base de datos."), mensaje);
+}
+
+ErrorAdo DeVariasSentencias() {
+    ErrorAdo error;
+    error.Number = CodigoError::Comando;
+    error.SQLState = QStringLiteral("42000");
+    error.NativeError = CodigoNativo::VariasSentencias;
+    error.Description =
+        QStringLiteral("Una consulta debe ser una sola sentencia: el texto trae otra a "
+                       "continuación. No se ejecutó nada.");
+    error.Source = Fuente;
+    return error;
+}
+
+ErrorAdo DeEscritura() {
+    ErrorAdo error;
+    error.Number = CodigoError::Comando;
+    error.SQLState = QStringLiteral("42000");
+    error.NativeError = SQLITE_READONLY;
+    error.Description = QStringLiteral("La sentencia no es una consulta de solo lectura (SELECT).");
+    error.Source = Fuente;
+    return error;
 }
 
 ErrorAdo DeApertura(const QString& descripcion, int codigo) {

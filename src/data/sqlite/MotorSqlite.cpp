@@ -3,10 +3,12 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <sqlite3.h>
 
 #include "ErroresSqlite.h"
 #include "FechaSql.h"
+#include "IgualdadSinBlancos.h"
 #include "LectorResultado.h"
 #include "Moneda.h"
 #include "PalabrasSql.h"
@@ -20,11 +22,14 @@ static void RegistrarRecursoEsquema() {
 
 namespace {
 
-// Waiting for another writer while a statement runs, and while opening.
+// Waiting for another station's write lock, while a statement runs and
+// while opening: long enough for another station's short write to end.
 constexpr int EsperaOcupado = 5000;
-constexpr int EsperaApertura = 500;
 
 const QString ColumnaClave = QStringLiteral("__clave");
+// Every transaction writes: it takes the write lock at once, so that it can
+// never fail halfway because another station wrote since it began reading.
+const QString InicioTransaccion = QStringLiteral("BEGIN IMMEDIATE");
 constexpr qsizetype MaximoColumnasGuardadas = 1000;
 
 QString Entrecomillado(const QString& nombre) {
@@ -134,6 +139,12 @@ QString MotorSqlite::RutaDeCadena(const QString& cadena) {
     return {};
 }
 
+int MotorSqlite::EsperaBloqueo() {
+    bool ok = false;
+    const int espera = qEnvironmentVariableIntValue("FENDRAL_ESPERA_BLOQUEO", &ok);
+    return ok && espera >= 0 ? espera : EsperaOcupado;
+}
+
 bool MotorSqlite::AbrirFalla(ColeccionErrores& errores, const QString& descripcion, int codigo) {
     errores.Agregar(ErroresSqlite::DeApertura(descripcion, codigo));
     Cerrar();
@@ -162,7 +173,10 @@ bool MotorSqlite::Abrir(const QString& cadenaConexion, ColeccionErrores& errores
             db_ ? sqlite3_extended_errcode(db_) : SQLITE_CANTOPEN);
     }
     sqlite3_extended_result_codes(db_, 1);
-    sqlite3_busy_timeout(db_, EsperaApertura);
+    // A name in brackets becomes a quoted name; a column that does not exist
+    // must fail as on the server ("invalid column"), not read as a text.
+    sqlite3_db_config(db_, SQLITE_DBCONFIG_DQS_DML, 0, nullptr);
+    sqlite3_busy_timeout(db_, EsperaBloqueo());
     if (!nuevo) {
         // Read and lock before anything writes: a file that is not ours, or
         // that another program is writing, is left exactly as it was.
@@ -234,7 +248,7 @@ void MotorSqlite::Configurar() {
     sqlite3_exec(db_, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
     sqlite3_exec(db_, "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr);
     sqlite3_exec(db_, "PRAGMA foreign_keys=ON", nullptr, nullptr, nullptr);
-    sqlite3_busy_timeout(db_, EsperaOcupado);
+    sqlite3_busy_timeout(db_, EsperaBloqueo());
     sqlite3_create_function_v2(db_, "fecha_iso", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr,
                                FuncionFechaIso, nullptr, nullptr, nullptr);
 }
@@ -298,6 +312,11 @@ void MotorSqlite::LeerEsquema() {
                                      .toUpper();
             info.EsFecha.insert(nombre.toUpper(), tipo.contains(QLatin1String("DATE")) ||
                                                       tipo.contains(QLatin1String("TIME")));
+            if (tipo.contains(QLatin1String("CHAR")) || tipo.contains(QLatin1String("TEXT"))) {
+                static const QRegularExpression largo(QStringLiteral("\\(\\s*(\\d+)\\s*\\)"));
+                const QRegularExpressionMatch m = largo.match(tipo);
+                info.AnchoTexto.insert(nombre.toUpper(), m.hasMatch() ? m.captured(1).toInt() : 0);
+            }
         }
         tablas_.insert(info.Nombre.toUpper(), info);
     }
@@ -312,6 +331,15 @@ std::optional<bool> MotorSqlite::ColumnaEsFecha(const QString& tabla,
     if (esFecha == info->EsFecha.constEnd())
         return std::nullopt;
     return *esFecha;
+}
+
+// A column's declared text length (0: none); -1 for a column that holds no
+// text; empty when the table or the column is unknown.
+std::optional<int> MotorSqlite::AnchoDeTexto(const QString& tabla, const QString& columna) const {
+    const auto info = tablas_.constFind(tabla.toUpper());
+    if (info == tablas_.constEnd() || !info->EsFecha.contains(columna.toUpper()))
+        return std::nullopt;
+    return info->AnchoTexto.value(columna.toUpper(), -1);
 }
 
 void MotorSqlite::Cerrar() {
@@ -332,6 +360,9 @@ void MotorSqlite::RegistrarFalla(ColeccionErrores& errores) const {
 bool MotorSqlite::Correr(const FormaParametrizada& forma, ColeccionErrores& errores,
                          const Receptor& receptor, long* afectados) {
     SentenciaPreparada sentencia = forma.Reutilizable ? cache_.Tomar(forma.Texto) : nullptr;
+    // Only a text that is one statement is kept: a kept one is never checked
+    // again.
+    bool masSentencias = false;
     if (sentencia) {
         ++reutilizadas_;
     } else {
@@ -344,7 +375,11 @@ bool MotorSqlite::Correr(const FormaParametrizada& forma, ColeccionErrores& erro
             return false;
         }
         sentencia.reset(crudo);
-        const bool masSentencias = !QByteArray(cola).trimmed().isEmpty();
+        masSentencias = !QByteArray(cola).trimmed().isEmpty() && !RestoVacio(cola);
+        if (masSentencias && receptor.UnaSentencia) {
+            errores.Agregar(ErroresSqlite::DeVariasSentencias());
+            return false;
+        }
         if (masSentencias && forma.Parametros.isEmpty())
             return CorrerSinPreparar(forma.Texto, errores, afectados);
         if (!sentencia)
@@ -365,9 +400,19 @@ bool MotorSqlite::Correr(const FormaParametrizada& forma, ColeccionErrores& erro
     if (ok && afectados && forma.Escritura)
         *afectados += static_cast<long>(sqlite3_changes64(db_));
     sqlite3_reset(sentencia.get());
-    if (forma.Reutilizable)
+    if (forma.Reutilizable && !masSentencias)
         cache_.Devolver(forma.Texto, std::move(sentencia));
     return ok;
+}
+
+bool MotorSqlite::RestoVacio(const char* cola) const {
+    sqlite3_stmt* crudo = nullptr;
+    const char* despues = nullptr;
+    // Preparing compiles without running: a further statement shows as a
+    // statement (or as an error), blanks and comments as none.
+    const int rc = sqlite3_prepare_v2(db_, cola, -1, &crudo, &despues);
+    const SentenciaPreparada otra(crudo);
+    return rc == SQLITE_OK && !otra;
 }
 
 // A text that SQLite sees as several statements: run them one by one.
@@ -412,6 +457,14 @@ bool MotorSqlite::EjecutarTraducida(const QString& sqlite, long& afectados,
     return ok;
 }
 
+// In SQLite's dialect, and comparing text as the suite's server does.
+QString MotorSqlite::Traducir(const QString& sentencia, QStringList* enFecha) const {
+    return IgualdadSinBlancos::Reescribir(traductor_.Traducir(sentencia, enFecha),
+                                          [this](const QString& tabla, const QString& columna) {
+                                              return AnchoDeTexto(tabla, columna);
+                                          });
+}
+
 // A script of one statement that is neither empty nor DDL, translated; empty
 // otherwise.
 std::optional<CachePlantillas::Traduccion> MotorSqlite::TraducirUnica(const QString& script,
@@ -419,7 +472,7 @@ std::optional<CachePlantillas::Traduccion> MotorSqlite::TraducirUnica(const QStr
     const QStringList sentencias = TraductorSqlite::DividirLote(script);
     if (sentencias.size() != 1)
         return std::nullopt;
-    const QString sqlite = traductor_.Traducir(sentencias.front(), enFecha);
+    const QString sqlite = Traducir(sentencias.front(), enFecha);
     FormaParametrizada forma = FormaParametrizada::Desde(sqlite);
     if (forma.Texto.trimmed().isEmpty() || !forma.Reutilizable)
         return std::nullopt;
@@ -441,8 +494,13 @@ bool MotorSqlite::Ejecutar(const QString& script, long& afectados, ColeccionErro
         return Correr(unica->Forma, errores, {}, &afectados);
     bool ok = true;
     for (const QString& sentencia : TraductorSqlite::DividirLote(script)) {
-        if (!EjecutarTraducida(traductor_.Traducir(sentencia), afectados, errores))
-            ok = false;
+        const QString traducida = Traducir(sentencia);
+        if (EjecutarTraducida(traducida, afectados, errores))
+            continue;
+        ok = false;
+        // What follows would run outside the transaction its caller meant.
+        if (traducida == InicioTransaccion)
+            break;
     }
     return ok;
 }
@@ -509,6 +567,7 @@ std::optional<ResultadoConsulta> MotorSqlite::Consultar(const QString& sentencia
         columnas_.insert(texto, lector.Declaradas());
     };
     receptor.Fila = [&lector](sqlite3_stmt* st) { lector.Leer(st); };
+    receptor.UnaSentencia = true;
     if (!Correr(traduccion->Forma, errores, receptor, nullptr))
         return std::nullopt;
     return lector.Terminar(tabla);
@@ -517,7 +576,7 @@ std::optional<ResultadoConsulta> MotorSqlite::Consultar(const QString& sentencia
 std::optional<CachePlantillas::Traduccion>
 MotorSqlite::TraducirConsulta(const QString& sentencia, bool actualizable,
                               QStringList* enFecha) const {
-    QString sqlite = traductor_.Traducir(sentencia, enFecha);
+    QString sqlite = Traducir(sentencia, enFecha);
     const QString tabla = actualizable ? TablaActualizable(sqlite) : QString();
     if (!tabla.isEmpty()) {
         SecuenciaTokens s(sqlite);
@@ -575,7 +634,7 @@ bool MotorSqlite::GrabarFila(const QString& tabla, std::optional<qint64> clave,
 
 bool MotorSqlite::IniciarTransaccion(ColeccionErrores& errores) {
     long afectados = 0;
-    return db_ ? EjecutarTraducida(QStringLiteral("BEGIN"), afectados, errores)
+    return db_ ? EjecutarTraducida(InicioTransaccion, afectados, errores)
                : Ejecutar(QString(), afectados, errores);
 }
 
@@ -589,6 +648,64 @@ bool MotorSqlite::DeshacerTransaccion(ColeccionErrores& errores) {
     long afectados = 0;
     return db_ ? EjecutarTraducida(QStringLiteral("ROLLBACK"), afectados, errores)
                : Ejecutar(QString(), afectados, errores);
+}
+
+bool MotorSqlite::Punto(const QString& orden, const QString& nombre, ColeccionErrores& errores) {
+    long afectados = 0;
+    if (!db_)
+        return Ejecutar(QString(), afectados, errores);
+    // The name goes into the statement as written: only a plain name may.
+    static const QRegularExpression nombreSimple(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
+    if (!nombreSimple.match(nombre).hasMatch()) {
+        errores.Agregar(
+            ErroresSqlite::DeSentencia(SQLITE_MISUSE, QStringLiteral("bad savepoint name")));
+        return false;
+    }
+    return EjecutarTraducida(orden + QLatin1Char(' ') + nombre, afectados, errores);
+}
+
+bool MotorSqlite::MarcarPunto(const QString& nombre, ColeccionErrores& errores) {
+    return Punto(QStringLiteral("SAVEPOINT"), nombre, errores);
+}
+
+bool MotorSqlite::VolverAlPunto(const QString& nombre, ColeccionErrores& errores) {
+    return Punto(QStringLiteral("ROLLBACK TO"), nombre, errores) &&
+           Punto(QStringLiteral("RELEASE"), nombre, errores);
+}
+
+bool MotorSqlite::LiberarPunto(const QString& nombre, ColeccionErrores& errores) {
+    return Punto(QStringLiteral("RELEASE"), nombre, errores);
+}
+
+bool MotorSqlite::SoloLee(const QString& sentencia, ColeccionErrores& errores) {
+    long afectados = 0;
+    if (!db_)
+        return Ejecutar(QString(), afectados, errores);
+    const QString sqlite = traductor_.Traducir(sentencia);
+    const SecuenciaTokens s(sqlite);
+    const int primera = s.Siguiente(-1);
+    const bool consulta = s.EsPalabra(primera, u"SELECT") || s.EsPalabra(primera, u"WITH");
+    const QByteArray utf8 = sqlite.toUtf8();
+    sqlite3_stmt* crudo = nullptr;
+    const char* cola = nullptr;
+    if (sqlite3_prepare_v2(db_, utf8.constData(), static_cast<int>(utf8.size()), &crudo, &cola) !=
+        SQLITE_OK) {
+        RegistrarFalla(errores);
+        return false;
+    }
+    const SentenciaPreparada preparada(crudo);
+    if (!QByteArray(cola).trimmed().isEmpty() && !RestoVacio(cola)) {
+        errores.Agregar(ErroresSqlite::DeVariasSentencias());
+        return false;
+    }
+    // sqlite3_stmt_readonly also holds for BEGIN or ATTACH: a query is a
+    // SELECT that returns columns.
+    if (!preparada || !consulta || !sqlite3_stmt_readonly(preparada.get()) ||
+        sqlite3_column_count(preparada.get()) == 0) {
+        errores.Agregar(ErroresSqlite::DeEscritura());
+        return false;
+    }
+    return true;
 }
 
 QStringList MotorSqlite::Tablas() {

@@ -38,6 +38,10 @@ public:
     bool IniciarTransaccion(ColeccionErrores& errores) override;
     bool ConfirmarTransaccion(ColeccionErrores& errores) override;
     bool DeshacerTransaccion(ColeccionErrores& errores) override;
+    bool MarcarPunto(const QString& nombre, ColeccionErrores& errores) override;
+    bool VolverAlPunto(const QString& nombre, ColeccionErrores& errores) override;
+    bool LiberarPunto(const QString& nombre, ColeccionErrores& errores) override;
+    bool SoloLee(const QString& sentencia, ColeccionErrores& errores) override;
     QStringList Tablas() override;
     QStringList Columnas(const QString& tabla) override;
 
@@ -45,7 +49,14 @@ public:
     // connection string; empty when there is none.
     static QString RutaDeCadena(const QString& cadena);
 
+    // How long a statement waits for another station's write lock, in
+    // milliseconds: 5 seconds, or FENDRAL_ESPERA_BLOQUEO when set (tests).
+    static int EsperaBloqueo();
+
     const TraductorSqlite& Traductor() const { return traductor_; }
+    // What the engine runs for a statement: the translation, with text
+    // equality ignoring trailing blanks (IgualdadSinBlancos).
+    QString Traducir(const QString& sentencia, QStringList* enFecha = nullptr) const;
     // Statements run on a prepared form kept from an earlier run.
     long SentenciasReutilizadas() const { return reutilizadas_; }
     // Statements formed from the template of their shape, without the translator.
@@ -56,11 +67,15 @@ private:
         QString Nombre;
         bool EsVista = false;
         QHash<QString, bool> EsFecha; // by upper-case column name
+        // Text columns: their declared length, 0 when none.
+        QHash<QString, int> AnchoTexto;
     };
     // What a run does with the statement once bound, and with each row.
     struct Receptor {
         std::function<void(sqlite3_stmt*)> AlPreparar;
         std::function<void(sqlite3_stmt*)> Fila;
+        // A query: a text of several statements is refused, not run.
+        bool UnaSentencia = false;
     };
 
     bool Verificar(const QString& ruta, bool existe, ColeccionErrores& errores);
@@ -68,6 +83,7 @@ private:
     void Configurar();
     void LeerEsquema();
     std::optional<bool> ColumnaEsFecha(const QString& tabla, const QString& columna) const;
+    std::optional<int> AnchoDeTexto(const QString& tabla, const QString& columna) const;
     bool EjecutarTraducida(const QString& sqlite, long& afectados, ColeccionErrores& errores);
     std::optional<CachePlantillas::Traduccion> TraducirUnica(const QString& script,
                                                              QStringList* enFecha) const;
@@ -76,6 +92,9 @@ private:
     bool Correr(const FormaParametrizada& forma, ColeccionErrores& errores,
                 const Receptor& receptor, long* afectados);
     bool CorrerSinPreparar(const QString& sqlite, ColeccionErrores& errores, long* afectados);
+    // Whether what follows a prepared statement is only blanks and comments.
+    bool RestoVacio(const char* cola) const;
+    bool Punto(const QString& orden, const QString& nombre, ColeccionErrores& errores);
     void RegistrarFalla(ColeccionErrores& errores) const;
     QString TablaActualizable(const QString& sqlite) const;
     bool AbrirFalla(ColeccionErrores& errores, const QString& descripcion, int codigo);

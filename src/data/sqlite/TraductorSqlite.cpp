@@ -24,8 +24,9 @@ std::optional<QString> SentenciaDeControl(const SecuenciaTokens& s) {
     const bool deTransaccion = !s.Valido(segunda) || s.EsPalabra(segunda, u"TRAN") ||
                                s.EsPalabra(segunda, u"TRANSACTION") ||
                                s.EsPalabra(segunda, u"WORK");
+    // Every transaction of the program writes (see MotorSqlite).
     if (s.EsPalabra(primera, u"BEGIN") && deTransaccion)
-        return QStringLiteral("BEGIN");
+        return QStringLiteral("BEGIN IMMEDIATE");
     if (s.EsPalabra(primera, u"COMMIT") && deTransaccion)
         return QStringLiteral("COMMIT");
     if (s.EsPalabra(primera, u"ROLLBACK") && deTransaccion)

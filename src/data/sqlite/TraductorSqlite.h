@@ -14,7 +14,8 @@ public:
     // taken as a date, except #dd/mm/yyyy# and those inside CONVERT/CAST.
     explicit TraductorSqlite(ConsultaTipoFecha tipoFecha = {}) : tipoFecha_(std::move(tipoFecha)) {}
 
-    // One statement. Transaction statements become BEGIN / COMMIT / ROLLBACK;
+    // One statement. Transaction statements become BEGIN IMMEDIATE / COMMIT /
+    // ROLLBACK;
     // SET NOCOUNT and GO become the empty text (nothing to run).
     // `literalesEnFecha`, when given, gets the text of each literal that met
     // a date column or expression (see FechasSentencia).

@@ -1,0 +1,206 @@
+#include "IgualdadSinBlancos.h"
+
+#include <QHash>
+#include <QStringList>
+
+#include "PalabrasSql.h"
+#include "SecuenciaTokens.h"
+
+namespace {
+
+// Whether the operator at `i` is in a condition rather than an assignment
+// (SET a = 'x') or a select-list expression: the nearest clause word before
+// it, at its own level or an enclosing one, says so.
+bool EnCondicion(const SecuenciaTokens& s, int i) {
+    for (int j = s.Anterior(i); s.Valido(j); j = s.Anterior(j)) {
+        if (s.EsSimbolo(j, u")")) {
+            j = s.Pareja(j);
+            if (j < 0)
+                return false;
+            continue;
+        }
+        if (s[j].Tipo != TipoToken::Palabra)
+            continue;
+        for (const auto* palabra : {u"WHERE", u"ON", u"HAVING", u"WHEN"})
+            if (s[j].EsPalabra(palabra))
+                return true;
+        for (const auto* palabra : {u"SELECT", u"SET", u"VALUES", u"THEN", u"ELSE", u"BY", u"CHECK",
+                                    u"DEFAULT", u"RETURNING"})
+            if (s[j].EsPalabra(palabra))
+                return false;
+    }
+    return false;
+}
+
+// A column (t.col included) that ends at `fin` and stands alone as an
+// operand: its first token, or -1.
+int ColumnaQueTermina(const SecuenciaTokens& s, int fin) {
+    if (!s.Valido(fin) || !PalabrasSql::EsNombre(s[fin]))
+        return -1;
+    int inicio = fin;
+    while (s.EsSimbolo(s.Anterior(inicio), u".") && s.Valido(s.Anterior(s.Anterior(inicio))) &&
+           PalabrasSql::EsNombre(s[s.Anterior(s.Anterior(inicio))]))
+        inicio = s.Anterior(s.Anterior(inicio));
+    const int antes = s.Anterior(inicio);
+    const bool sola = !s.Valido(antes) || s.EsSimbolo(antes, u"(") ||
+                      (PalabrasSql::EsReservada(s[antes]) && !s[antes].EsPalabra(u"COLLATE"));
+    return sola ? inicio : -1;
+}
+
+// A column that starts at `inicio` and stands alone: its last token, or -1.
+int ColumnaQueEmpieza(const SecuenciaTokens& s, int inicio) {
+    if (!s.Valido(inicio) || !PalabrasSql::EsNombre(s[inicio]))
+        return -1;
+    int fin = inicio;
+    while (s.EsSimbolo(s.Siguiente(fin), u".") && s.Valido(s.Siguiente(s.Siguiente(fin))) &&
+           PalabrasSql::EsNombre(s[s.Siguiente(s.Siguiente(fin))]))
+        fin = s.Siguiente(s.Siguiente(fin));
+    return fin;
+}
+
+// Whether the token after an operand ends it (so nothing binds tighter).
+bool CierraOperando(const SecuenciaTokens& s, int despues) {
+    if (!s.Valido(despues))
+        return true;
+    if (s.EsSimbolo(despues, u")") || s.EsSimbolo(despues, u";"))
+        return true;
+    return PalabrasSql::EsReservada(s[despues]) && !s[despues].EsPalabra(u"COLLATE") &&
+           !s[despues].EsPalabra(u"ESCAPE");
+}
+
+bool AntesAbreOperando(const SecuenciaTokens& s, int antes) {
+    return !s.Valido(antes) || s.EsSimbolo(antes, u"(") ||
+           (PalabrasSql::EsReservada(s[antes]) && !s[antes].EsPalabra(u"COLLATE"));
+}
+
+// Lists longer than this are left to the range, which costs no more.
+constexpr int AnchoMaximoLista = 64;
+
+// The tables a statement names (FROM lists, JOIN, UPDATE, INTO), by alias and
+// by name, upper case.
+QHash<QString, QString> Tablas(const SecuenciaTokens& s, QStringList& enOrden) {
+    QHash<QString, QString> porNombre;
+    for (int i = 0; i < s.Tam(); ++i) {
+        const bool lista = s[i].EsPalabra(u"FROM");
+        if (!lista && !s[i].EsPalabra(u"JOIN") && !s[i].EsPalabra(u"UPDATE") &&
+            !s[i].EsPalabra(u"INTO"))
+            continue;
+        for (int j = s.Siguiente(i); s.Valido(j) && PalabrasSql::EsNombre(s[j]);) {
+            const QString tabla = s[j].Nombre().toUpper();
+            enOrden << tabla;
+            porNombre.insert(tabla, tabla);
+            int siguiente = s.Siguiente(j);
+            if (s.EsPalabra(siguiente, u"AS"))
+                siguiente = s.Siguiente(siguiente);
+            if (s.Valido(siguiente) && PalabrasSql::EsNombre(s[siguiente])) {
+                porNombre.insert(s[siguiente].Nombre().toUpper(), tabla);
+                siguiente = s.Siguiente(siguiente);
+            }
+            if (!lista || !s.EsSimbolo(siguiente, u","))
+                break;
+            j = s.Siguiente(siguiente);
+        }
+    }
+    return porNombre;
+}
+
+// What the schema says of the column [inicio, fin]: its text length, -1 for
+// no text, empty when unknown.
+std::optional<int> AnchoColumna(const SecuenciaTokens& s, int inicio, int fin,
+                                const IgualdadSinBlancos::ConsultaAncho& ancho,
+                                const QHash<QString, QString>& tablas, const QStringList& enOrden) {
+    if (!ancho)
+        return std::nullopt;
+    const QString columna = s[fin].Nombre();
+    if (inicio != fin) {
+        const int calificador = s.Anterior(s.Anterior(fin));
+        const QString tabla = tablas.value(s[calificador].Nombre().toUpper());
+        return tabla.isEmpty() ? std::nullopt : ancho(tabla, columna);
+    }
+    for (const QString& tabla : enOrden)
+        if (const auto a = ancho(tabla, columna))
+            return a;
+    return std::nullopt;
+}
+
+// col IN ('t', 't ', ... up to the column's length), trimmed literal first.
+QString Lista(const QString& columna, const QString& literal, int largo, bool distinto) {
+    const QString recortado = QStringLiteral("rtrim(") + literal + QLatin1Char(')');
+    QStringList valores{recortado};
+    for (int n = 1; n <= largo; ++n)
+        valores << recortado + QStringLiteral(" || '") + QString(n, QLatin1Char(' ')) +
+                       QLatin1Char('\'');
+    return columna + (distinto ? QStringLiteral(" NOT IN (") : QStringLiteral(" IN (")) +
+           valores.join(QStringLiteral(", ")) + QLatin1Char(')');
+}
+
+QString Condicion(const QString& columna, const QString& literal, bool distinto) {
+    const QString recortado = QStringLiteral("rtrim(") + literal + QLatin1Char(')');
+    const QString igual = QLatin1Char('(') + columna + QStringLiteral(" >= ") + recortado +
+                          QStringLiteral(" AND ") + columna + QStringLiteral(" < ") + recortado +
+                          QStringLiteral(" || '!' AND (") + columna + QStringLiteral(" = ") +
+                          literal + QStringLiteral(" OR rtrim(") + columna +
+                          QStringLiteral(") = ") + recortado + QStringLiteral(" COLLATE NOCASE))");
+    return distinto ? QStringLiteral("NOT ") + igual : igual;
+}
+
+// Puts `texto` in place of the tokens [desde, hasta].
+void Reemplazar(SecuenciaTokens& s, int desde, int hasta, const QString& texto) {
+    s[desde].Texto = texto;
+    for (int j = desde + 1; j <= hasta; ++j)
+        s[j].Texto.clear();
+}
+
+} // namespace
+
+QString IgualdadSinBlancos::Reescribir(const QString& sqlite, const ConsultaAncho& ancho) {
+    if (!sqlite.contains(QLatin1Char('\'')))
+        return sqlite;
+    SecuenciaTokens s(sqlite);
+    QStringList enOrden;
+    const QHash<QString, QString> tablas = Tablas(s, enOrden);
+    // The condition for the column [inicio, fin] against a literal; empty
+    // when the column holds no text and "=" stays as written.
+    const auto condicion = [&](int inicio, int fin, const QString& literal,
+                               bool distinto) -> std::optional<QString> {
+        const QString columna = s.Texto(inicio, fin + 1).trimmed();
+        const std::optional<int> largo = AnchoColumna(s, inicio, fin, ancho, tablas, enOrden);
+        if (largo && *largo < 0)
+            return std::nullopt;
+        if (largo && *largo > 0 && *largo <= AnchoMaximoLista)
+            return Lista(columna, literal, *largo, distinto);
+        return Condicion(columna, literal, distinto);
+    };
+    bool cambiada = false;
+    for (int i = 0; i < s.Tam(); ++i) {
+        const bool distinto = s.EsSimbolo(i, u"<>") || s.EsSimbolo(i, u"!=");
+        if (!distinto && !s.EsSimbolo(i, u"=") && !s.EsSimbolo(i, u"=="))
+            continue;
+        const int izquierda = s.Anterior(i);
+        const int derecha = s.Siguiente(i);
+        if (!s.Valido(izquierda) || !s.Valido(derecha))
+            continue;
+        // column = 'text'
+        if (s[derecha].Tipo == TipoToken::Cadena && CierraOperando(s, s.Siguiente(derecha))) {
+            const int inicio = ColumnaQueTermina(s, izquierda);
+            if (inicio < 0 || !EnCondicion(s, i))
+                continue;
+            if (const auto texto = condicion(inicio, izquierda, s[derecha].Texto, distinto)) {
+                Reemplazar(s, inicio, derecha, *texto);
+                cambiada = true;
+            }
+            continue;
+        }
+        // 'text' = column
+        if (s[izquierda].Tipo != TipoToken::Cadena || !AntesAbreOperando(s, s.Anterior(izquierda)))
+            continue;
+        const int fin = ColumnaQueEmpieza(s, derecha);
+        if (fin < 0 || !CierraOperando(s, s.Siguiente(fin)) || !EnCondicion(s, i))
+            continue;
+        if (const auto texto = condicion(derecha, fin, s[izquierda].Texto, distinto)) {
+            Reemplazar(s, izquierda, fin, *texto);
+            cambiada = true;
+        }
+    }
+    return cambiada ? s.Texto() : sqlite;
+}
