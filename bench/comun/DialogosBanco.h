@@ -20,7 +20,7 @@ public:
     void CerrarProgreso() override {}
     std::optional<QDate> ElegirFecha(const QDate&) override { return std::nullopt; }
     QString ElegirArchivo(const QString&, const QString&) override { return {}; }
-    void AbrirDocumento(const QString&) override {}
+    bool AbrirDocumento(const QString&) override { return true; }
     void ProcesarEventos() override;
 
 private:

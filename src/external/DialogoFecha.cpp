@@ -11,6 +11,9 @@ DialogoFecha::DialogoFecha(const QDate& inicial, QWidget* padre)
     setWindowTitle(QStringLiteral("Fecha"));
     calendario_->setObjectName(QStringLiteral("calFecha"));
     calendario_->setGridVisible(true);
+    // Month and day names in Spanish, like every other text, whatever the
+    // workstation's language; only the picker: numbers keep their format.
+    calendario_->setLocale(QLocale(QLocale::Spanish, QLocale::Argentina));
     calendario_->setSelectedDate(inicial.isValid() ? inicial : QDate::currentDate());
 
     auto* botones = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);

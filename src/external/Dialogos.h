@@ -45,8 +45,14 @@ public:
     virtual std::optional<QDate> ElegirFecha(const QDate& inicial) = 0;
     virtual QString ElegirArchivo(const QString& titulo, const QString& filtro) = 0;
 
-    // Report and spreadsheet viewers: the desktop's viewer for the file.
-    virtual void AbrirDocumento(const QString& ruta) = 0;
+    // Report and spreadsheet viewers: the desktop's viewer for the file (or
+    // its file manager for a folder); false when none could be started.
+    virtual bool AbrirDocumento(const QString& ruta) = 0;
+
+    // A file the program just wrote, in its viewer; when no viewer starts,
+    // the operator is told where it went ("Se generó " + `queSeGenero` + the
+    // path) and offered its folder.
+    void MostrarDocumento(const QString& ruta, const QString& queSeGenero);
 
     // Lets pending window events run (long loops call it once per row).
     virtual void ProcesarEventos() {}

@@ -7,6 +7,7 @@
 #include <QUrl>
 
 #include "DialogoFecha.h"
+#include "IconosSinLectura.h"
 #include "Vb.h"
 #include "VentanaProgreso.h"
 
@@ -164,12 +165,20 @@ std::optional<QDate> DialogosQt::ElegirFecha(const QDate& inicial) {
 QString DialogosQt::ElegirArchivo(const QString& titulo, const QString& filtro) {
     // Qt's own dialog matches patterns without regard to case, as the
     // filters ("*.MDB", "*.dbf") expect; a desktop dialog might not.
-    return QFileDialog::getOpenFileName(padre_, titulo, QString(), FiltroQt(filtro), nullptr,
-                                        QFileDialog::DontUseNativeDialog);
+    QFileDialog dialogo(padre_, titulo, QString(), FiltroQt(filtro));
+    dialogo.setOption(QFileDialog::DontUseNativeDialog);
+    dialogo.setFileMode(QFileDialog::ExistingFile);
+    dialogo.setAcceptMode(QFileDialog::AcceptOpen);
+    // Listing a folder must open none of its files: the database may be there.
+    IconosSinLectura iconos;
+    dialogo.setIconProvider(&iconos);
+    if (dialogo.exec() != QDialog::Accepted || dialogo.selectedFiles().isEmpty())
+        return {};
+    return dialogo.selectedFiles().constFirst();
 }
 
-void DialogosQt::AbrirDocumento(const QString& ruta) {
-    QDesktopServices::openUrl(QUrl::fromLocalFile(ruta));
+bool DialogosQt::AbrirDocumento(const QString& ruta) {
+    return QDesktopServices::openUrl(QUrl::fromLocalFile(ruta));
 }
 
 // Loops call this once per row: the window is served at most every few

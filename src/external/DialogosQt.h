@@ -32,7 +32,7 @@ public:
 
     std::optional<QDate> ElegirFecha(const QDate& inicial) override;
     QString ElegirArchivo(const QString& titulo, const QString& filtro) override;
-    void AbrirDocumento(const QString& ruta) override;
+    bool AbrirDocumento(const QString& ruta) override;
     void ProcesarEventos() override;
 
     // The message box's buttons, in the order shown, for a Vb:: button set.

@@ -200,7 +200,7 @@ bool ExportarGrilla(const GrillaFlex& grilla, bool vistaPrevia, Dialogos& dialog
     }
     // The spreadsheet program shows the file; its own preview is one click away.
     Q_UNUSED(vistaPrevia);
-    dialogos.AbrirDocumento(ruta);
+    dialogos.MostrarDocumento(ruta, QStringLiteral("la planilla"));
     return true;
 }
 

@@ -144,7 +144,10 @@ QWidget* TsDbGrid::ConstruirFiltros() {
         {"5", "10", "15", "20", "25", "30", "35", "40", "45", "50", "100", "500", "1000", "2000"});
     cboRegistros_->lineEdit()->setValidator(new QRegularExpressionValidator(
         QRegularExpression(QStringLiteral("[0-9]*")), cboRegistros_));
+    // An editable combo box keeps the focus and hands typed keys to its
+    // line edit directly, past the edit's filters: Enter is caught on both.
     cboRegistros_->lineEdit()->installEventFilter(this);
+    cboRegistros_->installEventFilter(this);
     connect(cboRegistros_, &QComboBox::activated, this, &TsDbGrid::CboRegistros_Elegir);
 
     auto* label2 = new QLabel(QStringLiteral("Buscar por:"), marco);
@@ -361,7 +364,8 @@ bool TsDbGrid::eventFilter(QObject* objeto, QEvent* evento) {
             return true;
         }
     }
-    if (objeto == cboRegistros_->lineEdit() && tipo == QEvent::KeyPress) {
+    if ((objeto == cboRegistros_ || objeto == cboRegistros_->lineEdit()) &&
+        tipo == QEvent::KeyPress) {
         const int tecla = static_cast<QKeyEvent*>(evento)->key();
         if (tecla == Qt::Key_Return || tecla == Qt::Key_Enter) {
             CboRegistros_Enter();
@@ -494,6 +498,7 @@ void TsDbGrid::SetOrderBy(const QString& valor) {
 }
 void TsDbGrid::SetOrdenSent(int valor) {
     ordenSent_ = valor;
+    rearmarOrden_ = true;
     Cambio(QStringLiteral("OrdenSent"));
 }
 void TsDbGrid::SetFormatDate(int valor) {
@@ -604,6 +609,7 @@ void TsDbGrid::LoadTsDBGrid() {
     columnaOrden_ = 0;
     wherePagina_.clear();
     columnasFecha_.clear();
+    rearmarOrden_ = true;
     CargarCampos();
     cancelarCarga_ = false;
     CargarPaginas();
@@ -874,7 +880,13 @@ void TsDbGrid::AbrirPagina(Recordset& rs, int& columnasExtra, bool& invertida) {
 
 void TsDbGrid::CargarGrid() {
     AvanzarBarra(10);
-    ArmarOrden();
+    // The ordering is built from the current column only when the operator
+    // asks for one: a page change keeps it, or the pages would be slices of
+    // different orderings and rows would be skipped or repeated.
+    if (rearmarOrden_) {
+        ArmarOrden();
+        rearmarOrden_ = false;
+    }
     ArmarWherePagina();
     AvanzarBarra(30);
     Recordset rs;
@@ -898,9 +910,11 @@ void TsDbGrid::CargarGrid() {
     }
     sesion_.db.CierraRecordset(rs);
     AvanzarBarra(80);
+    RestaurarControles();
+    // Fitted after the controls are restored, which set every column to its
+    // header's width and would cut longer values (card numbers under TARJETA).
     if (!anchoColFijo_)
         AjustarColumnas();
-    RestaurarControles();
     AsignarOrdinal();
     cancelarCarga_ = false;
     AvanzarBarra(100);

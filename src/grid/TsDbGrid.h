@@ -240,7 +240,8 @@ private:
     // Date fields, which the page reads as text (upper case): the export
     // writes them as dates.
     QSet<QString> camposFecha_;
-    int teclaRepetida_ = 0; // Down on the last row / Up on the first, once already
+    bool rearmarOrden_ = true; // the next page load takes the ordering from the current column
+    int teclaRepetida_ = 0;    // Down on the last row / Up on the first, once already
     std::unique_ptr<PaginadorEmbebido> paginador_;
 
     // controls

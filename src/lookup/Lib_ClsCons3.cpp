@@ -77,6 +77,7 @@ void Lib_ClsCons3::ConsultaSearch(QString& Sql, QStringList& CmpsDevueltos, QStr
     // The tree variant is requested by no window; the list serves it too.
     Q_UNUSED(TreeView);
     Where = NormalizarWhere(Where);
+    camposOcultos_.clear();
     const long topParametro = static_cast<long>(
         Corvane2::ValorDoble(ModGlobal::LeerParametro(sesion_, QStringLiteral("TopConsArt"))));
     const QString limite = QString::number(topParametro == 0 ? LimitePorDefecto : topParametro);
@@ -116,6 +117,7 @@ void Lib_ClsCons3::ConsultaSearch(QString& Sql, QStringList& CmpsDevueltos, QStr
     pedido.UsaCantidades = UsaCantidades;
     pedido.ValoresDefault = ValoresDefault;
     pedido.CmpsDevueltos = CmpsDevueltos;
+    pedido.CamposOcultos = camposOcultos_;
 
     const EleccionConsulta eleccion =
         presentador_ ? presentador_(pedido) : Lib_FrmCons3::Mostrar(sesion_, pedido);
@@ -193,17 +195,26 @@ QString Lib_ClsCons3::SentenciaGenerica(const QString& tabla, QString& CampoBusq
         CampoBusqueda.clear();
         Recordset rs;
         sesion_.db.AbrirRecordset(QStringLiteral("select top 1 * from ") + tabla, rs);
+        QString devuelto;
         for (int i = 0; rs.State() != 0 && i < rs.FieldCount(); ++i) {
             const QString nombre = rs.Field(i).Nombre;
             if (Corvane2::EstaEnLista(nombre, {QStringLiteral("ID"),
                                                QStringLiteral("FECHAHORA_MODIFICACION"),
-                                               QStringLiteral("FECHAHORA_GRABACION")}))
+                                               QStringLiteral("FECHAHORA_GRABACION")})) {
+                // The operator does not see it, but the caller gets its value back.
+                if (nombre.compare(CampoDevuelto.trimmed(), Qt::CaseInsensitive) == 0)
+                    devuelto = nombre;
                 continue;
+            }
             campos += nombre + QLatin1Char(',');
             if (CampoBusqueda.isEmpty() || EsCampoDescriptivo(nombre))
                 CampoBusqueda = nombre;
         }
         sesion_.db.CierraRecordset(rs);
+        if (!devuelto.isEmpty() && !campos.isEmpty()) {
+            campos += devuelto + QLatin1Char(',');
+            camposOcultos_ << devuelto;
+        }
     }
     if (campos.isEmpty())
         campos = QStringLiteral(" * ");

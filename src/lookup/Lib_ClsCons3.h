@@ -27,6 +27,8 @@ struct PedidoConsulta {
     bool CfgUsaConsultaLIKE = false;
     QString ValoresDefault;
     QStringList CmpsDevueltos;
+    // Read only to be returned: their columns are not shown.
+    QStringList CamposOcultos;
     QString MuestraStock;
     QVariant StkNivel1, StkNivel2, StkNivel3, StkNivel4;
 };
@@ -86,6 +88,7 @@ private:
     Sesion& sesion_;
     bool usaConsultaLike_ = false;
     QString ultimaSentencia_;
+    QStringList camposOcultos_;
     Presentador presentador_;
 };
 

@@ -15,6 +15,7 @@
 #include <QTextStream>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "Corvane2.h"
 #include "LiteralSql.h"
@@ -172,8 +173,48 @@ void Lib_FrmCons3::Form_Load() {
         CmbSearch[0]->setText(filtro);
         BuscarEnBase(0);
     }
-    AplicarAnchosGuardados();
+    AjustarAnchos();
+    anchosGuardados_ = AplicarAnchosGuardados();
+    RepartirAncho();
     UbicarCajas();
+}
+
+// Every column as wide as its longest text (descriptions, dates, amounts are
+// read whole), never narrower than its field's size asked for.
+void Lib_FrmCons3::AjustarAnchos() {
+    for (int i = 0; i < ListView1->columnCount(); ++i) {
+        if (ListView1->isColumnHidden(i))
+            continue;
+        const int pedido = ListView1->columnWidth(i);
+        ListView1->resizeColumnToContents(i);
+        ListView1->setColumnWidth(i, std::max(pedido, ListView1->columnWidth(i) + 8));
+    }
+}
+
+// A window wider than its columns gives them the extra room, in proportion;
+// widths the operator saved for this lookup are kept as they are.
+void Lib_FrmCons3::RepartirAncho() {
+    if (anchosGuardados_)
+        return;
+    QList<int> visibles;
+    int total = 0;
+    for (int i = 0; i < ListView1->columnCount(); ++i) {
+        if (ListView1->isColumnHidden(i))
+            continue;
+        visibles << i;
+        total += ListView1->columnWidth(i);
+    }
+    const int disponible = ListView1->viewport()->width();
+    if (visibles.isEmpty() || total <= 0 || total >= disponible)
+        return;
+    const int sobrante = disponible - total;
+    int repartido = 0;
+    for (const int i : visibles) {
+        const int extra = i == visibles.last() ? sobrante - repartido
+                                               : sobrante * ListView1->columnWidth(i) / total;
+        repartido += extra;
+        ListView1->setColumnWidth(i, ListView1->columnWidth(i) + extra);
+    }
 }
 
 void Lib_FrmCons3::Encolumnar(const Recordset& rs) {
@@ -210,6 +251,8 @@ void Lib_FrmCons3::Encolumnar(const Recordset& rs) {
         const int tipo = rs.Field(i).Tipo;
         if (tipo == TipoAdo::Currency || tipo == TipoAdo::Numeric)
             ListView1->headerItem()->setTextAlignment(i, Qt::AlignRight | Qt::AlignVCenter);
+        ListView1->setColumnHidden(
+            i, pedido_.CamposOcultos.contains(encabezados[i], Qt::CaseInsensitive));
     }
     CrearCajasBusqueda(columnas);
 }
@@ -241,6 +284,9 @@ void Lib_FrmCons3::CrearCajasBusqueda(int columnas) {
 void Lib_FrmCons3::UbicarCajas() {
     const int alto = fontMetrics().height() + 4;
     for (int i = 0; i < CmbSearch.size(); ++i) {
+        const bool oculta = ListView1->isColumnHidden(i);
+        lblFieldName[i]->setVisible(!oculta);
+        CmbSearch[i]->setVisible(!oculta);
         const int x = ListView1->header()->sectionViewportPosition(i) + ListView1->frameWidth();
         const int ancho = ListView1->header()->sectionSize(i);
         lblFieldName[i]->setGeometry(x, 2, ancho, alto);
@@ -311,10 +357,10 @@ void Lib_FrmCons3::PintarStock(QTreeWidgetItem* item, const Recordset& rs) const
     }
 }
 
-void Lib_FrmCons3::AplicarAnchosGuardados() {
+bool Lib_FrmCons3::AplicarAnchosGuardados() {
     QFile archivo(RutaArchivoConsultas(sesion_, QStringLiteral("CONSULTASLEN.TSL")));
     if (!archivo.open(QIODevice::ReadOnly | QIODevice::Text))
-        return;
+        return false;
     static const QRegularExpression linea(QStringLiteral("^\"(.*)\"\\s*,\\s*\"(.*)\"\\s*$"));
     QTextStream flujo(&archivo);
     flujo.setEncoding(QStringConverter::Latin1);
@@ -325,8 +371,21 @@ void Lib_FrmCons3::AplicarAnchosGuardados() {
         const QStringList anchos = m.captured(2).split(QLatin1Char('|'), Qt::SkipEmptyParts);
         for (int i = 0; i < anchos.size() && i < ListView1->columnCount(); ++i)
             ListView1->setColumnWidth(i, anchos[i].trimmed().toInt());
-        return;
+        return true;
     }
+    return false;
+}
+
+void Lib_FrmCons3::showEvent(QShowEvent* evento) {
+    QDialog::showEvent(evento);
+    RepartirAncho();
+    UbicarCajas();
+}
+
+void Lib_FrmCons3::resizeEvent(QResizeEvent* evento) {
+    QDialog::resizeEvent(evento);
+    RepartirAncho();
+    UbicarCajas();
 }
 
 QString Lib_FrmCons3::SentenciaConBusqueda(const QString& sentencia, const QString& campo,

@@ -57,6 +57,8 @@ public:
 
 protected:
     bool eventFilter(QObject* objeto, QEvent* evento) override;
+    void showEvent(QShowEvent* evento) override;
+    void resizeEvent(QResizeEvent* evento) override;
 
 private:
     void CrearControles();
@@ -64,7 +66,10 @@ private:
     void Leer(class Recordset& rs);
     void CrearCajasBusqueda(int columnas);
     void UbicarCajas();
-    void AplicarAnchosGuardados();
+    void AjustarAnchos();
+    void RepartirAncho();
+    // True when the width file had a line for this lookup.
+    bool AplicarAnchosGuardados();
     bool TeclaEnLista(class QKeyEvent* tecla);
     void TeclaEnCaja(int indice, class QKeyEvent* tecla);
     void InformarFaltante();
@@ -82,6 +87,7 @@ private:
     bool esArticulos_ = false;
     int cajaActual_ = 0;
     bool ordenAscendente_ = true;
+    bool anchosGuardados_ = false;
     QList<bool> columnaNumerica_;
     EleccionConsulta eleccion_;
 };

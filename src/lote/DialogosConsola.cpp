@@ -130,4 +130,7 @@ QString DialogosConsola::ElegirArchivo(const QString& titulo, const QString&) {
 
 // Nothing is shown here: the orders copy what a routine wrote to the file the
 // command line asked for.
-void DialogosConsola::AbrirDocumento(const QString&) {}
+// Nothing is shown in a headless run, and nothing is missing.
+bool DialogosConsola::AbrirDocumento(const QString&) {
+    return true;
+}

@@ -32,7 +32,7 @@ public:
     void CerrarProgreso() override;
     std::optional<QDate> ElegirFecha(const QDate& inicial) override;
     QString ElegirArchivo(const QString& titulo, const QString& filtro) override;
-    void AbrirDocumento(const QString& ruta) override;
+    bool AbrirDocumento(const QString& ruta) override;
 
     // Questions whose text matches `pregunta` get `respuesta` (a Vb answer)
     // instead of the command line's general one.

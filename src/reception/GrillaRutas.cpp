@@ -1,5 +1,7 @@
 #include "GrillaRutas.h"
 
+#include <algorithm>
+
 #include <QEvent>
 #include <QGridLayout>
 #include <QHeaderView>
@@ -104,6 +106,8 @@ void GrillaRutas::Encabezados() {
     if (liquidacion_) {
         MSFlexGrid1->setColumnHidden(0, true);
         MSFlexGrid1->setColumnWidth(1, 1600 / Twips);
+        // The path takes the width the window has.
+        cabecera->setSectionResizeMode(2, QHeaderView::Stretch);
         return;
     }
     // The unit keeps its width and the folder takes the rest.
@@ -151,6 +155,10 @@ void GrillaRutas::IniGrid() {
     sesion_.db.CierraRecordset(rs);
     if (MSFlexGrid1->rowCount() > 1)
         MSFlexGrid1->removeRow(MSFlexGrid1->rowCount() - 1);
+    // Account names are read whole: at least as wide as the longest.
+    const int designado = MSFlexGrid1->columnWidth(1);
+    MSFlexGrid1->resizeColumnToContents(1);
+    MSFlexGrid1->setColumnWidth(1, std::max(designado, MSFlexGrid1->columnWidth(1)));
     for (const auto& [cuenta, ruta] : ListaRutas::Leer(lista)) {
         for (int fila = 0; fila < MSFlexGrid1->rowCount(); ++fila) {
             if (Celda(fila, 0).compare(cuenta, Qt::CaseInsensitive) == 0) {
@@ -202,6 +210,9 @@ void GrillaRutas::MsflexGridEdt(int codigo) {
     if (liquidacion_ && codigo == '.') {
         if (fila >= 0)
             MSFlexGrid1->removeRow(fila);
+        // The current cell may now be another row without any cell change
+        // being signalled: the button follows it.
+        UbicarBuscar2(MSFlexGrid1->currentRow(), MSFlexGrid1->currentColumn());
         return;
     }
     if (fila < 0)
@@ -321,7 +332,11 @@ void GrillaRutas::ConfirmarEditor() {
 void GrillaRutas::CambioDeCelda(int fila, int columna, int filaAnterior, int columnaAnterior) {
     if (TxtEdit->isVisible() && (fila != filaAnterior || columna != columnaAnterior))
         ConfirmarEditor();
-    if (columna != ColumnaRuta() || fila < 0) {
+    UbicarBuscar2(fila, columna);
+}
+
+void GrillaRutas::UbicarBuscar2(int fila, int columna) {
+    if (columna != ColumnaRuta() || fila < 0 || fila >= MSFlexGrid1->rowCount()) {
         CmdBuscar2->hide();
         return;
     }

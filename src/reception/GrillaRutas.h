@@ -62,6 +62,8 @@ private:
     void EditKeyCode(int tecla);
     void ConfirmarEditor();
     void CambioDeCelda(int fila, int columna, int filaAnterior, int columnaAnterior);
+    // ".." beside the path cell of `fila`, hidden elsewhere.
+    void UbicarBuscar2(int fila, int columna);
     void CmdBuscar1_Click();
     void CmdBuscar2_Click();
     void GrabarConversor();

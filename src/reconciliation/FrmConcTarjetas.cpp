@@ -13,8 +13,10 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
+#include <QScreen>
 #include <QSplitter>
 #include <QTabWidget>
+#include <QTimer>
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -90,6 +92,7 @@ FrmConcTarjetas::FrmConcTarjetas(Sesion& sesion, QWidget* parent)
 
     connect(UtilKiv1, &UtilKiv::Click, this, &FrmConcTarjetas::ComandoBarra);
     mesa_.AlCambiarDetalle = [this](bool on) { HabilitarBarra(on); };
+    mesa_.AlMostrarEstado = [this]() { Mostrar(); };
     Cargar();
 }
 
@@ -141,6 +144,11 @@ QWidget* FrmConcTarjetas::CrearCabecera() {
     LblDescCuenta = Etiqueta(QStringLiteral("..."), marco);
     LblDescCuenta->setObjectName(QStringLiteral("LblDescCuenta"));
     grilla->addWidget(LblDescCuenta, 2, 2, 1, 2);
+    lblFinalizada = Etiqueta(QString(), marco);
+    lblFinalizada->setObjectName(QStringLiteral("lblFinalizada"));
+    lblFinalizada->setStyleSheet(QStringLiteral("color: #c00000; font-weight: bold;"));
+    lblFinalizada->hide();
+    grilla->addWidget(lblFinalizada, 1, 2, 1, 2);
     CmdEjecutar = new QPushButton(QStringLiteral("&Ejecutar Consulta >>>"), marco);
     CmdEjecutar->setObjectName(QStringLiteral("CmdEjecutar"));
     CmdEjecutar->setToolTip(QStringLiteral("[F9] Ejecutar Consulta"));
@@ -338,7 +346,10 @@ void FrmConcTarjetas::Cargar() {
           QStringLiteral("GRABAR"), QStringLiteral("CANCELAR")})
         UtilKiv1->HabilitarBoton(clave, false);
     Mostrar();
-    // The workbench always runs maximised, from its first show on.
+    // The workbench always runs maximised, from its first show on; without a
+    // window manager to do it, it takes the screen's available area itself.
+    if (const QScreen* pantalla = screen())
+        setGeometry(pantalla->availableGeometry());
     setWindowState(windowState() | Qt::WindowMaximized);
 }
 
@@ -371,11 +382,20 @@ void FrmConcTarjetas::Mostrar() {
     txtFields[MesaConciliacion::FechaD]->setEnabled(mesa_.FechasHabilitadas);
     txtFields[MesaConciliacion::FechaH]->setEnabled(mesa_.FechasHabilitadas);
     CmdEjecutar->setEnabled(mesa_.EjecutarHabilitado);
-    cmdFinalizar->setEnabled(mesa_.DetalleActivo);
-    cmdComparar->setEnabled(mesa_.DetalleActivo);
+    // A finalised reconciliation is only looked at: what would be refused
+    // is not offered.
+    const bool finalizada = !mesa_.FinalizadaEl.isEmpty();
+    lblFinalizada->setText(QStringLiteral("Conciliación finalizada el ") + mesa_.FinalizadaEl);
+    lblFinalizada->setVisible(finalizada);
+    cmdFinalizar->setEnabled(mesa_.DetalleActivo && !finalizada);
+    cmdComparar->setEnabled(mesa_.DetalleActivo && !finalizada);
+    if (finalizada) {
+        UtilKiv1->HabilitarBoton(QStringLiteral("GRABAR"), false);
+        UtilKiv1->HabilitarBoton(QStringLiteral("BORRAR"), false);
+    }
     ChkConciliados->setEnabled(mesa_.DetalleActivo);
     SSTab1->setTabEnabled(1, mesa_.ConfiguracionHabilitada);
-    CmdConciliar->setEnabled(mesa_.AplicarHabilitado);
+    CmdConciliar->setEnabled(mesa_.AplicarHabilitado && !finalizada);
     if (txtToler->text() != mesa_.TextoTolerancia)
         txtToler->setText(mesa_.TextoTolerancia);
     for (int i = 0; i < ComparadorListas::CantidadCampos; ++i) {
@@ -416,7 +436,9 @@ void FrmConcTarjetas::MostrarLista(bool izquierda) {
         for (int c = 0; c < 10; ++c)
             item->setText(c, fila.Celdas[c]);
         item->setData(0, Qt::UserRole, i);
-        item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
+        item->setFlags(mesa_.FinalizadaEl.isEmpty()
+                           ? Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable
+                           : Qt::ItemIsEnabled | Qt::ItemIsSelectable);
         item->setCheckState(0, fila.Marcada ? Qt::Checked : Qt::Unchecked);
         item->setIcon(ListaConciliacion::ColFecha, IconoGrupo(fila.Icono()));
         item->setTextAlignment(ListaConciliacion::ColImporte, Qt::AlignRight | Qt::AlignVCenter);
@@ -426,10 +448,24 @@ void FrmConcTarjetas::MostrarLista(bool izquierda) {
         items << item;
     }
     vista->addTopLevelItems(items);
+    AjustarColumnas(vista);
     if (actual >= 0 && actual < vista->topLevelItemCount())
         vista->setCurrentItem(vista->topLevelItem(actual));
     (izquierda ? lblTotConc : lblTotConc2)->setText(lista.TotalConciliado);
     (izquierda ? lblTotNConc : lblTotNConc2)->setText(lista.TotalNoConciliado);
+}
+
+// Dates with their time and group picture, amounts with their separators:
+// each column at least as wide as its longest text, never below its design.
+void FrmConcTarjetas::AjustarColumnas(QTreeWidget* vista) {
+    const QFontMetrics medidas(font());
+    for (int c = 0; c < 10; ++c) {
+        if (vista->isColumnHidden(c))
+            continue;
+        const int muestra = medidas.horizontalAdvance(MuestrasColumnas[c]) + 24;
+        vista->resizeColumnToContents(c);
+        vista->setColumnWidth(c, std::max(muestra, vista->columnWidth(c) + 8));
+    }
 }
 
 void FrmConcTarjetas::MostrarMarcas() {
@@ -464,6 +500,8 @@ void FrmConcTarjetas::AlternarMarca(bool izquierda, int fila) {
     if (fila < 0 || fila >= vista->topLevelItemCount())
         return;
     QTreeWidgetItem* item = vista->topLevelItem(fila);
+    if (!(item->flags() & Qt::ItemIsUserCheckable))
+        return;
     item->setCheckState(0, item->checkState(0) == Qt::Checked ? Qt::Unchecked : Qt::Checked);
 }
 
@@ -571,6 +609,13 @@ bool FrmConcTarjetas::eventFilter(QObject* objeto, QEvent* evento) {
         paleta.setColor(QPalette::Base, ColorFoco);
         caja->setPalette(paleta);
         caja->selectAll();
+        // A click places the cursor after the focus arrives, which would
+        // undo the selection: select again once the click is through.
+        if (static_cast<QFocusEvent*>(evento)->reason() == Qt::MouseFocusReason)
+            QTimer::singleShot(0, caja, [caja]() {
+                if (caja->hasFocus())
+                    caja->selectAll();
+            });
         break;
     }
     case QEvent::FocusOut: {

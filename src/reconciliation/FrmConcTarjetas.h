@@ -36,6 +36,8 @@ public:
     std::array<QLineEdit*, MesaConciliacion::CantidadCampos> txtFields{};
     QLabel* LblCpte = nullptr;
     QLabel* LblDescCuenta = nullptr;
+    // Shown, with its date, while the open reconciliation is finalised.
+    QLabel* lblFinalizada = nullptr;
     QPushButton* CmdEjecutar = nullptr;
     QPushButton* cmdFinalizar = nullptr;
     QGroupBox* FrmFiltros = nullptr;
@@ -80,6 +82,7 @@ private:
     void Mostrar();
     void MostrarLista(bool izquierda);
     void MostrarMarcas();
+    void AjustarColumnas(QTreeWidget* vista);
     void ValidarCampo(int campo, bool comoEnter);
     void Consultar();
     void ComandoBarra(const QString& clave);

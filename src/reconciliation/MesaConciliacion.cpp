@@ -120,6 +120,7 @@ void MesaConciliacion::Abrir() {
 void MesaConciliacion::Inicializa() {
     for (QString& campo : Campos)
         campo.clear();
+    FinalizadaEl.clear();
     Campos[Fecha] = Hoy();
     CuentaHabilitada = true;
     FechasHabilitadas = true;
@@ -284,6 +285,7 @@ void MesaConciliacion::CargarConciliacion() {
         FechasHabilitadas = true;
         const QString observaciones =
             Corvane2::ValorCampo(rs.Valor(QStringLiteral("Observaciones")));
+        FinalizadaEl = Corvane2::ValorCampo(rs.Valor(QStringLiteral("FHFINALIZADA"))).trimmed();
         sesion_.db.CierraRecordset(rs);
         CampoValida(Cuenta);
         NumeroHabilitado = false;
@@ -362,6 +364,9 @@ bool MesaConciliacion::Finalizada(bool avisar) {
                               QStringLiteral("FHFINALIZADA"), QStringLiteral("ID"), 3);
     if (fin.trimmed().isEmpty())
         return false;
+    // Finalised meanwhile by another station: shown as such from now on.
+    if (DetalleActivo)
+        FinalizadaEl = fin.trimmed();
     if (avisar)
         sesion_.dialogos.Mensaje(QStringLiteral("La conciliación número ") +
                                      QString::number(Numero()) +
@@ -491,6 +496,8 @@ void MesaConciliacion::Finalizar() {
         QString::number(static_cast<long>(Corvane2::ValorNumerico(numero).ADouble())) +
         QStringLiteral("'");
     sesion_.db.EjecutaConsultaSQL(sentencia, cambiadas);
+    if (AlMostrarEstado)
+        AlMostrarEstado();
     if (cambiadas > 0)
         Informar(QStringLiteral("La Conciliación número: ") + numero +
                  QStringLiteral(" se finalizó correctamente."));
@@ -622,8 +629,13 @@ bool MesaConciliacion::Balanceado() {
 }
 
 void MesaConciliacion::Aplicar() {
-    if (!enComparacion_ && Finalizada(true))
+    if (!enComparacion_ && Finalizada(true)) {
+        // The marks the operator changed were not stored: the lists show
+        // what the database holds.
+        CargarLista(true, false);
+        CargarLista(false, true);
         return;
+    }
     if (!Balanceado())
         return;
     const long numero = Numero();
@@ -826,6 +838,8 @@ void MesaConciliacion::Comparar() {
     }
     if (!terminada)
         return;
+    if (AlMostrarEstado)
+        AlMostrarEstado();
     Informar(QStringLiteral("Comparación Terminada!!!"));
     FocoListaIzquierda = true;
 }

@@ -45,6 +45,12 @@ public:
     int PestanaPedida = -1;
     // Called whenever DetalleOn switches, for the command bar.
     std::function<void(bool)> AlCambiarDetalle;
+    // Called before a closing message, so that the window shows the state
+    // the message speaks of while the operator reads it.
+    std::function<void()> AlMostrarEstado;
+    // The finalisation date of the open reconciliation ("" while it is not
+    // finalised): the window shows it and offers nothing that would change it.
+    QString FinalizadaEl;
 
     bool HayError = false;
     bool Grabando = false;

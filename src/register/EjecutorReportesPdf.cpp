@@ -167,7 +167,7 @@ ErrorEjecucion EjecutorReportesPdf::EjecutarReporte(const QString& nombre,
     if (!ImpresionPdf::Escribir(documento, ruta, error))
         return Falla(error);
     ultimoDocumento_ = ruta;
-    sesion_.dialogos.AbrirDocumento(ruta);
+    sesion_.dialogos.MostrarDocumento(ruta, QStringLiteral("el reporte"));
     return {};
 }
 

@@ -273,7 +273,7 @@ void FrmCupones::cmdConsultar_Click() {
     } else {
         return;
     }
-    campo->setFocus();
+    RecuperarFoco(campo);
     EnterEnCampo(campo);
 }
 
@@ -304,7 +304,7 @@ void FrmCupones::ValidarFiltro(QLineEdit* campo) {
         HayError = true;
         sesion_.dialogos.Mensaje(QStringLiteral("Debe ingresar un formato de fecha válido"),
                                  Vb::Critico, QStringLiteral("TS - Aviso al Usuairo"));
-        campo->setFocus();
+        RecuperarFoco(campo);
     }
 }
 
@@ -363,6 +363,15 @@ void FrmCupones::CampoConFoco(QLineEdit* campo) {
     cmdConsultar->setEnabled(!campo->property("Tag").toString().isEmpty());
 }
 
+// A dialog that closes does not always give the keyboard back to the window
+// it was opened from (no window manager, or none that follows its owner):
+// the window takes it back itself.
+void FrmCupones::RecuperarFoco(QLineEdit* campo) {
+    if (!isActiveWindow())
+        activateWindow();
+    campo->setFocus(Qt::OtherFocusReason);
+}
+
 void FrmCupones::CampoSinFoco(QLineEdit* campo) {
     PintarFondo(campo, ColorBlanco);
 }
@@ -419,8 +428,9 @@ void FrmCupones::cmdInterface_Click() {
 
 void FrmCupones::cmdInterLiq_Click() {
     FrmRecepcionCuponLiq ventana(sesion_, this);
+    // The collections just received are listed, also when the list was empty.
     connect(&ventana, &FrmRecepcionCuponLiq::LiquidacionRecibida, this,
-            &FrmCupones::RecargarSiCargada);
+            &FrmCupones::cmdCargar_Click);
     ventana.exec();
 }
 

@@ -105,6 +105,8 @@ private:
     bool TeclaEnCampo(QLineEdit* campo, class QKeyEvent* tecla);
     void CampoConFoco(QLineEdit* campo);
     void CampoSinFoco(QLineEdit* campo);
+    // The keyboard back in this window, in `campo`, after a dialog.
+    void RecuperarFoco(QLineEdit* campo);
     void ValidarFiltro(QLineEdit* campo);
     void EnterEnCampo(QLineEdit* campo);
     void TeclaGrilla(int& codigo, int& shift);

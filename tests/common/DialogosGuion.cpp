@@ -87,6 +87,8 @@ void DialogosGuion::CerrarProgreso() {
 
 std::optional<QDate> DialogosGuion::ElegirFecha(const QDate& inicial) {
     Llamadas << LlamadaDialogo{QStringLiteral("Fecha"), {}, inicial.toString(Qt::ISODate), 0};
+    if (AlElegirFecha)
+        AlElegirFecha(Llamadas.last());
     return Fechas.isEmpty() ? std::nullopt : Fechas.dequeue();
 }
 
@@ -95,7 +97,8 @@ QString DialogosGuion::ElegirArchivo(const QString& titulo, const QString& filtr
     return Archivos.isEmpty() ? QString() : Archivos.dequeue();
 }
 
-void DialogosGuion::AbrirDocumento(const QString& ruta) {
+bool DialogosGuion::AbrirDocumento(const QString& ruta) {
     Llamadas << LlamadaDialogo{QStringLiteral("Documento"), {}, ruta, 0};
     DocumentosAbiertos << ruta;
+    return HayVisor;
 }

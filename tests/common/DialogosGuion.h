@@ -37,6 +37,11 @@ public:
     // What the access dialog showed each time it opened.
     QList<DatosAcceso> AccesosMostrados;
     QStringList DocumentosAbiertos;
+    // False: no viewer can be started (the paths are still recorded).
+    bool HayVisor = true;
+    // Runs while the date picker would be on screen, as AlMostrarMensaje
+    // does for a message: a test may show a real modal dialog in its place.
+    std::function<void(const LlamadaDialogo&)> AlElegirFecha;
 
     QList<LlamadaDialogo> Mensajes() const;
     // The text of the only message shown (fails the test helper-side when
@@ -54,7 +59,7 @@ public:
     void CerrarProgreso() override;
     std::optional<QDate> ElegirFecha(const QDate& inicial) override;
     QString ElegirArchivo(const QString& titulo, const QString& filtro) override;
-    void AbrirDocumento(const QString& ruta) override;
+    bool AbrirDocumento(const QString& ruta) override;
 
 private:
     int avances_ = 0;

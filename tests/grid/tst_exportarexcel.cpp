@@ -1,5 +1,6 @@
 // The spreadsheet export: a real .xlsx file, read back from its XML parts.
 
+#include <QAction>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -8,6 +9,7 @@
 #include "GrillaDePrueba.h"
 #include "GrillaFlex.h"
 #include "ModExportarExcel.h"
+#include "Vb.h"
 
 namespace {
 
@@ -120,6 +122,7 @@ private slots:
     void archivoImposibleSeAvisa();
     void celdasSegunElTipoDelCampo();
     void fechasConHora();
+    void sinVisorSeDiceDondeQuedo();
 };
 
 // The paged grid's button: ordinal column and fields, not the hidden key;
@@ -232,6 +235,25 @@ void PruebaExportarExcel::fechasConHora() {
              (QStringList{"B2 n 45294.43194444444 dd/mm/yyyy hh:mm",
                           "B3 n 45294.43200231482 dd/mm/yyyy hh:mm:ss", "B4 n 45294 dd/mm/yyyy",
                           "B5 s 31/02/2024 @"}));
+}
+
+// The grid's "Exportar a Excel" button with no spreadsheet program to start:
+// the operator is told where the file went and may open its folder.
+void PruebaExportarExcel::sinVisorSeDiceDondeQuedo() {
+    GrillaDePrueba g;
+    g.Movimientos(3);
+    g.Cargar(QStringLiteral("SELECT NROSOCIO, IMPORTE FROM V_MV_TARJETAS"), 5);
+    QTemporaryDir carpeta;
+    g.grilla->SetCarpetaPlanillas(carpeta.path());
+    g.dialogos.HayVisor = false;
+    g.dialogos.Respuestas << Vb::Si;
+    g.grilla->findChild<QAction*>(QStringLiteral("Excel"))->trigger();
+    const QString ruta = g.grilla->UltimaPlanilla();
+    QVERIFY(QFileInfo::exists(ruta));
+    QCOMPARE(g.dialogos.Mensajes().front().Texto,
+             QStringLiteral("Se generó la planilla ") + QDir::toNativeSeparators(ruta) +
+                 QStringLiteral(".\r\n¿Desea abrir la carpeta que lo contiene?"));
+    QCOMPARE(g.dialogos.DocumentosAbiertos, (QStringList{ruta, QFileInfo(ruta).absolutePath()}));
 }
 
 QTEST_MAIN(PruebaExportarExcel)

@@ -1,6 +1,7 @@
 // The paged grid on a real database: loading, pages, refusals, keys, page size
 // and the designed properties.
 
+#include <QApplication>
 #include <QComboBox>
 #include <QFrame>
 #include <QLabel>
@@ -38,7 +39,10 @@ private slots:
     void anfitrionDetieneLasTeclas();
     void tamanoDePagina_data();
     void tamanoDePagina();
+    void tamanoTecleadoEnLaCaja_data();
+    void tamanoTecleadoEnLaCaja();
     void elegirTamanoNoVuelveAContar();
+    void ordenElegidoSigueEnTodasLasPaginas();
     void columnaInexistenteMuestraSinPaginar();
     void propiedadesGuardadasYLeidas();
     void marcasDeMenu();
@@ -48,6 +52,7 @@ private slots:
     void inicializaYControlesDeLaCarga();
     void cajaDeEdicionPasaSusEventos();
     void ajustarColumnas();
+    void columnasAjustadasAlCargar();
     void cancelarDuranteLaCarga();
     void ordenPorExpresionUsaLaSentenciaDelServidor();
 };
@@ -334,6 +339,41 @@ void PruebaTsDbGrid::tamanoDePagina() {
     QCOMPARE(g.dialogos.Mensajes().front().Titulo, QStringLiteral("Aviso al Usuario"));
 }
 
+// The operator clicks into "Registros:", types and presses Enter: the keys go
+// where the window sends them, to the widget that has the focus.
+void PruebaTsDbGrid::tamanoTecleadoEnLaCaja_data() {
+    tamanoDePagina_data();
+    QTest::newRow("33") << "33" << 33L << "";
+}
+
+void PruebaTsDbGrid::tamanoTecleadoEnLaCaja() {
+    QFETCH(QString, tecleado);
+    QFETCH(long, tamano);
+    QFETCH(QString, mensaje);
+    GrillaDePrueba g;
+    g.Movimientos(40);
+    g.Cargar(Movimientos, 5);
+    g.grilla->show();
+    QApplication::setActiveWindow(g.grilla.get());
+    QVERIFY(QTest::qWaitForWindowActive(g.grilla.get()));
+    auto* caja = g.grilla->findChild<QComboBox*>(QStringLiteral("CboRegistros"));
+    QTest::mouseClick(caja->lineEdit(), Qt::LeftButton);
+    QTRY_VERIFY(caja->hasFocus() || caja->lineEdit()->hasFocus());
+    caja->lineEdit()->selectAll();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Delete);
+    QTest::keyClicks(QApplication::focusWidget(), tecleado);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QCOMPARE(g.grilla->PageSize(), tamano);
+    QCOMPARE(IdsMostrados(g).size(), static_cast<int>(std::min(40L, tamano)));
+    QCOMPARE(g.grilla->UltimaPagina(), static_cast<int>((40 + tamano - 1) / tamano));
+    QVERIFY(g.grilla->MsFlexGrid()->hasFocus());
+    if (mensaje.isEmpty()) {
+        QVERIFY(g.dialogos.Mensajes().isEmpty());
+        return;
+    }
+    QCOMPARE(g.dialogos.UnicoMensaje(), mensaje);
+}
+
 // A new page size keeps the count and the page number, clamped to the new
 // page count.
 void PruebaTsDbGrid::elegirTamanoNoVuelveAContar() {
@@ -352,6 +392,35 @@ void PruebaTsDbGrid::elegirTamanoNoVuelveAContar() {
     QCOMPARE(IdsMostrados(g), (QStringList{"11", "12"}));
     for (const QString& s : g.Sentencias)
         QVERIFY2(!s.contains(QStringLiteral("COUNT(")), qPrintable(s));
+}
+
+// The ordering the operator chose holds for every page, wherever the current
+// cell is when the page changes: the pages together show every row once.
+void PruebaTsDbGrid::ordenElegidoSigueEnTodasLasPaginas() {
+    GrillaDePrueba g;
+    g.Movimientos(12);
+    // Amounts against the key order, so that an ordering by another column
+    // would show other rows.
+    g.sesion.db.gCnn().Execute(
+        QStringLiteral("UPDATE V_MV_TARJETAS SET IMPORTE = 100 - ID * 7 % 13"));
+    g.Cargar(QStringLiteral("SELECT CUENTA, IMPORTE, NROSOCIO FROM V_MV_TARJETAS"), 5);
+    GrillaFlex* grilla = g.grilla->MsFlexGrid();
+    grilla->SetCol(2);
+    g.grilla->findChild<QToolButton*>(QStringLiteral("ImgOrdenAsc"))->click();
+    const QStringList todos =
+        Ids(g, QStringLiteral("SELECT ID FROM V_MV_TARJETAS ORDER BY IMPORTE, ID"));
+    QCOMPARE(IdsMostrados(g), todos.mid(0, 5));
+    QStringList vistos = IdsMostrados(g);
+    grilla->SetCol(1);
+    g.grilla->findChild<QToolButton*>(QStringLiteral("cmdSiguiente"))->click();
+    vistos << IdsMostrados(g);
+    grilla->SetCol(3);
+    grilla->setFocus();
+    Tecla(g, Qt::Key_PageDown);
+    vistos << IdsMostrados(g);
+    QCOMPARE(vistos, todos);
+    QCOMPARE(g.grilla->OrderBy(), QStringLiteral(" Order by [IMPORTE] Asc "));
+    QCOMPARE(grilla->CellBackColor(0, 2), QColor(217, 246, 210));
 }
 
 // A key column the table lacks makes the page statement fail with 207: the
@@ -529,6 +598,20 @@ void PruebaTsDbGrid::ajustarColumnas() {
     QCOMPARE(grilla->ColWidth(3), grilla->TextWidth(QStringLiteral("XXXXXXXXXX")) + 500);
     QCOMPARE(grilla->ColWidth(4), 0);
     QCOMPARE(grilla->ColWidth(0), grilla->TextWidth(QStringLiteral("XX")));
+}
+
+// A page load leaves every column as wide as its longest text: a card
+// number is longer than the TARJETA over it.
+void PruebaTsDbGrid::columnasAjustadasAlCargar() {
+    GrillaDePrueba g;
+    g.Movimientos(3);
+    g.sesion.db.gCnn().Execute(
+        QStringLiteral("UPDATE V_MV_TARJETAS SET NROSOCIO = '4540123456789012345' WHERE ID = 2"));
+    g.Cargar(QStringLiteral("SELECT NROSOCIO AS TARJETA, IMPORTE FROM V_MV_TARJETAS"), 5);
+    GrillaFlex* grilla = g.grilla->MsFlexGrid();
+    QCOMPARE(g.Encabezado().at(1), QStringLiteral("TARJETA"));
+    QVERIFY(grilla->ColWidth(1) > grilla->TextWidth(QStringLiteral("4540123456789012345")));
+    QCOMPARE(grilla->ColWidth(1), grilla->TextWidth(QString(19, QLatin1Char('X'))) + 500);
 }
 
 // "Cancelar carga..." pressed while the page list is built stops the load:

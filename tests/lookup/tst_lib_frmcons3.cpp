@@ -75,6 +75,7 @@ private slots:
     void filtroInicialYNuevaBusqueda();
     void ordenPorColumnaAlterna();
     void anchosGuardados();
+    void columnasAjustadasAlContenido();
     void desdeElServicio();
     void articulosFaltantesConF12();
 };
@@ -268,6 +269,32 @@ void PruebaLibFrmCons3::anchosGuardados() {
     auto ventana = v.Abrir();
     QCOMPARE(ventana->ListView1->columnWidth(0), 150);
     QCOMPARE(ventana->ListView1->columnWidth(1), 70);
+}
+
+// Descriptions, dates and amounts are shown whole, and a wide window uses
+// its width.
+void PruebaLibFrmCons3::columnasAjustadasAlContenido() {
+    Ventana v;
+    QVERIFY(v.p.base.Cargar(QStringLiteral("V_MV_TARJETAS"),
+                            QStringLiteral("ID|OBSERVACIONES|FECHAHORA|IMPORTE\n"
+                                           "1|Cupón de la sucursal Rosario centro, cuotas sin "
+                                           "interés|31/12/2024 23:59:58|1234567.89")));
+    v.pedido.Sql =
+        QStringLiteral("SELECT OBSERVACIONES, FECHAHORA, IMPORTE FROM V_MV_TARJETAS ORDER BY ID");
+    v.pedido.OrdenarPorLwv = false;
+    auto ventana = v.Abrir();
+    QVERIFY(QTest::qWaitForWindowExposed(ventana.get()));
+    QTreeWidget* lista = ventana->ListView1;
+    QCOMPARE(lista->topLevelItemCount(), 1);
+    const QFontMetrics metrica(lista->font());
+    for (int c = 0; c < 3; ++c) {
+        const QString texto = lista->topLevelItem(0)->text(c).trimmed();
+        QVERIFY2(lista->columnWidth(c) > metrica.horizontalAdvance(texto), qPrintable(texto));
+    }
+    int total = 0;
+    for (int c = 0; c < 3; ++c)
+        total += lista->columnWidth(c);
+    QVERIFY(total >= lista->viewport()->width() - 2);
 }
 
 void PruebaLibFrmCons3::desdeElServicio() {

@@ -72,6 +72,8 @@ private slots:
     void liquidacionIdaYVuelta();
     void liquidacionFilasConGuionYPunto();
     void liquidacionSinCuentasUnaFilaVacia();
+    void botonDeCeldaSigueALaFilaActual();
+    void nombresDeCuentaEnteros();
     void liquidacionRutasEnBlancoNoBorranLaLista();
     void registroSeVaciaCada500();
     void grabarConF2RecibeYAvisa();
@@ -268,6 +270,64 @@ void PruebaGrillaRutas::liquidacionFilasConGuionYPunto() {
     QTest::keyClicks(grilla, QStringLiteral("x"));
     QVERIFY(!ventana.FrmConfig->TxtEdit->isVisible());
     QCOMPARE(grilla->item(1, 1)->text(), QStringLiteral("TARJETA VISA"));
+}
+
+// "." removes the current row: ".." stands beside the row that is current
+// now, and goes away with the last row of all.
+void PruebaGrillaRutas::botonDeCeldaSigueALaFilaActual() {
+    Ventanas v;
+    FrmRecepcionCuponLiq ventana(v.sesion);
+    ventana.show();
+    ventana.SSTab1->setCurrentIndex(1);
+    QVERIFY(QTest::qWaitForWindowExposed(&ventana));
+    GrillaRutas* config = ventana.FrmConfig;
+    QTableWidget* grilla = config->MSFlexGrid1;
+    QCOMPARE(grilla->rowCount(), 2);
+    const auto filaDelBoton = [&] {
+        const QPoint centro = config->CmdBuscar2->geometry().center();
+        return grilla->rowAt(grilla->viewport()->mapFrom(config, centro).y());
+    };
+    Elegir(grilla, 0, 2);
+    QVERIFY(config->CmdBuscar2->isVisible());
+    QCOMPARE(filaDelBoton(), 0);
+    QTest::keyClick(grilla, Qt::Key_Minus);
+    QCOMPARE(grilla->rowCount(), 3);
+    Elegir(grilla, 1, 2);
+    QCOMPARE(filaDelBoton(), 1);
+    QTest::keyClick(grilla, Qt::Key_Period);
+    QCOMPARE(grilla->rowCount(), 2);
+    QCOMPARE(grilla->currentRow(), 1);
+    QCOMPARE(filaDelBoton(), 1);
+    Elegir(grilla, 0, 2);
+    QTest::keyClick(grilla, Qt::Key_Period);
+    QCOMPARE(grilla->rowCount(), 1);
+    QCOMPARE(grilla->currentRow(), 0);
+    QVERIFY(config->CmdBuscar2->isVisible());
+    QCOMPARE(filaDelBoton(), 0);
+    QTest::keyClick(grilla, Qt::Key_Period);
+    QCOMPARE(grilla->rowCount(), 0);
+    QVERIFY(!config->CmdBuscar2->isVisible());
+}
+
+// F4's account names are shown whole, however long.
+void PruebaGrillaRutas::nombresDeCuentaEnteros() {
+    Ventanas v;
+    QVERIFY(v.base.Cargar(QStringLiteral("MA_CUENTAS"),
+                          QStringLiteral("Codigo|Descripcion|MedioDePago\n"
+                                         "113009|TARJETA AMERICAN EXPRESS CORPORATE GOLD|TJ")));
+    FrmRecepcionCuponLiq ventana(v.sesion);
+    ventana.show();
+    ventana.SSTab1->setCurrentIndex(1);
+    QVERIFY(QTest::qWaitForWindowExposed(&ventana));
+    QTableWidget* grilla = ventana.FrmConfig->MSFlexGrid1;
+    const QList<QTableWidgetItem*> items = grilla->findItems(
+        QStringLiteral("TARJETA AMERICAN EXPRESS CORPORATE GOLD"), Qt::MatchExactly);
+    QCOMPARE(items.size(), 1);
+    QVERIFY(grilla->columnWidth(1) >=
+            grilla->fontMetrics().horizontalAdvance(items.first()->text()));
+    // The path column takes the rest of the width.
+    QVERIFY(grilla->columnViewportPosition(2) + grilla->columnWidth(2) >=
+            grilla->viewport()->width() - 2);
 }
 
 void PruebaGrillaRutas::liquidacionSinCuentasUnaFilaVacia() {

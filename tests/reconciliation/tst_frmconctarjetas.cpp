@@ -7,8 +7,10 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMap>
 #include <QPointer>
 #include <QPushButton>
+#include <QScreen>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -83,6 +85,11 @@ private slots:
     void escCierraYRegistraLaSalida();
     void cancelarLiberaYVuelveAlInicio();
     void botonDerechoEligeLaFecha();
+    void finalizadaSeMuestraYNoOfreceCambios();
+    void rechazoPorFinalizadaMuestraLoGrabado();
+    void listasRedibujadasAntesDelMensajeFinal();
+    void clicEnElNumeroSeleccionaSuTexto();
+    void fechasEImportesEnteros();
 };
 
 void PruebaFrmConcTarjetas::controles() {
@@ -269,6 +276,165 @@ void PruebaFrmConcTarjetas::botonDerechoEligeLaFecha() {
     QTest::mouseClick(fecha, Qt::RightButton);
     QCOMPARE(fecha->text(), QStringLiteral("03/11/2026"));
     QVERIFY(s.base.dialogos.Mensajes().isEmpty());
+}
+
+// A reconciliation with its pair applied, released again: reconciliation 1,
+// movements 1 and 2 against 11.
+void ConciliacionConPareja(SesionConciliacion& s) {
+    Ventana v(s.sesion);
+    v->show();
+    AbrirCuenta(*v);
+    for (QTreeWidget* lista : {v->Lvw, v->Lvw2})
+        for (int i = 0; i < lista->topLevelItemCount(); ++i)
+            lista->topLevelItem(i)->setCheckState(0, Qt::Checked);
+    QTest::mouseClick(v->CmdConciliar, Qt::LeftButton);
+    QTest::keyClick(v->txtFields[MesaConciliacion::Obs], Qt::Key_F8);
+    QCOMPARE(s.Estado(11).section(QLatin1Char('|'), 0, 0), QStringLiteral("1"));
+}
+
+// Types an existing number, Enter, ticks "Ver Movimientos Conciliados", then F9.
+void AbrirNumero(FrmConcTarjetas& v, const QString& numero) {
+    QLineEdit* campo = v.txtFields[MesaConciliacion::IdConciliacion];
+    campo->setFocus();
+    campo->selectAll();
+    QTest::keyClicks(campo, numero);
+    QTest::keyClick(campo, Qt::Key_Return);
+    QVERIFY(v.ChkConciliados->isEnabled());
+    v.ChkConciliados->setChecked(true);
+    QTest::keyClick(v.txtFields[MesaConciliacion::Obs], Qt::Key_F9);
+}
+
+// A finalised reconciliation opens as such: its date on screen, nothing that
+// would change it offered, its marks not clickable.
+void PruebaFrmConcTarjetas::finalizadaSeMuestraYNoOfreceCambios() {
+    SesionConciliacion s;
+    CargarDatos(s);
+    ConciliacionConPareja(s);
+    s.base.db->gCnn().Execute(
+        QStringLiteral("UPDATE V_MV_TARJETAS_CONC SET FHFINALIZADA = '05/03/2026' WHERE ID = 1"));
+    Ventana v(s.sesion);
+    v->show();
+    QVERIFY(QTest::qWaitForWindowExposed(v.v));
+    QVERIFY(!v->lblFinalizada->isVisible());
+    AbrirNumero(*v, QStringLiteral("1"));
+    QCOMPARE(Marcas(v->Lvw), (QStringList{"1:1+", "2:1+"}));
+    QVERIFY(v->lblFinalizada->isVisible());
+    QVERIFY(v->lblFinalizada->text().contains(QStringLiteral("05/03/2026")));
+    QVERIFY(!v->CmdConciliar->isEnabled());
+    QVERIFY(!v->cmdComparar->isEnabled());
+    QVERIFY(!v->cmdFinalizar->isEnabled());
+    QVERIFY(!v->UtilKiv1->BotonHabilitado(QStringLiteral("GRABAR")));
+    QVERIFY(!v->UtilKiv1->BotonHabilitado(QStringLiteral("BORRAR")));
+    // Neither Insert nor a click on the box unticks a row.
+    v->Lvw->setCurrentItem(v->Lvw->topLevelItem(0));
+    QTest::keyClick(v->Lvw, Qt::Key_Insert);
+    const QRect caja = v->Lvw->visualItemRect(v->Lvw->topLevelItem(1));
+    QTest::mouseClick(v->Lvw->viewport(), Qt::LeftButton, {},
+                      QPoint(caja.left() + 10, caja.center().y()));
+    QCOMPARE(Marcas(v->Lvw), (QStringList{"1:1+", "2:1+"}));
+    QVERIFY(s.base.dialogos.Mensajes().isEmpty());
+    // Releasing it shows an open workbench again.
+    QTest::keyClick(v->txtFields[MesaConciliacion::Obs], Qt::Key_F8);
+    QVERIFY(!v->lblFinalizada->isVisible());
+}
+
+// Finalised by another station while open here: the change is refused and
+// the lists show what the database holds, the pair still ticked.
+void PruebaFrmConcTarjetas::rechazoPorFinalizadaMuestraLoGrabado() {
+    SesionConciliacion s;
+    CargarDatos(s);
+    ConciliacionConPareja(s);
+    Ventana v(s.sesion);
+    v->show();
+    AbrirNumero(*v, QStringLiteral("1"));
+    QVERIFY(v->CmdConciliar->isEnabled());
+    QCOMPARE(Marcas(v->Lvw), (QStringList{"1:1+", "2:1+"}));
+    s.base.db->gCnn().Execute(
+        QStringLiteral("UPDATE V_MV_TARJETAS_CONC SET FHFINALIZADA = '06/03/2026' WHERE ID = 1"));
+    v->Lvw->topLevelItem(0)->setCheckState(0, Qt::Unchecked);
+    QCOMPARE(Marcas(v->Lvw), (QStringList{"1:1", "2:1"}));
+    QTest::mouseClick(v->CmdConciliar, Qt::LeftButton);
+    QCOMPARE(s.base.dialogos.UnicoMensaje(),
+             QStringLiteral("La conciliación número 1 está finalizada y no puede modificarse."));
+    QCOMPARE(s.Estado(1).section(QLatin1Char('|'), 0, 0), QStringLiteral("1"));
+    QCOMPARE(Marcas(v->Lvw), (QStringList{"1:1+", "2:1+"}));
+    QCOMPARE(Marcas(v->Lvw2), (QStringList{"11:1+"}));
+    QVERIFY(v->lblFinalizada->isVisible());
+    QVERIFY(!v->CmdConciliar->isEnabled());
+}
+
+// The closing messages of the comparison and of the finalisation find the
+// window already showing what they announce.
+void PruebaFrmConcTarjetas::listasRedibujadasAntesDelMensajeFinal() {
+    SesionConciliacion s;
+    CargarDatos(s);
+    QVERIFY(s.Movimientos(QStringLiteral(R"(
+        ID | CUENTA | FECHAHORA | NROSOCIO | IMPORTE | TIPO
+        12 | TJ01   | %1 11:00  | 4541     | 40      | COBR
+    )")
+                              .arg(Hoy())));
+    Ventana v(s.sesion);
+    v->show();
+    AbrirCuenta(*v);
+    QMap<QString, QString> vistas;
+    s.base.dialogos.AlMostrarMensaje = [&](const LlamadaDialogo& llamada) {
+        vistas[llamada.Texto.section(QLatin1Char(' '), 0, 1)] =
+            (Marcas(v->Lvw) + Marcas(v->Lvw2) +
+             QStringList{v->txtFields[MesaConciliacion::IdConciliacion]->text()})
+                .join(QLatin1Char(' '));
+    };
+    QTest::mouseClick(v->cmdComparar, Qt::LeftButton);
+    QCOMPARE(vistas.value(QStringLiteral("Comparación Terminada!!!")),
+             QStringLiteral("1:64 2:1+ 11:64 12:1+ 1"));
+    s.base.dialogos.Respuestas << Vb::Si;
+    QTest::mouseClick(v->cmdFinalizar, Qt::LeftButton);
+    QCOMPARE(vistas.value(QStringLiteral("La Conciliación")), QStringLiteral("2"));
+}
+
+// A click into the number field selects its text, as the keyboard does: the
+// digit typed then replaces it.
+void PruebaFrmConcTarjetas::clicEnElNumeroSeleccionaSuTexto() {
+    SesionConciliacion s;
+    CargarDatos(s);
+    Ventana v(s.sesion);
+    v->show();
+    QApplication::setActiveWindow(v.v);
+    QVERIFY(QTest::qWaitForWindowActive(v.v));
+    QLineEdit* numero = v->txtFields[MesaConciliacion::IdConciliacion];
+    QCOMPARE(numero->text(), QStringLiteral("1"));
+    v->txtFields[MesaConciliacion::Obs]->setFocus();
+    QTRY_VERIFY(!numero->hasFocus());
+    QTest::mouseClick(numero, Qt::LeftButton, {},
+                      QPoint(numero->width() - 4, numero->height() / 2));
+    QTRY_VERIFY(numero->hasFocus());
+    QTRY_COMPARE(numero->selectedText(), QStringLiteral("1"));
+    QTest::keyClicks(numero, QStringLiteral("8"));
+    QCOMPARE(numero->text(), QStringLiteral("8"));
+}
+
+// Dates with their time and large amounts are shown whole; the window takes
+// the screen's available area.
+void PruebaFrmConcTarjetas::fechasEImportesEnteros() {
+    SesionConciliacion s;
+    CargarDatos(s);
+    s.base.db->gCnn().Execute(
+        QStringLiteral("UPDATE V_MV_TARJETAS SET IMPORTE = 123456789.25 WHERE ID = 2"));
+    Ventana v(s.sesion);
+    v->show();
+    QVERIFY(QTest::qWaitForWindowExposed(v.v));
+    AbrirCuenta(*v);
+    const QFontMetrics medidas(v->Lvw->font());
+    for (const int c : {int(ListaConciliacion::ColFecha), int(ListaConciliacion::ColImporte)}) {
+        for (int i = 0; i < v->Lvw->topLevelItemCount(); ++i) {
+            const QString texto = v->Lvw->topLevelItem(i)->text(c);
+            const int icono = c == ListaConciliacion::ColFecha ? 16 : 0;
+            QVERIFY2(v->Lvw->columnWidth(c) > medidas.horizontalAdvance(texto) + icono,
+                     qPrintable(texto));
+        }
+    }
+    const QRect area = v->screen()->availableGeometry();
+    QVERIFY(v->frameGeometry().width() >= area.width() - 2);
+    QVERIFY(v->frameGeometry().height() >= area.height() - 2);
 }
 
 QTEST_MAIN(PruebaFrmConcTarjetas)

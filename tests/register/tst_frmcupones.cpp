@@ -1,6 +1,7 @@
 // The main window's shell: captions, tool tips, filter fields, keys.
 
 #include <QCheckBox>
+#include <QDialog>
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
@@ -22,6 +23,8 @@ private slots:
     void teclasDeFuncionPulsanSuBoton();
     void escCierraLaVentana();
     void ayudaSeAlternaYColorDeFoco();
+    void focoVuelveTrasUnDialogo_data();
+    void focoVuelveTrasUnDialogo();
 };
 
 void PruebaFrmCupones::botones_data() {
@@ -148,6 +151,56 @@ void PruebaFrmCupones::ayudaSeAlternaYColorDeFoco() {
     ventana.txtFields[4]->setFocus();
     QCOMPARE(ventana.txtFields[3]->palette().color(QPalette::Base), QColor(Qt::white));
     QVERIFY(ventana.cmdConsultar->isEnabled());
+}
+
+// A dialog opened from a filter field (the date picker of F5, the message of
+// a wrong date) takes the focus while it is up; once it closes the keyboard
+// is back in the main window: in the field the wrong date was typed into,
+// or, after F5 and its Enter, in the next field; cyan, its text selected.
+void PruebaFrmCupones::focoVuelveTrasUnDialogo_data() {
+    QTest::addColumn<QString>("tecleado");
+    QTest::addColumn<int>("tecla");
+    QTest::addColumn<int>("destino");
+    QTest::addColumn<QString>("texto");
+    QTest::newRow("fecha errónea") << "32/13/2024" << int(Qt::Key_Return) << 0 << "32/13/2024";
+    QTest::newRow("F5 y su Enter") << "" << int(Qt::Key_F5) << 1 << "";
+}
+
+void PruebaFrmCupones::focoVuelveTrasUnDialogo() {
+    QFETCH(QString, tecleado);
+    QFETCH(int, tecla);
+    QFETCH(int, destino);
+    QFETCH(QString, texto);
+    DialogosGuion dialogos;
+    dialogos.Fechas << QDate(2024, 3, 5);
+    // A real modal window stands where the message box or the picker would.
+    const auto modal = [](const LlamadaDialogo&) {
+        QDialog dialogo;
+        QTimer::singleShot(50, &dialogo, &QDialog::accept);
+        dialogo.exec();
+    };
+    dialogos.AlMostrarMensaje = modal;
+    dialogos.AlElegirFecha = modal;
+    Sesion sesion(dialogos);
+    FrmCupones ventana(sesion);
+    ventana.txtFields[1]->setText(QStringLiteral("31/03/2024"));
+    ventana.show();
+    QApplication::setActiveWindow(&ventana);
+    QVERIFY(QTest::qWaitForWindowActive(&ventana));
+    QLineEdit* campo = ventana.txtFields[0];
+    campo->setFocus();
+    QTest::keyClicks(campo, tecleado);
+    QTest::keyClick(campo, static_cast<Qt::Key>(tecla));
+    QCOMPARE(dialogos.Llamadas.size(), 1);
+    QTRY_VERIFY(QApplication::activeWindow() == &ventana);
+    QLineEdit* esperado = ventana.txtFields[destino];
+    QTRY_COMPARE(QApplication::focusWidget(), esperado);
+    QCOMPARE(esperado->palette().color(QPalette::Base), QColor(Qt::cyan));
+    QCOMPARE(esperado->selectedText(), esperado->text());
+    if (!texto.isEmpty())
+        QCOMPARE(campo->text(), texto);
+    else
+        QCOMPARE(campo->text(), QStringLiteral("05/03/2024"));
 }
 
 QTEST_MAIN(PruebaFrmCupones)

@@ -90,6 +90,8 @@ private slots:
     void formulaIlegibleNombraElReporte();
     void valoresQuedanLiterales();
     void ventanaDeOpciones();
+    void sinVisorSeDiceDondeQuedo_data();
+    void sinVisorSeDiceDondeQuedo();
     void ventanaDeOpcionesConCuentasAlReves();
     void fallaDelEjecutorSeReintenta();
     void legibleParaUnContador_data();
@@ -332,6 +334,57 @@ void PruebaReporteCupones::ventanaDeOpciones() {
     QTest::keyClick(&opciones, Qt::Key_Escape);
     QVERIFY(!opciones.isVisible());
     QCOMPARE(opciones.NombreReporte(), QString());
+}
+
+// F8 in the options window writes the report; when no viewer starts the
+// operator is told where it went and may open its folder. With a viewer,
+// nothing more is said.
+void PruebaReporteCupones::sinVisorSeDiceDondeQuedo_data() {
+    QTest::addColumn<bool>("hayVisor");
+    QTest::addColumn<int>("respuesta");
+    QTest::newRow("con visor") << true << int(Vb::No);
+    QTest::newRow("sin visor, abre la carpeta") << false << int(Vb::Si);
+    QTest::newRow("sin visor, no abre nada") << false << int(Vb::No);
+}
+
+void PruebaReporteCupones::sinVisorSeDiceDondeQuedo() {
+    QFETCH(bool, hayVisor);
+    QFETCH(int, respuesta);
+    Empresa e;
+    QTemporaryDir salida;
+    auto ejecutor = std::make_shared<EjecutorReportesPdf>(e.sesion);
+    ejecutor->SetCarpetaSalida(salida.path());
+    e.sesion.Reportes = ejecutor;
+    e.base.dialogos.HayVisor = hayVisor;
+    e.base.dialogos.Respuestas << respuesta;
+    FrmCupones principal(e.sesion);
+    FrmCuponesReportes opciones(e.sesion, principal);
+    opciones.show();
+    QTest::keyClick(&opciones, Qt::Key_F8);
+    const QString ruta = ejecutor->UltimoDocumento();
+    QVERIFY(QFileInfo::exists(ruta));
+    if (hayVisor) {
+        QVERIFY(e.base.dialogos.Mensajes().isEmpty());
+        QCOMPARE(e.base.dialogos.DocumentosAbiertos, QStringList{ruta});
+        return;
+    }
+    const auto mensajes = e.base.dialogos.Mensajes();
+    QCOMPARE(mensajes.front().Texto,
+             QStringLiteral("Se generó el reporte ") + QDir::toNativeSeparators(ruta) +
+                 QStringLiteral(".\r\n¿Desea abrir la carpeta que lo contiene?"));
+    QCOMPARE(mensajes.front().Titulo, QStringLiteral("Aviso al Usuario"));
+    QStringList abiertos{ruta};
+    if (respuesta == Vb::Si) {
+        // No file manager either: that is said too.
+        const QString carpeta = QFileInfo(ruta).absolutePath();
+        abiertos << carpeta;
+        QCOMPARE(mensajes.size(), 2);
+        QCOMPARE(mensajes.last().Texto, QStringLiteral("No se pudo abrir la carpeta ") +
+                                            QDir::toNativeSeparators(carpeta) + QLatin1Char('.'));
+    } else {
+        QCOMPARE(mensajes.size(), 1);
+    }
+    QCOMPARE(e.base.dialogos.DocumentosAbiertos, abiertos);
 }
 
 void PruebaReporteCupones::ventanaDeOpcionesConCuentasAlReves() {
