@@ -193,6 +193,9 @@ private slots:
         qputenv("FENDRAL_ESPERA_BLOQUEO", "200");
         BaseDePrueba base;
         qunsetenv("FENDRAL_ESPERA_BLOQUEO");
+        if (base.EsPostgres())
+            QSKIP("un servidor no tiene un bloqueo de escritura de toda la base: dos estaciones "
+                  "se encuentran en las filas, separadas por las condiciones de estado abierto");
         QVERIFY(
             base.Cargar(QStringLiteral("V_MV_TARJETAS"), QStringLiteral("ID | CUENTA\n 1 | A1")));
         sqlite3* otra = nullptr;

@@ -4,6 +4,8 @@
 
 #include <sqlite3.h>
 
+#include "MotorOdbc.h"
+
 #include "SesionDePrueba.h"
 
 struct RegistroDePrueba : SesionDePrueba {
@@ -33,8 +35,17 @@ struct RegistroDePrueba : SesionDePrueba {
             "('FAC', '0001', '00000099', 'B', 'del cupon 6'), "
             "(NULL, NULL, NULL, NULL, 'sin referencia'), ('', '', '', '', 'referencia vacia')");
     }
-    // Straight to the file, past the program's translation: test set-up only.
+    // Straight to the database, past the program's translation: test set-up
+    // only. The statements are plain enough for both engines' own dialects.
     void Sql(const char* sentencia) {
+        if (base.EsPostgres()) {
+            auto* motor = dynamic_cast<MotorOdbc*>(base.db->gCnn().MotorActual());
+            ColeccionErrores errores;
+            if (!motor || !motor->EjecutarNativo(QString::fromUtf8(sentencia), errores))
+                qWarning("%s", qPrintable(errores.Count() ? errores.Primero().Description
+                                                          : QStringLiteral("sin motor")));
+            return;
+        }
         sqlite3* db = nullptr;
         sqlite3_open(base.Ruta().toUtf8().constData(), &db);
         char* error = nullptr;
