@@ -103,7 +103,13 @@ TsDbGrid::TsDbGrid(Sesion& sesion, QWidget* parent)
     setEnabled(false);
 }
 
-TsDbGrid::~TsDbGrid() = default;
+TsDbGrid::~TsDbGrid() {
+    // QWidget's destructor deletes the children after this part of the grid
+    // is gone; a child losing the focus then must not call back into it.
+    const QList<QObject*> hijos = findChildren<QObject*>();
+    for (QObject* hijo : hijos)
+        hijo->disconnect(this);
+}
 
 // --- controls -------------------------------------------------------------
 
