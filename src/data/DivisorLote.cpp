@@ -94,6 +94,11 @@ bool DivisorLote::EmpiezaSentencia(int i) {
             return false;
         }
     }
+    // WITH <names> AS (...) is followed by the one statement it introduces.
+    if (primera_ == QLatin1String("WITH") && !vistoSelect_) {
+        vistoSelect_ = true;
+        return false;
+    }
     if (t.EsPalabra(u"SELECT")) {
         if (previo && (previo->EsPalabra(u"UNION") || previo->EsPalabra(u"ALL") ||
                        previo->EsPalabra(u"EXCEPT") || previo->EsPalabra(u"INTERSECT") ||

@@ -1,5 +1,6 @@
 #include "PalabrasSql.h"
 
+#include <QRegularExpression>
 #include <QSet>
 
 namespace PalabrasSql {
@@ -79,6 +80,38 @@ int TipoDeCast(const SecuenciaTokens& s, int abre, int cierra) {
             como = j;
     }
     return como < 0 ? -1 : s.Siguiente(como);
+}
+
+QString TablaUnicaDeSelect(const QString& sentencia) {
+    const SecuenciaTokens s(sentencia);
+    const int select = s.Siguiente(-1);
+    if (!s.EsPalabra(select, u"SELECT") || s.EsPalabra(s.Siguiente(select), u"DISTINCT"))
+        return {};
+    int nivel = 0;
+    int desde = -1;
+    for (int i = select; i < s.Tam(); ++i) {
+        if (s.EsSimbolo(i, u"("))
+            ++nivel;
+        else if (s.EsSimbolo(i, u")"))
+            --nivel;
+        else if (nivel == 0 && (s.EsPalabra(i, u"GROUP") || s.EsPalabra(i, u"UNION") ||
+                                s.EsPalabra(i, u"JOIN") || s.EsPalabra(i, u"HAVING") ||
+                                s.EsPalabra(i, u"EXCEPT") || s.EsPalabra(i, u"INTERSECT")))
+            return {};
+        else if (nivel == 0 && desde < 0 && s.EsPalabra(i, u"FROM"))
+            desde = i;
+        else if (nivel == 0 && desde >= 0 && i > desde && s.EsSimbolo(i, u","))
+            return {};
+    }
+    const int tabla = s.Siguiente(desde);
+    if (desde < 0 || !s.Valido(tabla) || !EsNombre(s[tabla]))
+        return {};
+    return s[tabla].Nombre();
+}
+
+bool EsNombreSimple(const QString& nombre) {
+    static const QRegularExpression simple(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
+    return simple.match(nombre).hasMatch();
 }
 
 } // namespace PalabrasSql

@@ -19,4 +19,11 @@ Familia FamiliaDeTipo(const QString& tipo);
 // `cierra`; -1 when there is no AS at their level.
 int TipoDeCast(const SecuenciaTokens& s, int abre, int cierra);
 
+// The name of the one table a plain SELECT reads (no DISTINCT, join,
+// grouping, union or list of tables), as written; empty otherwise.
+QString TablaUnicaDeSelect(const QString& sentencia);
+// A plain name (letters, digits, underscore), safe to place into a statement
+// as written.
+bool EsNombreSimple(const QString& nombre);
+
 } // namespace PalabrasSql

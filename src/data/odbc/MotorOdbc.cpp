@@ -538,32 +538,9 @@ QString MotorOdbc::NombreCanonico(const QString& nombre,
     return nombres_.value(clave, nombre);
 }
 
-// The one table a plain SELECT reads (no join, grouping or union); empty otherwise.
+// The one table a plain SELECT reads, when it is one of the schema's tables.
 QString MotorOdbc::TablaActualizable(const QString& sentencia) const {
-    const SecuenciaTokens s(sentencia);
-    const int select = s.Siguiente(-1);
-    if (!s.EsPalabra(select, u"SELECT") || s.EsPalabra(s.Siguiente(select), u"DISTINCT"))
-        return {};
-    int nivel = 0;
-    int desde = -1;
-    for (int i = select; i < s.Tam(); ++i) {
-        if (s.EsSimbolo(i, u"("))
-            ++nivel;
-        else if (s.EsSimbolo(i, u")"))
-            --nivel;
-        else if (nivel == 0 && (s.EsPalabra(i, u"GROUP") || s.EsPalabra(i, u"UNION") ||
-                                s.EsPalabra(i, u"JOIN") || s.EsPalabra(i, u"HAVING") ||
-                                s.EsPalabra(i, u"EXCEPT") || s.EsPalabra(i, u"INTERSECT")))
-            return {};
-        else if (nivel == 0 && desde < 0 && s.EsPalabra(i, u"FROM"))
-            desde = i;
-        else if (nivel == 0 && desde >= 0 && i > desde && s.EsSimbolo(i, u","))
-            return {};
-    }
-    const int tabla = s.Siguiente(desde);
-    if (desde < 0 || !s.Valido(tabla) || !PalabrasSql::EsNombre(s[tabla]))
-        return {};
-    const QString nombre = s[tabla].Nombre().toLower();
+    const QString nombre = PalabrasSql::TablaUnicaDeSelect(sentencia).toLower();
     return tablas_.contains(nombre) ? nombre : QString();
 }
 
@@ -683,24 +660,13 @@ bool MotorOdbc::DeshacerTransaccion(ColeccionErrores& errores) {
 }
 
 bool MotorOdbc::VariasSentencias(const QString& sentencia) {
-    // The splitter cuts a WITH clause from the SELECT it introduces: that is
-    // still one statement.
-    const QStringList partes = DivisorLote(sentencia).Sentencias();
-    qsizetype sentencias = partes.size();
-    for (qsizetype i = 0; i + 1 < partes.size(); ++i) {
-        const SecuenciaTokens parte(partes[i]);
-        if (parte.EsPalabra(parte.Siguiente(-1), u"WITH"))
-            --sentencias;
-    }
-    return sentencias > 1;
+    return DivisorLote(sentencia).Sentencias().size() > 1;
 }
 
 bool MotorOdbc::Punto(const QString& orden, const QString& nombre, ColeccionErrores& errores) {
     if (FaltaConexion(errores))
         return false;
-    // The name goes into the statement as written: only a plain name may.
-    static const QRegularExpression nombreSimple(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
-    if (!nombreSimple.match(nombre).hasMatch()) {
+    if (!PalabrasSql::EsNombreSimple(nombre)) {
         errores.Agregar(ErroresOdbc::DeNombrePunto());
         return false;
     }

@@ -542,33 +542,10 @@ bool MotorSqlite::Ejecutar(const QString& script, long& afectados, ColeccionErro
     return ok;
 }
 
-// The one table that a plain SELECT reads (no join, grouping or union), when
-// it is a table with row keys; empty otherwise.
+// The one table that a plain SELECT reads, when it is a table with row keys;
+// empty otherwise.
 QString MotorSqlite::TablaActualizable(const QString& sqlite) const {
-    const SecuenciaTokens s(sqlite);
-    const int select = s.Siguiente(-1);
-    if (!s.EsPalabra(select, u"SELECT") || s.EsPalabra(s.Siguiente(select), u"DISTINCT"))
-        return {};
-    int nivel = 0;
-    int desde = -1;
-    for (int i = select; i < s.Tam(); ++i) {
-        if (s.EsSimbolo(i, u"("))
-            ++nivel;
-        else if (s.EsSimbolo(i, u")"))
-            --nivel;
-        else if (nivel == 0 && (s.EsPalabra(i, u"GROUP") || s.EsPalabra(i, u"UNION") ||
-                                s.EsPalabra(i, u"JOIN") || s.EsPalabra(i, u"HAVING") ||
-                                s.EsPalabra(i, u"EXCEPT") || s.EsPalabra(i, u"INTERSECT")))
-            return {};
-        else if (nivel == 0 && desde < 0 && s.EsPalabra(i, u"FROM"))
-            desde = i;
-        else if (nivel == 0 && desde >= 0 && i > desde && s.EsSimbolo(i, u","))
-            return {};
-    }
-    const int tabla = s.Siguiente(desde);
-    if (desde < 0 || !s.Valido(tabla) || !PalabrasSql::EsNombre(s[tabla]))
-        return {};
-    const auto info = tablas_.constFind(s[tabla].Nombre().toUpper());
+    const auto info = tablas_.constFind(PalabrasSql::TablaUnicaDeSelect(sqlite).toUpper());
     if (info == tablas_.constEnd() || info->EsVista)
         return {};
     return info->Nombre;
@@ -691,9 +668,7 @@ bool MotorSqlite::Punto(const QString& orden, const QString& nombre, ColeccionEr
     long afectados = 0;
     if (!db_)
         return Ejecutar(QString(), afectados, errores);
-    // The name goes into the statement as written: only a plain name may.
-    static const QRegularExpression nombreSimple(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
-    if (!nombreSimple.match(nombre).hasMatch()) {
+    if (!PalabrasSql::EsNombreSimple(nombre)) {
         errores.Agregar(
             ErroresSqlite::DeSentencia(SQLITE_MISUSE, QStringLiteral("bad savepoint name")));
         return false;
