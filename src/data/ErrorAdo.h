@@ -40,6 +40,30 @@ constexpr long ObjetoAbierto = 3705;
 constexpr long ConexionCerrada = 3709;
 } // namespace CodigoError
 
+// Refusals of a text offered as a query, the same on every engine but for
+// their source (and the engine's own native code of a write).
+inline ErrorAdo ErrorVariasSentencias(const QString& fuente) {
+    ErrorAdo error;
+    error.Number = CodigoError::Comando;
+    error.SQLState = QStringLiteral("42000");
+    error.NativeError = CodigoNativo::VariasSentencias;
+    error.Description =
+        QStringLiteral("Una consulta debe ser una sola sentencia: el texto trae otra a "
+                       "continuación. No se ejecutó nada.");
+    error.Source = fuente;
+    return error;
+}
+
+inline ErrorAdo ErrorNoSoloLectura(const QString& fuente, long nativo) {
+    ErrorAdo error;
+    error.Number = CodigoError::Comando;
+    error.SQLState = QStringLiteral("42000");
+    error.NativeError = nativo;
+    error.Description = QStringLiteral("La sentencia no es una consulta de solo lectura (SELECT).");
+    error.Source = fuente;
+    return error;
+}
+
 // Another station held the write lock longer than the engine's wait.
 inline bool EsBloqueo(const ErrorAdo& error) {
     return error.NativeError == CodigoNativo::Bloqueo;

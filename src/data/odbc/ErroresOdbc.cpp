@@ -91,16 +91,11 @@ ErrorAdo DeSentencia(const QString& estado, long nativo, const QString& mensaje,
 }
 
 ErrorAdo DeVariasSentencias() {
-    return Entrada(CodigoError::Comando, QStringLiteral("42000"), CodigoNativo::VariasSentencias,
-                   QStringLiteral("Una consulta debe ser una sola sentencia: el texto trae otra a "
-                                  "continuación. No se ejecutó nada."),
-                   QString());
+    return ErrorVariasSentencias(Fuente);
 }
 
 ErrorAdo DeEscritura() {
-    return Entrada(CodigoError::Comando, QStringLiteral("42000"), 0,
-                   QStringLiteral("La sentencia no es una consulta de solo lectura (SELECT)."),
-                   QString());
+    return ErrorNoSoloLectura(Fuente, 0);
 }
 
 ErrorAdo DeNombrePunto() {

@@ -94,25 +94,11 @@ ErrorAdo DeSentencia(int codigo, const QString& mensaje) {
 }
 
 ErrorAdo DeVariasSentencias() {
-    ErrorAdo error;
-    error.Number = CodigoError::Comando;
-    error.SQLState = QStringLiteral("42000");
-    error.NativeError = CodigoNativo::VariasSentencias;
-    error.Description =
-        QStringLiteral("Una consulta debe ser una sola sentencia: el texto trae otra a "
-                       "continuación. No se ejecutó nada.");
-    error.Source = Fuente;
-    return error;
+    return ErrorVariasSentencias(Fuente);
 }
 
 ErrorAdo DeEscritura() {
-    ErrorAdo error;
-    error.Number = CodigoError::Comando;
-    error.SQLState = QStringLiteral("42000");
-    error.NativeError = SQLITE_READONLY;
-    error.Description = QStringLiteral("La sentencia no es una consulta de solo lectura (SELECT).");
-    error.Source = Fuente;
-    return error;
+    return ErrorNoSoloLectura(Fuente, SQLITE_READONLY);
 }
 
 ErrorAdo DeApertura(const QString& descripcion, int codigo) {
