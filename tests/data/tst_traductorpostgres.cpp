@@ -168,6 +168,24 @@ void TstTraductorPostgres::traducir_data() {
     QTest::newRow("mayusculas") << "select Cuenta from v_mv_tarjetas where TIPO = 'rta'"
                                 << "select Cuenta from v_mv_tarjetas where TIPO = 'rta'";
 
+    // NULL sorts first ascending and last descending, as on SQL Server; an
+    // identity key, never NULL, keeps its index's order.
+    QTest::newRow("orden con nulos")
+        << "SELECT * FROM V_MV_TARJETAS ORDER BY CUENTA, FECHAHORA DESC, ID"
+        << "SELECT * FROM V_MV_TARJETAS ORDER BY CUENTA NULLS FIRST, FECHAHORA DESC NULLS LAST, "
+           "ID";
+    QTest::newRow("orden con top")
+        << "SELECT TOP 1 * FROM MV_TRANSMISIONES WHERE TIPO = 'C' ORDER BY FECHA_DESDE DESC"
+        << "SELECT * FROM MV_TRANSMISIONES WHERE TIPO = 'C' ORDER BY FECHA_DESDE DESC NULLS LAST "
+           "LIMIT 1";
+    QTest::newRow("orden en sub-select y expresiones")
+        << "SELECT * FROM T WHERE ID IN (SELECT TOP 3 T2.ID FROM T2 ORDER BY ISNULL(A, 0) ASC, "
+           "T2.ID DESC) ORDER BY [B] ASC"
+        << "SELECT * FROM T WHERE ID IN (SELECT T2.ID FROM T2 ORDER BY coalesce(A, 0) ASC NULLS "
+           "FIRST, T2.ID DESC LIMIT 3) ORDER BY b ASC NULLS FIRST";
+    QTest::newRow("orden ya con nulos") << "SELECT * FROM T ORDER BY A DESC NULLS FIRST"
+                                        << "SELECT * FROM T ORDER BY A DESC NULLS FIRST";
+
     // Transactions and session options.
     QTest::newRow("begin") << "BEGIN TRANSACTION"
                            << "BEGIN";
