@@ -32,6 +32,15 @@ public:
     // same database, as another station would; false when any of it failed.
     bool DesdeOtraEstacion(const QString& script) const;
 
+    // Test set-up the program's translation does not take (triggers,
+    // deferred checks): each engine's own text, run past the program on the
+    // test database's connection. False (with the error) when it failed.
+    bool Nativo(const QString& sqlite, const QString& postgres);
+
+    // The connection as the program's command line gives it ("@Server=...;
+    // @DbName=...;..."), for fendral-lote and the program's start-up.
+    QString LineaConexion() const;
+
     // The database file; on PostgreSQL, the database's name.
     QString Ruta() const { return ruta_; }
     bool EsPostgres() const;
