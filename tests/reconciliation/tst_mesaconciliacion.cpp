@@ -138,6 +138,7 @@ private slots:
     void borrarDeshaceYEliminaLaCabecera();
     void configuracionDeComparacion();
     void grupoConMovimientoTomadoDesdeOtraEstacion();
+    void detalleDeOtraEstacionNoSeConfunde();
     void comparacionSeDetieneAnteMovimientoTomado();
 };
 
@@ -742,6 +743,33 @@ void PruebaMesaConciliacion::grupoConMovimientoTomadoDesdeOtraEstacion() {
                             "aplicó el grupo que los contiene. Las listas se cargan nuevamente."));
     QCOMPARE(Ids(m.Izquierda), (QStringList{"1:64"}));
     QCOMPARE(Ids(m.Derecha), (QStringList{"11:64"}));
+}
+
+// Another station commits a detail row of its own between this one's insert
+// and the read-back of its key (as a server lets it): the movements point at
+// this station's row, not at the newest.
+void PruebaMesaConciliacion::detalleDeOtraEstacionNoSeConfunde() {
+    SesionConciliacion s;
+    CargarParaAplicar(s, {"60"}, {"60"});
+    QVERIFY(s.base.Nativo(
+        QStringLiteral("CREATE TRIGGER otra_estacion AFTER INSERT ON V_MV_TARJETASCON_DET "
+                       "WHEN NEW.IDCONC <> 77 BEGIN INSERT INTO V_MV_TARJETASCON_DET (IDCONC, "
+                       "SECUENCIA, IZQUIERDA, DERECHA) VALUES (77, 1, '500', '501'); END"),
+        QStringLiteral("CREATE FUNCTION otra_estacion() RETURNS trigger LANGUAGE plpgsql AS "
+                       "$$ BEGIN INSERT INTO v_mv_tarjetascon_det (idconc, secuencia, izquierda, "
+                       "derecha) VALUES (77, 1, '500', '501'); RETURN NULL; END $$;"
+                       "CREATE TRIGGER otra_estacion AFTER INSERT ON v_mv_tarjetascon_det FOR EACH "
+                       "ROW WHEN (NEW.idconc <> 77) EXECUTE FUNCTION otra_estacion();")));
+    MesaConciliacion m(s.sesion);
+    Abrir(m, QStringLiteral("1"));
+    MarcarTodo(m);
+    m.Aplicar();
+
+    const QString propio = s.Valor("SELECT ID FROM V_MV_TARJETASCON_DET WHERE IDCONC = 1");
+    QVERIFY(propio != s.Valor("SELECT MAX(ID) FROM V_MV_TARJETASCON_DET"));
+    QCOMPARE(s.Estado(1), QStringLiteral("1|") + propio);
+    QCOMPARE(s.Estado(11), QStringLiteral("1|") + propio);
+    QVERIFY(s.base.dialogos.Mensajes().isEmpty());
 }
 
 // Pairs found before the taken movement stay; the comparison stops there.
