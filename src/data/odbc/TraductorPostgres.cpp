@@ -181,8 +181,25 @@ void DefinirTabla(SecuenciaTokens& s) {
     s[s.Anterior(cierra)].Anexo += controles;
 }
 
-// Where a text literal is compared with = or <> (not assigned by SET), its
-// trailing blanks go: SQL Server pads the shorter side before comparing.
+// A literal between `antes` and `despues` that is an item of IN (...): each
+// item is compared with "=".
+bool EnListaIn(const SecuenciaTokens& s, int antes, int despues) {
+    const bool separado = s.EsSimbolo(antes, u"(") || s.EsSimbolo(antes, u",");
+    if (!separado || !(s.EsSimbolo(despues, u")") || s.EsSimbolo(despues, u",")))
+        return false;
+    int abre = antes;
+    for (int nivel = 0; s.Valido(abre); abre = s.Anterior(abre)) {
+        if (s.EsSimbolo(abre, u")"))
+            ++nivel;
+        else if (s.EsSimbolo(abre, u"(") && nivel-- == 0)
+            break;
+    }
+    return s.Valido(abre) && s.EsPalabra(s.Anterior(abre), u"IN");
+}
+
+// Where a text literal is compared with = or <> or is an item of IN (not
+// assigned by SET), its trailing blanks go: SQL Server pads the shorter side
+// before comparing.
 void BlancosFinales(SecuenciaTokens& s) {
     bool enSet = false;
     int nivel = 0;
@@ -202,7 +219,7 @@ void BlancosFinales(SecuenciaTokens& s) {
         const auto comparacion = [&s](int j) {
             return s.EsSimbolo(j, u"=") || s.EsSimbolo(j, u"<>") || s.EsSimbolo(j, u"!=");
         };
-        if (!comparacion(antes) && !comparacion(despues))
+        if (!comparacion(antes) && !comparacion(despues) && !EnListaIn(s, antes, despues))
             continue;
         QString& texto = s[i].Texto;
         qsizetype fin = texto.size() - 1; // the closing quote
