@@ -64,6 +64,14 @@ bool Marcar(DB_Dll& db, const QString& detalle, const QStringList& ids, Forma fo
             tomados = NoMarcados(db, detalle, ids);
         return !HuboError(db);
     }
+    // The movements are locked first: on a server a statement that waited
+    // for another station's commit re-reads the movement but not the detail
+    // rows of its condition, and would take a movement just paired there.
+    db.EjecutaConsultaSQL(QStringLiteral("UPDATE V_MV_TARJETAS SET CONCILIADOCON = CONCILIADOCON "
+                                         "WHERE ID IN (") +
+                          ids.join(QLatin1Char(',')) + QLatin1Char(')'));
+    if (HuboError(db))
+        return false;
     for (const QString& id : ids) {
         QString sentencia = QStringLiteral("UPDATE V_MV_TARJETAS SET CONCILIADOCON=") + detalle +
                             QStringLiteral(" ,CONCILIACION=1,FhConciliacion = '") + ahora +

@@ -5,7 +5,10 @@
 // comparison, deleting, and the comparison settings.
 
 #include <QtTest>
+#include <chrono>
+#include <thread>
 
+#include "Conexion.h"
 #include "MesaConciliacion.h"
 #include "SesionConciliacion.h"
 #include "Vb.h"
@@ -139,6 +142,7 @@ private slots:
     void configuracionDeComparacion();
     void grupoConMovimientoTomadoDesdeOtraEstacion();
     void detalleDeOtraEstacionNoSeConfunde();
+    void movimientoQueOtraEstacionConfirmaMientrasSeEspera();
     void comparacionSeDetieneAnteMovimientoTomado();
 };
 
@@ -770,6 +774,42 @@ void PruebaMesaConciliacion::detalleDeOtraEstacionNoSeConfunde() {
     QCOMPARE(s.Estado(1), QStringLiteral("1|") + propio);
     QCOMPARE(s.Estado(11), QStringLiteral("1|") + propio);
     QVERIFY(s.base.dialogos.Mensajes().isEmpty());
+}
+
+// Another station holds movement 1, paired in its open transaction, when
+// this one applies it; it commits while this one waits for the movement.
+// The group is refused: the movement stays with the other station's pairing.
+void PruebaMesaConciliacion::movimientoQueOtraEstacionConfirmaMientrasSeEspera() {
+    SesionConciliacion s;
+    CargarParaAplicar(s, {"60"}, {"60", "60"});
+    MesaConciliacion m(s.sesion);
+    Abrir(m, QStringLiteral("1"));
+    MarcarTodo(m);
+    m.MarcarFila(false, Fila(m.Derecha, "12"), false);
+    Conexion otra;
+    QVERIFY(otra.Open(s.base.db->gConnString));
+    QVERIFY(otra.Execute(
+        QStringLiteral("BEGIN TRANSACTION\r\n"
+                       "INSERT INTO V_MV_TARJETASCON_DET (ID, IDCONC, SECUENCIA, IZQUIERDA, "
+                       "DERECHA) VALUES (77, 50, 1, '1', '12')\r\n"
+                       "UPDATE V_MV_TARJETAS SET CONCILIACION = 1, CONCILIADOCON = 77 "
+                       "WHERE ID IN (1, 12)")));
+    bool confirmada = false;
+    std::thread confirmar([&otra, &confirmada] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        confirmada = otra.Execute(QStringLiteral("COMMIT TRANSACTION"));
+    });
+    m.Aplicar();
+    confirmar.join();
+
+    QVERIFY(confirmada);
+    QCOMPARE(s.Estado(1), QStringLiteral("1|77"));
+    QCOMPARE(s.Estado(11), QStringLiteral("|"));
+    QCOMPARE(s.Valor("SELECT COUNT(*) FROM V_MV_TARJETASCON_DET"), QStringLiteral("1"));
+    const auto mensajes = s.base.dialogos.Mensajes();
+    QCOMPARE(mensajes.size(), 1);
+    QVERIFY2(mensajes[0].Texto.startsWith(QStringLiteral("Los movimientos 1 ya fueron")),
+             qPrintable(mensajes[0].Texto));
 }
 
 // Pairs found before the taken movement stay; the comparison stops there.
