@@ -8,7 +8,6 @@
 #include "BaseDePrueba.h"
 #include "DialogosConsola.h"
 #include "ProgramaLote.h"
-#include "ServidorDePrueba.h"
 
 namespace {
 
@@ -29,23 +28,6 @@ Corrida Correr(const QStringList& palabras) {
 
 QString Hoy() {
     return QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy"));
-}
-
-// The command line's connection to the test database, as an administrator.
-QString LineaConexion(BaseDePrueba& base) {
-    QString servidor = QStringLiteral("SQLITE");
-    QString usuario = QStringLiteral("SUPERVISOR");
-    QString clave = QStringLiteral("x");
-    if (base.EsPostgres()) {
-        const ServidorDePrueba pg = *ServidorDePrueba::Leer();
-        servidor = pg.NombreServidor();
-        usuario = pg.Usuario;
-        clave = pg.Clave;
-    }
-    base.Cargar(QStringLiteral("TA_USUARIOS"),
-                QStringLiteral("Nombre | Administrador\n%1 | 1").arg(usuario));
-    return QStringLiteral("@Server=%1;@DbName=%2;@Usuario=%3;@Password=%4;")
-        .arg(servidor, base.Ruta(), usuario, clave);
 }
 
 // Collection 11 (100 at 10:30) is made of sales 1 and 2 (half an hour
@@ -87,7 +69,7 @@ private slots:
     void muestraElGrupoYNoGraba() {
         BaseDePrueba base;
         Cargar(base);
-        const QStringList comun{QStringLiteral("--conexion"), LineaConexion(base),
+        const QStringList comun{QStringLiteral("--conexion"), base.LineaConexion(),
                                 QStringLiteral("sugerir"),    QStringLiteral("--conciliacion"),
                                 QStringLiteral("1"),          QStringLiteral("--cuenta"),
                                 QStringLiteral("TJ01")};
@@ -142,7 +124,7 @@ private slots:
         QFETCH(QString, mensaje);
         BaseDePrueba base;
         Cargar(base);
-        const Corrida c = Correr(QStringList{QStringLiteral("--conexion"), LineaConexion(base),
+        const Corrida c = Correr(QStringList{QStringLiteral("--conexion"), base.LineaConexion(),
                                              QStringLiteral("sugerir"),
                                              QStringLiteral("--conciliacion"), QStringLiteral("1"),
                                              QStringLiteral("--cuenta"), QStringLiteral("TJ01")} +
