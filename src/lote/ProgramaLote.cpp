@@ -91,10 +91,10 @@ const std::vector<ProgramaLote::Orden>& ProgramaLote::Ordenes() {
         {L("finalizar"), L("finalizar --conciliacion N"),
          L("Finalizar Conciliación, respondiendo Sí"),
          {L("--conciliacion")}, 0, 0, &ProgramaLote::Finalizar},
-        {L("reporte"), L("reporte DISEÑO (--cupones | --acreditaciones) [--fecha-desde D] "
+        {L("reporte"), L("reporte DISEÑO [--cupones | --acreditaciones] [--fecha-desde D] "
                          "[--fecha-hasta D] [--cuenta-desde C] [--cuenta-hasta C] [--unegocio U] "
                          "--pdf ARCHIVO"),
-         L("el reporte de cupones o acreditaciones (F9) en un PDF; DISEÑO es el nombre (RP_CUPONES), el título o el número de la opción"),
+         L("el reporte de cupones o acreditaciones (F9) en un PDF; DISEÑO es el nombre (RP_CUPONES), el título o el número de la opción; --cupones o --acreditaciones, salvo en Saldos Totales y Antigüedad de Pendientes"),
          {L("--cupones"), L("--acreditaciones"), L("--fecha-desde"), L("--fecha-hasta"),
           L("--cuenta-desde"), L("--cuenta-hasta"), L("--unegocio"), L("--pdf")},
          1, 1, &ProgramaLote::Reporte},
@@ -429,7 +429,12 @@ int ProgramaLote::IndiceDiseno(const QString& nombre) {
 
 int ProgramaLote::Reporte(const ArgumentosLote& a) {
     const bool cupones = a.Tiene(QStringLiteral("--cupones"));
-    if (cupones == a.Tiene(QStringLiteral("--acreditaciones")) ||
+    const bool acreditaciones = a.Tiene(QStringLiteral("--acreditaciones"));
+    // The balances and the ageing hold both kinds: neither option is needed.
+    const int elegido = IndiceDiseno(a.Posicionales.at(0));
+    const bool sinTipo =
+        elegido == ReporteCupones::IndiceSaldos || elegido == ReporteCupones::IndiceAntiguedad;
+    if ((cupones && acreditaciones) || (!sinTipo && !cupones && !acreditaciones) ||
         a.Opcion(QStringLiteral("--pdf")).trimmed().isEmpty()) {
         dialogos_.Mensaje(QStringLiteral("Indique --cupones o --acreditaciones, y --pdf ARCHIVO."),
                           Vb::Critico, QStringLiteral("fendral-lote"));
