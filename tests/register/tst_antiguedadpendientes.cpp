@@ -3,7 +3,9 @@
 // from fendral-lote reporte, pending movements only, sales and collections
 // apart.
 
+#include <QLineEdit>
 #include <QProcess>
+#include <QRadioButton>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -11,6 +13,8 @@
 #include "ArgumentosLote.h"
 #include "DialogosConsola.h"
 #include "EjecutorReportesPdf.h"
+#include "FrmCupones.h"
+#include "FrmCuponesReportes.h"
 #include "ProgramaLote.h"
 #include "ReporteCupones.h"
 #include "SesionDePrueba.h"
@@ -147,6 +151,31 @@ private slots:
         QVERIFY2(texto.contains(QStringLiteral("pendientes de conciliar al ") +
                                 QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy"))),
                  qPrintable(texto));
+    }
+
+    // F9's options: the eighth layout, F8, the PDF of the main window's
+    // account filter.
+    void ventanaDeOpciones() {
+        SesionDePrueba s;
+        QVERIFY(Cargar(s.base));
+        QTemporaryDir salida;
+        auto ejecutor = std::make_shared<EjecutorReportesPdf>(s.sesion);
+        ejecutor->SetCarpetaSalida(salida.path());
+        s.sesion.Reportes = ejecutor;
+        FrmCupones principal(s.sesion);
+        principal.txtFields[2]->setText(QStringLiteral("1010"));
+        principal.txtFields[3]->setText(QStringLiteral("1010"));
+        FrmCuponesReportes opciones(s.sesion, principal);
+        opciones.show();
+        QCOMPARE(opciones.OptTipoRep.size(), 8);
+        QCOMPARE(opciones.OptTipoRep[7]->text(), QStringLiteral("Antigüedad de Pendientes"));
+        QTest::mouseClick(opciones.OptTipoRep[7], Qt::LeftButton);
+        QTest::keyClick(&opciones, Qt::Key_F8);
+        QCOMPARE(opciones.NombreReporte(), QStringLiteral("RP_CUPONESANT"));
+        const QString texto = TextoPdf(ejecutor->UltimoDocumento());
+        QVERIFY2(texto.contains(QStringLiteral("Total general 4 15.00 4 240.00")),
+                 qPrintable(texto));
+        QVERIFY2(!texto.contains(QStringLiteral("1020")), qPrintable(texto));
     }
 
     // With an account filter the pending condition joins the others.
