@@ -149,13 +149,21 @@ bool BaseDePrueba::Nativo(const QString& sqlite, const QString& postgres) {
     return ok;
 }
 
-QString BaseDePrueba::LineaConexion() const {
-    if (!EsPostgres())
-        return QStringLiteral("@Server=SQLITE;@DbName=%1;@Usuario=SUPERVISOR;@Password=x;")
-            .arg(ruta_);
-    const auto servidor = ServidorDePrueba::Leer();
-    if (!servidor)
-        return {};
+QString BaseDePrueba::LineaConexion() {
+    QString servidor = QStringLiteral("SQLITE");
+    QString usuario = QStringLiteral("SUPERVISOR");
+    QString clave = QStringLiteral("x");
+    if (EsPostgres()) {
+        if (const auto pg = ServidorDePrueba::Leer()) {
+            servidor = pg->NombreServidor();
+            usuario = pg->Usuario;
+            clave = pg->Clave;
+        }
+    }
+    if (Valor(QStringLiteral("SELECT COUNT(*) FROM TA_USUARIOS WHERE Nombre = ") +
+              LiteralSql::Texto(usuario)) == QLatin1String("0"))
+        Cargar(QStringLiteral("TA_USUARIOS"),
+               QStringLiteral("Nombre | Administrador\n%1 | 1").arg(usuario));
     return QStringLiteral("@Server=%1;@DbName=%2;@Usuario=%3;@Password=%4;")
-        .arg(servidor->NombreServidor(), ruta_, servidor->Usuario, servidor->Clave);
+        .arg(servidor, ruta_, usuario, clave);
 }

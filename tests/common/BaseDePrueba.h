@@ -37,9 +37,9 @@ public:
     // test database's connection. False (with the error) when it failed.
     bool Nativo(const QString& sqlite, const QString& postgres);
 
-    // The connection as the program's command line gives it ("@Server=...;
-    // @DbName=...;..."), for fendral-lote and the program's start-up.
-    QString LineaConexion() const;
+    // The command line's connection text to this database (fendral,
+    // fendral-lote), for a user registered as an administrator.
+    QString LineaConexion();
 
     // The database file; on PostgreSQL, the database's name.
     QString Ruta() const { return ruta_; }
