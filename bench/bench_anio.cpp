@@ -25,6 +25,7 @@
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <cmath>
 #include <cstdio>
@@ -466,12 +467,108 @@ double Escala(int argc, char** argv) {
     return valor > 0 ? valor : 1;
 }
 
+// The middle page of the main list on the database `ruta`.
+struct Paginas {
+    int medio = 1;
+    int total = 1;
+};
+
+// One step, alone in this process so that its peak memory is its own:
+// prints "resultado <seconds> <peak MiB> <MiB written> <what it made>".
+int Paso(const QString& paso, const QString& ruta, const QString& carpeta) {
+    DialogosBanco dialogos;
+    Sesion sesion(dialogos);
+    const bool programa = !paso.startsWith(QLatin1String("piso"));
+    if (programa && !AbrirBaseBanco(sesion, ruta))
+        return 1;
+    const QDate finDelMes = PrimerDiaDelMes.addMonths(1).addDays(-1);
+    const QDate primero(2026, 1, 1);
+    const QDate ultimo(2026, 12, 31);
+    QString hecho;
+    bool correcto = true;
+    Medida medida;
+    if (paso == QLatin1String("pase")) {
+        medida = Medir([&] {
+            ConciliacionAutomatica automatica(sesion, {});
+            automatica.Ejecutar();
+            hecho = QString::number(automatica.Conciliados());
+        });
+    } else if (paso == QLatin1String("piso-pase")) {
+        medida = Medir([&] { hecho = QString::number(PisoPase(ruta)); });
+    } else if (paso == QLatin1String("pagina")) {
+        TsDbGrid grilla(sesion);
+        grilla.SetPrimaryKey(QStringLiteral("ID"));
+        grilla.SetSql(ListaCupones::Sentencia(FiltrosCupones{}, true));
+        grilla.SetPageSize(TamanoPagina);
+        grilla.LoadTsDBGrid();
+        const int medio = std::max(1, grilla.UltimaPagina() / 2);
+        auto* selector = grilla.findChild<QComboBox*>(QStringLiteral("cboPagSelect"));
+        medida = Medir([&] {
+            selector->setCurrentIndex(medio - 1);
+            emit selector->activated(medio - 1);
+        });
+        hecho = QStringLiteral("%1/%2").arg(medio).arg(grilla.UltimaPagina());
+    } else if (paso.startsWith(QLatin1String("piso-pagina"))) {
+        const long saltar = paso.section(QLatin1Char(':'), 1).toLong();
+        medida = Medir([&] { hecho = QString::number(PisoPagina(ruta, saltar)); });
+    } else if (paso == QLatin1String("mes") || paso == QLatin1String("anio")) {
+        const bool mes = paso == QLatin1String("mes");
+        medida = Medir([&] {
+            correcto =
+                Reporte(sesion, mes ? PrimerDiaDelMes : primero, mes ? finDelMes : ultimo, carpeta);
+        });
+    } else if (paso == QLatin1String("piso-mes") || paso == QLatin1String("piso-anio")) {
+        const bool mes = paso == QLatin1String("piso-mes");
+        medida = Medir([&] {
+            hecho = QString::number(
+                PisoReporte(ruta, mes ? PrimerDiaDelMes : primero, mes ? finDelMes : ultimo,
+                            QDir(carpeta).filePath(paso + QStringLiteral(".pdf"))));
+        });
+    } else {
+        return 1;
+    }
+    std::printf("resultado %.6f %.1f %.1f %s\n", medida.segundos, medida.pico, medida.escritos,
+                qPrintable(hecho.isEmpty() ? QStringLiteral("-") : hecho));
+    return correcto ? 0 : 1;
+}
+
+struct Resultado {
+    Medida medida;
+    QString hecho;
+};
+
+// Runs one step in a process of its own.
+Resultado EnProceso(const QString& paso, const QString& ruta, const QString& carpeta) {
+    QProcess proceso;
+    proceso.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    proceso.start(QCoreApplication::applicationFilePath(),
+                  {QStringLiteral("1"), QStringLiteral("--paso"), paso, ruta, carpeta});
+    proceso.waitForFinished(-1);
+    const QStringList partes = QString::fromUtf8(proceso.readAllStandardOutput())
+                                   .section(QStringLiteral("resultado "), 1)
+                                   .simplified()
+                                   .split(QLatin1Char(' '));
+    if (proceso.exitCode() != 0 || partes.size() < 4) {
+        std::fprintf(stderr, "el paso %s falló\n", qPrintable(paso));
+        std::exit(1);
+    }
+    Resultado r;
+    r.medida.segundos = partes[0].toDouble();
+    r.medida.pico = partes[1].toDouble();
+    r.medida.escritos = partes[2].toDouble();
+    r.hecho = partes[3];
+    return r;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM",
             qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
     QApplication aplicacion(argc, argv);
+    if (argc >= 6 && qstrcmp(argv[2], "--paso") == 0)
+        return Paso(QString::fromLocal8Bit(argv[3]), QString::fromLocal8Bit(argv[4]),
+                    QString::fromLocal8Bit(argv[5]));
     const double escala = Escala(argc, argv);
     const qint64 movimientos =
         std::max<qint64>(100, std::llround(static_cast<double>(MovimientosDelAnio) * escala));
@@ -479,6 +576,7 @@ int main(int argc, char** argv) {
     std::printf("un año a escala %g: %lld movimientos (%s, %.0f MiB)\n", escala,
                 static_cast<long long>(movimientos), qPrintable(cache),
                 QFileInfo(cache).size() / (1024.0 * 1024.0));
+    std::fflush(stdout);
 
     QTemporaryDir carpeta;
     const QString pase = carpeta.filePath(QStringLiteral("pase.sqlite"));
@@ -486,78 +584,44 @@ int main(int argc, char** argv) {
     Copiar(cache, pase);
     Copiar(cache, piso);
 
-    // 1. The first automatic pass.
-    int paresPiso = 0;
-    const Medida pisoPase = Medir([&] { paresPiso = PisoPase(piso); });
+    // 1. The first automatic pass, each on its own copy.
+    const Resultado pisoPase = EnProceso(QStringLiteral("piso-pase"), piso, carpeta.path());
     QFile::remove(piso);
-    DialogosBanco dialogos;
-    Sesion sesion(dialogos);
-    if (!AbrirBaseBanco(sesion, pase))
-        return 1;
-    int pares = 0;
-    const Medida medidaPase = Medir([&] {
-        ConciliacionAutomatica automatica(sesion, {});
-        automatica.Ejecutar();
-        pares = automatica.Conciliados();
-    });
+    const Resultado elPase = EnProceso(QStringLiteral("pase"), pase, carpeta.path());
     Imprimir(qPrintable(QStringLiteral("primer pase automático: %1 pares (piso: %2)")
-                            .arg(pares)
-                            .arg(paresPiso)),
-             medidaPase, "hash en memoria + escrituras preparadas de una fila", pisoPase);
-    std::printf("  escritos: %.0f MiB programa, %.0f MiB piso, razón %.2f\n", medidaPase.escritos,
-                pisoPase.escritos,
-                pisoPase.escritos > 0 ? medidaPase.escritos / pisoPase.escritos : 0.0);
+                            .arg(elPase.hecho, pisoPase.hecho)),
+             elPase.medida, "hash en memoria + escrituras preparadas de una fila", pisoPase.medida);
+    std::printf("  escritos: %.0f MiB programa, %.0f MiB piso, razón %.2f\n",
+                elPase.medida.escritos, pisoPase.medida.escritos,
+                pisoPase.medida.escritos > 0 ? elPase.medida.escritos / pisoPase.medida.escritos
+                                             : 0.0);
+    std::fflush(stdout);
 
     // 2. A page in the middle of the main list (every movement, by date).
-    TsDbGrid grilla(sesion);
-    grilla.SetPrimaryKey(QStringLiteral("ID"));
-    grilla.SetSql(ListaCupones::Sentencia(FiltrosCupones{}, true));
-    grilla.SetPageSize(TamanoPagina);
-    grilla.LoadTsDBGrid();
-    const int paginas = grilla.UltimaPagina();
-    const int medio = std::max(1, paginas / 2);
-    auto* selector = grilla.findChild<QComboBox*>(QStringLiteral("cboPagSelect"));
-    const Medida medidaPagina = Medir([&] {
-        selector->setCurrentIndex(medio - 1);
-        emit selector->activated(medio - 1);
-    });
-    long filasPiso = 0;
-    const Medida pisoPagina =
-        Medir([&] { filasPiso = PisoPagina(pase, long(medio - 1) * TamanoPagina); });
-    Imprimir(qPrintable(QStringLiteral("página %1 de %2 de la lista principal (%3 filas)")
-                            .arg(medio)
-                            .arg(paginas)
-                            .arg(filasPiso)),
-             medidaPagina, "la consulta de la página, cruda", pisoPagina);
+    const Resultado pagina = EnProceso(QStringLiteral("pagina"), pase, carpeta.path());
+    const long saltar =
+        long(pagina.hecho.section(QLatin1Char('/'), 0, 0).toInt() - 1) * TamanoPagina;
+    const Resultado pisoPagina =
+        EnProceso(QStringLiteral("piso-pagina:%1").arg(saltar), pase, carpeta.path());
+    Imprimir(
+        qPrintable(QStringLiteral("página %1 de la lista principal (%2 filas)")
+                       .arg(QString(pagina.hecho).replace(QLatin1Char('/'), QStringLiteral(" de ")),
+                            pisoPagina.hecho)),
+        pagina.medida, "la consulta de la página, cruda", pisoPagina.medida);
+    std::fflush(stdout);
 
     // 3. A month's coupon report, then the whole year's.
-    const QDate finDelMes = PrimerDiaDelMes.addMonths(1).addDays(-1);
-    int hojasPiso = 0;
-    const Medida pisoMes = Medir([&] {
-        hojasPiso = PisoReporte(pase, PrimerDiaDelMes, finDelMes,
-                                carpeta.filePath(QStringLiteral("piso-mes.pdf")));
-    });
-    bool correcto = true;
-    const Medida medidaMes = Medir([&] {
-        correcto = Reporte(sesion, PrimerDiaDelMes, finDelMes, carpeta.path()) && correcto;
-    });
-    Imprimir(
-        qPrintable(
-            QStringLiteral("reporte de cupones de un mes (%1 hojas en el piso)").arg(hojasPiso)),
-        medidaMes, "QPdfWriter dibujando las mismas líneas", pisoMes);
-
-    const QDate primero(2026, 1, 1);
-    const QDate ultimo(2026, 12, 31);
-    const Medida pisoAnio = Medir([&] {
-        hojasPiso =
-            PisoReporte(pase, primero, ultimo, carpeta.filePath(QStringLiteral("piso-anio.pdf")));
-    });
-    const Medida medidaAnio =
-        Medir([&] { correcto = Reporte(sesion, primero, ultimo, carpeta.path()) && correcto; });
-    Imprimir(qPrintable(
-                 QStringLiteral("reporte de cupones del año (%1 hojas en el piso)").arg(hojasPiso)),
-             medidaAnio, "QPdfWriter dibujando las mismas líneas", pisoAnio);
+    for (const auto& [paso, titulo] :
+         {std::pair{QStringLiteral("mes"), "reporte de cupones de un mes"},
+          std::pair{QStringLiteral("anio"), "reporte de cupones del año"}}) {
+        const Resultado base = EnProceso(QStringLiteral("piso-") + paso, pase, carpeta.path());
+        const Resultado reporte = EnProceso(paso, pase, carpeta.path());
+        Imprimir(
+            qPrintable(QStringLiteral("%1 (%2 hojas)").arg(QString::fromUtf8(titulo), base.hecho)),
+            reporte.medida, "QPdfWriter dibujando las mismas líneas", base.medida);
+        std::fflush(stdout);
+    }
     std::printf("metas: pase 2 veces el piso y menos de 300 MiB; página 3 veces; reporte de un mes "
                 "3 veces; todo reporte menos de 200 MiB\n");
-    return correcto && pares == paresPiso ? 0 : 2;
+    return elPase.hecho == pisoPase.hecho ? 0 : 2;
 }
