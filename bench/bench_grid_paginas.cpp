@@ -48,7 +48,7 @@ double PaginaCruda(const QString& ruta, long saltar, long& filas) {
     char sql[512];
     std::snprintf(sql, sizeof sql,
                   "SELECT CUENTA, NROSOCIO, NROCUPON, IMPORTE, "
-                  "strftime('%%d/%%m/%%Y %%H:%%M:%%S', FECHAHORA) AS FECHAHORA, TIPO, ID "
+                  "strftime('%%d/%%m/%%Y %%H:%%M:%%S', FECHAHORA), TIPO, ID "
                   "FROM V_MV_TARJETAS WHERE TIPO = 'RTA' ORDER BY FECHAHORA, ID "
                   "LIMIT %d OFFSET %ld",
                   Tamano, saltar);
