@@ -27,15 +27,14 @@
 #include <QPdfWriter>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <deque>
 #include <fstream>
 #include <sqlite3.h>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 #include "AbrirBaseBanco.h"
@@ -181,10 +180,48 @@ void Copiar(const QString& desde, const QString& hasta) {
 
 // --- floor of the automatic pass ------------------------------------------------
 
-// The match of the pass with a plain hash: each sale, in the program's order
-// (account, date), takes the oldest open collection of its account, card and
-// amount; every pair is written by single-row prepared statements (a
-// detail, then each movement), one header per account, in one transaction.
+// A movement's match key: account (by its place in the walk), card and
+// amount in ten-thousandths, in 24 bytes, so that the floor holds a year's
+// open movements in a few dozen MiB.
+struct Clave {
+    unsigned long long tarjeta;
+    long long importe;
+    int cuenta;
+    bool operator<(const Clave& o) const {
+        if (cuenta != o.cuenta)
+            return cuenta < o.cuenta;
+        if (tarjeta != o.tarjeta)
+            return tarjeta < o.tarjeta;
+        return importe < o.importe;
+    }
+    bool operator==(const Clave& o) const = default;
+};
+
+// The card's digits as a number (cards have at most 19); a card with other
+// characters gets a 64-bit hash of its text instead.
+unsigned long long Tarjeta(const char* texto) {
+    unsigned long long valor = 0;
+    int digitos = 0;
+    for (const char* c = texto; *c; ++c) {
+        if (*c == ' ')
+            continue;
+        if (*c < '0' || *c > '9' || ++digitos > 19) {
+            unsigned long long hash = 1469598103934665603ULL;
+            for (const char* d = texto; *d; ++d)
+                hash = (hash ^ static_cast<unsigned char>(*d)) * 1099511628211ULL;
+            return hash | (1ULL << 63);
+        }
+        valor = valor * 10 + static_cast<unsigned long long>(*c - '0');
+    }
+    return valor;
+}
+
+// The match of the pass without the program's machinery: one read of the
+// open movements, each sale (in the program's order: account, date) taking
+// the oldest open collection of its account, card and amount, found by a
+// binary search in the sorted collections; every pair written by single-row
+// prepared statements (a detail, then each movement), one header per
+// account, in one transaction.
 int PisoPase(const QString& ruta) {
     sqlite3* base = AbrirC(ruta);
     sqlite3_stmt* leer = nullptr;
@@ -193,31 +230,30 @@ int PisoPase(const QString& ruta) {
                        "FROM V_MV_TARJETAS WHERE CONCILIACION IS NULL OR CONCILIACION IN (0, 2) "
                        "ORDER BY CUENTA, FECHAHORA, ID",
                        -1, &leer, nullptr);
-    std::unordered_map<std::string, std::deque<long long>> cobros;
-    struct Venta {
+    struct Movimiento {
+        Clave clave;
         long long id;
-        std::string clave;
-        int cuenta;
     };
-    std::vector<Venta> ventas;
+    std::vector<Movimiento> cobros;
+    std::vector<Movimiento> ventas;
     std::vector<std::string> cuentas;
-    std::string clave;
     while (sqlite3_step(leer) == SQLITE_ROW) {
         const char* cuenta = Texto(leer, 2);
         if (cuentas.empty() || cuentas.back() != cuenta)
             cuentas.emplace_back(cuenta);
-        clave.assign(cuenta);
-        clave += '|';
-        clave += Texto(leer, 3);
-        clave += '|';
-        clave += std::to_string(sqlite3_column_int64(leer, 4));
+        const Movimiento m{{Tarjeta(Texto(leer, 3)), sqlite3_column_int64(leer, 4),
+                            static_cast<int>(cuentas.size()) - 1},
+                           sqlite3_column_int64(leer, 0)};
         if (std::strcmp(Texto(leer, 1), "COBR") == 0)
-            cobros[clave].push_back(sqlite3_column_int64(leer, 0));
+            cobros.push_back(m);
         else if (std::strcmp(Texto(leer, 1), "RTA") == 0)
-            ventas.push_back(
-                {sqlite3_column_int64(leer, 0), clave, static_cast<int>(cuentas.size()) - 1});
+            ventas.push_back(m);
     }
     sqlite3_finalize(leer);
+    // Stable: within one key the collections stay oldest first.
+    std::stable_sort(cobros.begin(), cobros.end(),
+                     [](const Movimiento& a, const Movimiento& b) { return a.clave < b.clave; });
+    std::vector<bool> tomado(cobros.size(), false);
     Exec(base, "BEGIN IMMEDIATE");
     sqlite3_stmt* cabecera = nullptr;
     sqlite3_stmt* detalle = nullptr;
@@ -238,17 +274,22 @@ int PisoPase(const QString& ruta) {
     int cuentaConCabecera = -1;
     char izquierda[24];
     char derecha[24];
-    for (const Venta& venta : ventas) {
-        const auto hallado = cobros.find(venta.clave);
-        if (hallado == cobros.end() || hallado->second.empty())
+    for (const Movimiento& venta : ventas) {
+        auto hallado = std::lower_bound(
+            cobros.begin(), cobros.end(), venta.clave,
+            [](const Movimiento& m, const Clave& clave) { return m.clave < clave; });
+        while (hallado != cobros.end() && hallado->clave == venta.clave &&
+               tomado[static_cast<size_t>(hallado - cobros.begin())])
+            ++hallado;
+        if (hallado == cobros.end() || !(hallado->clave == venta.clave))
             continue;
-        const long long cobro = hallado->second.front();
-        hallado->second.pop_front();
-        if (venta.cuenta != cuentaConCabecera) {
-            cuentaConCabecera = venta.cuenta;
+        tomado[static_cast<size_t>(hallado - cobros.begin())] = true;
+        const long long cobro = hallado->id;
+        if (venta.clave.cuenta != cuentaConCabecera) {
+            cuentaConCabecera = venta.clave.cuenta;
             sqlite3_bind_int(cabecera, 1, ++numero);
-            sqlite3_bind_text(cabecera, 2, cuentas[static_cast<size_t>(venta.cuenta)].c_str(), -1,
-                              SQLITE_STATIC);
+            sqlite3_bind_text(cabecera, 2, cuentas[static_cast<size_t>(venta.clave.cuenta)].c_str(),
+                              -1, SQLITE_STATIC);
             sqlite3_bind_text(cabecera, 3, "2026-12-13 00:00:00", -1, SQLITE_STATIC);
             sqlite3_step(cabecera);
             sqlite3_reset(cabecera);
