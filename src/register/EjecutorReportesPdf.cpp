@@ -7,6 +7,7 @@
 #include <QStandardPaths>
 #include <map>
 
+#include "AntiguedadPendientes.h"
 #include "Corvane2.h"
 #include "FilasReporte.h"
 #include "FormulaReporte.h"
@@ -18,7 +19,7 @@ namespace {
 // Run-time error number of a report the runner could not produce.
 constexpr long ErrorReporte = 20545;
 
-enum class Clase { Movimientos, ResumenDiario, Saldos, Desconocida };
+enum class Clase { Movimientos, ResumenDiario, Saldos, Antiguedad, Desconocida };
 
 Clase ClaseDe(const QString& nombre) {
     const QString n = nombre.trimmed().toUpper();
@@ -28,6 +29,8 @@ Clase ClaseDe(const QString& nombre) {
         return Clase::ResumenDiario;
     if (n == QLatin1String("RP_CUPONESTOT"))
         return Clase::Saldos;
+    if (n == QLatin1String("RP_CUPONESANT"))
+        return Clase::Antiguedad;
     return Clase::Desconocida;
 }
 
@@ -202,6 +205,17 @@ bool EjecutorReportesPdf::LeerFilas(const QString& nombre, const QString& condic
         return ResumenDiario(condicion, documento, filas, error);
     case Clase::Saldos:
         return Saldos(condicion, documento, filas, error);
+    case Clase::Antiguedad: {
+        AntiguedadPendientes antiguedad(QDate::currentDate());
+        if (!antiguedad.Leer(sesion_.db, condicion, error))
+            return false;
+        // A few lines per account: composed whole, then sent on as the others.
+        antiguedad.Componer(documento, Importe);
+        for (const FilaReporte& fila : std::as_const(documento.Filas))
+            filas << fila;
+        documento.Filas.clear();
+        return true;
+    }
     case Clase::Desconocida:
         break;
     }
