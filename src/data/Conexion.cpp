@@ -112,6 +112,11 @@ bool Conexion::LiberarPunto(const QString& nombre) {
     return EnMotor([&] { return motor_->LiberarPunto(nombre, Errors); });
 }
 
+bool Conexion::Recorrer(const QString& sentencia, const ReceptorFilas& fila) {
+    Notificar(sentencia);
+    return EnMotor([&] { return motor_->Recorrer(sentencia, fila, Errors); });
+}
+
 bool Conexion::SoloLee(const QString& sentencia) {
     return EnMotor([&] { return motor_->SoloLee(sentencia, Errors); });
 }

@@ -49,6 +49,9 @@ public:
     bool MarcarPunto(const QString& nombre);
     bool VolverAlPunto(const QString& nombre);
     bool LiberarPunto(const QString& nombre);
+    // Walks the rows of a read-only SELECT without holding its result (see
+    // Motor::Recorrer); false with the failure in Errors and UltimoError.
+    bool Recorrer(const QString& sentencia, const ReceptorFilas& fila);
     // Whether the text is exactly one statement that only reads; not run.
     bool SoloLee(const QString& sentencia);
 

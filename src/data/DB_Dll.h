@@ -58,6 +58,11 @@ public:
                         bool ConvOracle = true);
     void AbrirRecordset(const QString& SentenciaSQL, Recordset& Lrcs); // convenience
     void CierraRecordset(Recordset& LrcsTemp);
+    // The rows of a read-only SELECT handed to `fila` one at a time, never
+    // held together (a year's report), after the synonyms and translation of
+    // AbrirRecordset. No dialog: false with the reason in `error`, for the
+    // caller to tell.
+    bool RecorrerConsulta(const QString& SentenciaSQL, const ReceptorFilas& fila, QString& error);
 
     // Begins a write transaction on gCnn. A lock that another station held
     // longer than the engine's wait is shown to the operator, who may retry.
