@@ -49,6 +49,11 @@ public:
     bool MarcarPunto(const QString& nombre);
     bool VolverAlPunto(const QString& nombre);
     bool LiberarPunto(const QString& nombre);
+    // Whether the engine writes a group of rows in one statement.
+    bool EscribeEnGrupo() const;
+    // One group (see Motor::SentenciaGrupo), offered to observers as the
+    // engine writes it; empty when it failed (the reason in Errors).
+    std::optional<ResultadoConsulta> EscribirGrupo(const GrupoFilas& grupo);
     // Whether the text is exactly one statement that only reads; not run.
     bool SoloLee(const QString& sentencia);
 
