@@ -7,9 +7,11 @@
 // more on a third copy with the program's real progress window, to show what
 // drawing it adds. With --postgresql, the same data is copied into a
 // throwaway PostgreSQL server and the pass is measured there too, against
-// the hash match with a set-based write-back.
+// the hash match with a set-based write-back. With --unicos-y-fechas the
+// pass runs with the company's "only sure pairs" and a date window of 3 days
+// switched on (the floor stays the plain match).
 //
-//   bench_conciliacion_automatica [ventas | escala] [--postgresql]
+//   bench_conciliacion_automatica [ventas | escala] [--postgresql] [--unicos-y-fechas]
 //   (100000 sales by default)
 
 #include <QApplication>
@@ -34,6 +36,7 @@
 #include "DialogosBanco.h"
 #include "DialogosBancoConProgreso.h"
 #include "MedidasProceso.h"
+#include "ModGlobal.h"
 #include "Moneda.h"
 #include "MotorOdbc.h"
 #include "ServidorBanco.h"
@@ -329,6 +332,16 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     const int ventas = TamanoBanco(argc, argv, 100000);
     const bool conPostgres = MedidasProceso::Opcion(argc, argv, "--postgresql");
+    const bool unicosYFechas = MedidasProceso::Opcion(argc, argv, "--unicos-y-fechas");
+    const auto parametros = [unicosYFechas](Sesion& sesion) {
+        if (!unicosYFechas)
+            return;
+        const QString grupo = QStringLiteral("DATOS");
+        ModGlobal::GrabarParametro(sesion, QStringLiteral("ConcAutoSoloUnicos"),
+                                   QStringLiteral("SI"), QString(), false, grupo);
+        ModGlobal::GrabarParametro(sesion, QStringLiteral("ConcAutoDiasFecha"), QStringLiteral("3"),
+                                   QString(), false, grupo);
+    };
     QTemporaryDir carpeta;
     const QString pase = carpeta.filePath(QStringLiteral("pase.sqlite"));
     const QString piso = carpeta.filePath(QStringLiteral("piso.sqlite"));
@@ -362,12 +375,14 @@ int main(int argc, char** argv) {
     DialogosBanco dialogos;
     Sesion sesion(dialogos);
     AbrirBaseBanco(sesion, pase);
+    parametros(sesion);
     ConciliacionAutomatica automatica(sesion, {});
     const Medida medida = Medir([&] { automatica.Ejecutar(); });
 
     DialogosBancoConProgreso dialogosVentana;
     Sesion sesionVentana(dialogosVentana);
     AbrirBaseBanco(sesionVentana, conVentana);
+    parametros(sesionVentana);
     QElapsedTimer reloj;
     reloj.start();
     ConciliacionAutomatica(sesionVentana, {}).Ejecutar();
@@ -384,7 +399,11 @@ int main(int argc, char** argv) {
                 medida.EscritosMiB / std::max(medidaPiso.EscritosMiB, 0.001));
     std::printf("con la ventana de progreso: %.3f s, razon %.2f\n", segundosVentana,
                 segundosVentana / medidaPiso.Segundos);
-    bool iguales = automatica.Conciliados() == paresPiso;
+    if (unicosYFechas)
+        std::printf("con ConcAutoSoloUnicos=SI y ConcAutoDiasFecha=3\n");
+    // Only sure pairs: a card and amount drawn twice leaves both open.
+    bool iguales = unicosYFechas ? automatica.Conciliados() <= paresPiso
+                                 : automatica.Conciliados() == paresPiso;
     if (servidor) {
         int paresPisoPg = 0;
         const Medida pisoPg =
@@ -393,6 +412,7 @@ int main(int argc, char** argv) {
         Sesion sesionPg(dialogosPg);
         if (!servidor->Abrir(sesionPg, QStringLiteral("banco_pase")))
             return 1;
+        parametros(sesionPg);
         ConciliacionAutomatica automaticaPg(sesionPg, {});
         const Medida pasePg = Medir([&] { automaticaPg.Ejecutar(); });
         std::printf("PostgreSQL, pase automatico: %d pares en %.3f s, pico %.0f MiB\n",
@@ -401,7 +421,8 @@ int main(int argc, char** argv) {
                     "%.0f MiB\n",
                     paresPisoPg, pisoPg.Segundos, pisoPg.PicoMiB);
         std::printf("PostgreSQL, razon: %.2f (meta: 3)\n", pasePg.Segundos / pisoPg.Segundos);
-        iguales = iguales && automaticaPg.Conciliados() == paresPisoPg;
+        iguales = iguales && (unicosYFechas ? automaticaPg.Conciliados() <= paresPisoPg
+                                            : automaticaPg.Conciliados() == paresPisoPg);
     }
     return iguales ? 0 : 2;
 }

@@ -4,6 +4,7 @@
 
 #include "Corvane2.h"
 #include "DB_Dll.h"
+#include "EleccionCobro.h"
 #include "EsquemaMovimientos.h"
 #include "FechaSql.h"
 #include "FechasConciliacion.h"
@@ -47,6 +48,8 @@ bool MismaCuenta(const QString& a, const QString& b) {
 ConciliacionAutomatica::ConciliacionAutomatica(Sesion& sesion, std::function<void()> recargar)
     : sesion_(sesion), recargar_(std::move(recargar)) {}
 
+ConciliacionAutomatica::~ConciliacionAutomatica() = default;
+
 bool ConciliacionAutomatica::Confirmar() const {
     const QString texto = QStringLiteral("Se realizará la conciliación automática.\r\n"
                                          "Valores a Comparar: Tarjeta-Fecha compra-Importe\r\n"
@@ -58,6 +61,12 @@ void ConciliacionAutomatica::Ejecutar() {
     conciliados_ = 0;
     if (!Confirmar())
         return;
+    EleccionCobro::Parametros parametros;
+    if (QString error; !EleccionCobro::Leer(sesion_, parametros, error)) {
+        sesion_.dialogos.Mensaje(error, Vb::OkSolo | Vb::Critico, TituloAtencion);
+        return;
+    }
+    eleccion_ = std::make_unique<EleccionCobro>(sesion_, parametros);
     Dialogos& dialogos = sesion_.dialogos;
     dialogos.MostrarProgreso(QStringLiteral("Realizando el Proceso de Conciliación"), true);
     numero_ = 0;
@@ -123,9 +132,11 @@ void ConciliacionAutomatica::Ejecutar() {
     }
     if (recargar_)
         recargar_();
-    dialogos.Mensaje(QStringLiteral("Se generaron los siguientes números de conciliación: ") +
-                         listaNumeros_,
-                     Vb::OkSolo | Vb::Informacion, TituloAviso);
+    QString cierre =
+        QStringLiteral("Se generaron los siguientes números de conciliación: ") + listaNumeros_;
+    if (eleccion_->Ambiguos() > 0)
+        cierre += QStringLiteral("\r\n") + EleccionCobro::AvisoAmbiguos(eleccion_->Ambiguos());
+    dialogos.Mensaje(cierre, Vb::OkSolo | Vb::Informacion, TituloAviso);
 }
 
 long ConciliacionAutomatica::NumeroSiguiente() const {
@@ -202,6 +213,7 @@ void ConciliacionAutomatica::LeerCobros(const QString& cuenta) {
         rs.MoveNext();
     }
     sesion_.db.CierraRecordset(rs);
+    eleccion_->Preparar(cuenta);
 }
 
 void ConciliacionAutomatica::BuscarYGrabar(const Recordset& venta, const QString& cuenta) {
@@ -218,8 +230,12 @@ void ConciliacionAutomatica::BuscarYGrabar(const Recordset& venta, const QString
         GrabarUnoAUno(cuenta, clave, idVenta);
         return;
     }
-    pendientes_.push_back({idVenta, hallado->front(), clave});
-    hallado->pop_front();
+    const auto elegido = eleccion_->Elegir(*hallado, idVenta.toLongLong());
+    if (!elegido)
+        return;
+    const auto cobro = hallado->begin() + static_cast<std::ptrdiff_t>(*elegido);
+    pendientes_.push_back({idVenta, *cobro, clave});
+    hallado->erase(cobro);
     cuentaPendiente_ = cuenta;
     const int enCurso = paresEnTransaccion_ + static_cast<int>(pendientes_.size());
     if (static_cast<int>(pendientes_.size()) >= paresPorGrupo_ || enCurso >= paresPorTramo_ ||
@@ -233,16 +249,20 @@ void ConciliacionAutomatica::GrabarUnoAUno(const QString& cuenta, const ClaveCob
     if (hallado == cobros_.end())
         return;
     while (!hallado->empty() && !fallaGrabacion_) {
-        const QString idCobro = QString::number(hallado->front());
+        const auto elegido = eleccion_->Elegir(*hallado, idVenta.toLongLong());
+        if (!elegido)
+            return;
+        const auto cobro = hallado->begin() + static_cast<std::ptrdiff_t>(*elegido);
+        const QString idCobro = QString::number(*cobro);
         switch (GrabarPar(cuenta, idVenta, idCobro)) {
         case Par::Grabado:
-            hallado->pop_front();
+            hallado->erase(cobro);
             ConfirmarTramo();
             return;
         case Par::CobroTomado:
             // Another station took that collection: the next one that
             // matches may still pair with this sale.
-            hallado->pop_front();
+            hallado->erase(cobro);
             continue;
         case Par::VentaTomada:
         case Par::Fallido:
@@ -275,8 +295,10 @@ void ConciliacionAutomatica::VolcarGrupo() {
     // The collections go back as they were before the group's first sale,
     // and each sale is tried again on its own: a movement another station
     // took is then met pair by pair, as on the embedded engine.
-    for (auto par = pares.rbegin(); par != pares.rend(); ++par)
-        cobros_[par->Clave].push_front(par->Cobro);
+    for (auto par = pares.rbegin(); par != pares.rend(); ++par) {
+        auto& cola = cobros_[par->Clave];
+        cola.insert(std::lower_bound(cola.begin(), cola.end(), par->Cobro), par->Cobro);
+    }
     for (const ParPendiente& par : pares) {
         if (fallaGrabacion_)
             return;

@@ -9,15 +9,18 @@
 #include <deque>
 #include <functional>
 #include <limits>
+#include <memory>
 #include <vector>
 
 class Sesion;
 class Recordset;
+class EleccionCobro;
 
 class ConciliacionAutomatica {
 public:
     // `recargar` reloads the main list once the pass has finished.
     ConciliacionAutomatica(Sesion& sesion, std::function<void()> recargar);
+    ~ConciliacionAutomatica();
 
     void Ejecutar();
 
@@ -42,6 +45,7 @@ public:
     void ParesPorGrupoDe(int pares) { paresPorGrupo_ = pares; }
 
 private:
+    friend class EleccionCobro;
     bool Confirmar() const;
     long NumeroSiguiente() const;
     bool Cancelado(const QString& cuenta);
@@ -107,4 +111,5 @@ private:
     QString cuentaPendiente_;
     bool enGrupo_ = false;
     int paresPorGrupo_ = ParesPorGrupo;
+    std::unique_ptr<EleccionCobro> eleccion_;
 };

@@ -95,6 +95,12 @@ FrmConcTarjetas::FrmConcTarjetas(Sesion& sesion, QWidget* parent)
     mnuSugerir->setStatusTip(QStringLiteral(
         "Marca los movimientos de la otra lista cuyos importes suman el movimiento marcado"));
     connect(mnuSugerir, &QAction::triggered, this, &FrmConcTarjetas::Sugerir);
+    mnuSoloDudosos = conciliacion->addAction(QStringLiteral("Solo cupones &dudosos"));
+    mnuSoloDudosos->setObjectName(QStringLiteral("mnuSoloDudosos"));
+    mnuSoloDudosos->setCheckable(true);
+    mnuSoloDudosos->setStatusTip(
+        QStringLiteral("Muestra solo los cupones con más de una contrapartida posible"));
+    connect(mnuSoloDudosos, &QAction::toggled, this, &FrmConcTarjetas::SoloDudosos);
     disposicion->setMenuBar(menu);
     SSTab1 = new QTabWidget(this);
     SSTab1->setObjectName(QStringLiteral("SSTab1"));
@@ -594,6 +600,14 @@ void FrmConcTarjetas::Sugerir() {
             vista->scrollToItem(vista->topLevelItem(i));
             break;
         }
+}
+
+void FrmConcTarjetas::SoloDudosos(bool activo) {
+    mesa_.SoloDudosos = activo;
+    if (!mesa_.DetalleActivo)
+        return;
+    mesa_.CargarLista(true, false);
+    Mostrar();
 }
 
 void FrmConcTarjetas::ComandoBarra(const QString& clave) {

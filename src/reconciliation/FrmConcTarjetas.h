@@ -47,6 +47,9 @@ public:
     UtilKiv* UtilKiv1 = nullptr;
     // The workbench's menu; "Sugerir" is also its key F6.
     QAction* mnuSugerir = nullptr;
+    // Checked: the left list holds only the sales the automatic pass left
+    // for doubt.
+    QAction* mnuSoloDudosos = nullptr;
     QTabWidget* SSTab1 = nullptr;
     QTreeWidget* Lvw = nullptr;
     QTreeWidget* Lvw2 = nullptr;
@@ -91,6 +94,7 @@ private:
     void ComandoBarra(const QString& clave);
     void Ejecutar();
     void Sugerir();
+    void SoloDudosos(bool activo);
     void HabilitarBarra(bool detalle);
 
     QTreeWidget* ListaWidget(bool izquierda) const { return izquierda ? Lvw : Lvw2; }
