@@ -10,6 +10,7 @@
 #include "FechasConciliacion.h"
 #include "LiteralSql.h"
 #include "ParejaConciliacion.h"
+#include "RegistroPases.h"
 #include "Sesion.h"
 #include "TransaccionConciliacion.h"
 #include "Vb.h"
@@ -67,6 +68,8 @@ void ConciliacionAutomatica::Ejecutar() {
         return;
     }
     eleccion_ = std::make_unique<EleccionCobro>(sesion_, parametros);
+    registro_ = std::make_unique<RegistroPases>(sesion_);
+    registro_->Iniciar(parametros.Texto());
     Dialogos& dialogos = sesion_.dialogos;
     dialogos.MostrarProgreso(QStringLiteral("Realizando el Proceso de Conciliación"), true);
     numero_ = 0;
@@ -382,6 +385,8 @@ ConciliacionAutomatica::Grupo ConciliacionAutomatica::GrabarGrupo(const QString&
     numeroConCabecera_ = numero_;
     secuencia_ += cantidad;
     conciliados_ += cantidad;
+    const auto [primero, ultimo] = std::minmax_element(detalle.cbegin(), detalle.cend());
+    registro_->Anotar(numero_, *primero, *ultimo, cantidad);
     const QString marca = QStringLiteral("-> ") + numero;
     if (cabeceraNueva && !listaNumeros_.contains(marca, Qt::CaseInsensitive))
         listaNumeros_ += QStringLiteral("\r\n") + marca;
@@ -437,6 +442,7 @@ ConciliacionAutomatica::Par ConciliacionAutomatica::GrabarPar(const QString& cue
     if (cabeceraNueva && !listaNumeros_.contains(marca, Qt::CaseInsensitive))
         listaNumeros_ += QStringLiteral("\r\n") + marca;
     ++conciliados_;
+    registro_->Anotar(numero_, pareja.Detalle.toLongLong(), pareja.Detalle.toLongLong());
     return Par::Grabado;
 }
 
@@ -452,6 +458,9 @@ bool ConciliacionAutomatica::IniciarTramo() {
 
 bool ConciliacionAutomatica::Comprometer() {
     if (!enTransaccion_)
+        return false;
+    // The run's record goes with the pairs it counts.
+    if (registro_ && !registro_->Guardar())
         return false;
     enTransaccion_ = !sesion_.db.gCnn().CommitTrans();
     return !enTransaccion_;

@@ -15,6 +15,7 @@
 class Sesion;
 class Recordset;
 class EleccionCobro;
+class RegistroPases;
 
 class ConciliacionAutomatica {
 public:
@@ -112,4 +113,5 @@ private:
     bool enGrupo_ = false;
     int paresPorGrupo_ = ParesPorGrupo;
     std::unique_ptr<EleccionCobro> eleccion_;
+    std::unique_ptr<RegistroPases> registro_;
 };

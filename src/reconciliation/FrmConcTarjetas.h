@@ -50,6 +50,8 @@ public:
     // Checked: the left list holds only the sales the automatic pass left
     // for doubt.
     QAction* mnuSoloDudosos = nullptr;
+    // Undoes every pair of one automatic pass, asked by its number.
+    QAction* mnuDeshacerPase = nullptr;
     QTabWidget* SSTab1 = nullptr;
     QTreeWidget* Lvw = nullptr;
     QTreeWidget* Lvw2 = nullptr;
@@ -95,6 +97,7 @@ private:
     void Ejecutar();
     void Sugerir();
     void SoloDudosos(bool activo);
+    void DeshacerPase();
     void HabilitarBarra(bool detalle);
 
     QTreeWidget* ListaWidget(bool izquierda) const { return izquierda ? Lvw : Lvw2; }
