@@ -87,16 +87,22 @@ bool EleccionCobro::Coinciden(const std::optional<qint64>& venta,
 void EleccionCobro::Preparar(const QString& cuenta) {
     if (!parametros_.Activos())
         return;
+    // Read again after each commit, the account is judged as it was first
+    // read: removing a sure pair leaves the others as they were, and a
+    // movement another station adds meanwhile waits for the next pass.
+    if (preparada_ && cuenta.trimmed().compare(cuenta_.trimmed(), Qt::CaseInsensitive) == 0)
+        return;
+    preparada_ = true;
+    cuenta_ = cuenta;
     dias_.clear();
     unicos_.clear();
     dudosos_.clear();
     Recordset rs;
     sesion_.db.AbrirRecordset(
         QStringLiteral("SELECT ID, TIPO, NROSOCIO, IMPORTE, FECHAHORA FROM V_MV_TARJETAS WHERE "
-                       "CUENTA = '") +
+                       "TIPO IN ('RTA','COBR') AND CUENTA = '") +
             LiteralSql::Comillas(cuenta) +
-            QStringLiteral("' AND (CONCILIACION=0 OR CONCILIACION IS NULL OR CONCILIACION=2) "
-                           "ORDER BY ID"),
+            QStringLiteral("' AND (CONCILIACION=0 OR CONCILIACION IS NULL OR CONCILIACION=2)"),
         rs);
     const int id = rs.IndiceCampo(QStringLiteral("ID"));
     const int tipo = rs.IndiceCampo(QStringLiteral("TIPO"));

@@ -67,6 +67,8 @@ private:
 
     Sesion& sesion_;
     Parametros parametros_;
+    bool preparada_ = false;
+    QString cuenta_;
     // Purchase day of each open movement of the account, when dates count.
     QHash<qint64, std::optional<qint64>> dias_;
     // Sale -> its only collection, when that collection is its only one too.
