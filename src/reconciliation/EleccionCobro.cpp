@@ -22,6 +22,11 @@ bool EsSi(const QString& valor) {
 }
 
 std::optional<qint64> DiaDe(const QVariant& valor) {
+    // The engines give dates as such: read without the round trip as text.
+    if (valor.metaType() == QMetaType::fromType<QDateTime>() && valor.toDateTime().isValid())
+        return valor.toDateTime().date().toJulianDay();
+    if (valor.metaType() == QMetaType::fromType<QDate>() && valor.toDate().isValid())
+        return valor.toDate().toJulianDay();
     const QDateTime fecha = Corvane2::LeerFechaHora(Corvane2::ValorCampo(valor));
     if (!fecha.isValid())
         return std::nullopt;
