@@ -131,6 +131,22 @@ CREATE TABLE MV_HUELLAS_RECEPCION (
     CONSTRAINT largo_SHA256 CHECK (length(SHA256) <= 64)
 );
 CREATE INDEX IX_MV_HUELLAS_RECEPCION_SHA256 ON MV_HUELLAS_RECEPCION (SHA256 NULLS FIRST);
+
+-- Every automatic pass that wrote pairs: who ran it, when, with which
+-- parameters, and the detail rows it wrote under each reconciliation number
+-- ("number:first-last", blank separated), so that the run can be undone.
+CREATE TABLE MV_PASES_CONCILIACION (
+    ID             INTEGER PRIMARY KEY,
+    USUARIO        citext,
+    INICIO         timestamp(0),
+    FIN            timestamp(0),
+    PARAMETROS     citext,
+    PARES          INTEGER,
+    CONCILIACIONES citext,
+    DESHECHO       timestamp(0),
+    CONSTRAINT largo_USUARIO CHECK (length(USUARIO) <= 50),
+    CONSTRAINT largo_PARAMETROS CHECK (length(PARAMETROS) <= 255)
+);
 CREATE INDEX IX_MV_TRANSMISIONES_TIPO_DESDE ON MV_TRANSMISIONES
     (TIPO NULLS FIRST,
      FECHA_DESDE NULLS FIRST);

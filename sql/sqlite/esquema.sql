@@ -119,6 +119,23 @@ CREATE TABLE MV_HUELLAS_RECEPCION (
 );
 CREATE INDEX IX_MV_HUELLAS_RECEPCION_SHA256 ON MV_HUELLAS_RECEPCION (SHA256);
 
+-- Every automatic pass that wrote pairs: who ran it, when, with which
+-- parameters, and the detail rows it wrote under each reconciliation number
+-- ("number:first-last", blank separated), so that the run can be undone.
+-- Databases made before this table get it when opened (agregados.sql).
+CREATE TABLE MV_PASES_CONCILIACION (
+    ID             INTEGER PRIMARY KEY,
+    USUARIO        NVARCHAR(50) COLLATE NOCASE,
+    INICIO         DATETIME,
+    FIN            DATETIME,
+    PARAMETROS     NVARCHAR(255) COLLATE NOCASE,
+    PARES          INTEGER,
+    CONCILIACIONES TEXT COLLATE NOCASE,
+    DESHECHO       DATETIME,
+    CONSTRAINT largo_USUARIO CHECK (length(USUARIO) <= 50),
+    CONSTRAINT largo_PARAMETROS CHECK (length(PARAMETROS) <= 255)
+);
+
 -- Balance of coupons per account, business unit and day, behind the totals report.
 CREATE VIEW VT_SALDOSCUPONES AS
 SELECT CUENTA,

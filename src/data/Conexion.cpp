@@ -117,6 +117,21 @@ bool Conexion::Recorrer(const QString& sentencia, const ReceptorFilas& fila) {
     return EnMotor([&] { return motor_->Recorrer(sentencia, fila, Errors); });
 }
 
+bool Conexion::EscribeEnGrupo() const {
+    return abierta_ && motor_ && motor_->EscribeEnGrupo();
+}
+
+std::optional<ResultadoConsulta> Conexion::EscribirGrupo(const GrupoFilas& grupo) {
+    std::optional<ResultadoConsulta> resultado;
+    const bool ok = EnMotor([&] {
+        const QString sentencia = motor_->SentenciaGrupo(grupo);
+        Notificar(sentencia);
+        resultado = motor_->CorrerGrupo(sentencia, Errors);
+        return resultado.has_value();
+    });
+    return ok ? resultado : std::nullopt;
+}
+
 bool Conexion::SoloLee(const QString& sentencia) {
     return EnMotor([&] { return motor_->SoloLee(sentencia, Errors); });
 }

@@ -370,6 +370,10 @@ void DB_Dll::EjecutaConsultaSQL(QString& SentenciaSQL, long& RecordsAffected) {
         if (!ReintentarBloqueo())
             return;
     }
+    AvisarFallaEscritura();
+}
+
+void DB_Dll::AvisarFallaEscritura() {
     const ErrorEjecucion& error = gCnn().UltimoError();
     switch (error.Numero) {
     case CodigoError::NoEspecificado:
@@ -381,6 +385,17 @@ void DB_Dll::EjecutaConsultaSQL(QString& SentenciaSQL, long& RecordsAffected) {
         dialogos_.Mensaje(SinClaves(error.Descripcion), Vb::OkSolo | Vb::Critico,
                           QStringLiteral("Aviso al operador!!!"));
     }
+}
+
+bool DB_Dll::EscribeEnGrupo() {
+    return !EsOracle() && gCnn().EscribeEnGrupo();
+}
+
+std::optional<ResultadoConsulta> DB_Dll::EscribirGrupo(const GrupoFilas& grupo) {
+    auto resultado = gCnn().EscribirGrupo(grupo);
+    if (!resultado)
+        AvisarFallaEscritura();
+    return resultado;
 }
 
 bool DB_Dll::IniciarTransaccion() {

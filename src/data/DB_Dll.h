@@ -64,6 +64,15 @@ public:
     // caller to tell.
     bool RecorrerConsulta(const QString& SentenciaSQL, const ReceptorFilas& fila, QString& error);
 
+    // Whether the engine writes a group of rows in one statement (a server,
+    // where a round trip per row costs more than its row); the embedded
+    // engine writes row by row.
+    bool EscribeEnGrupo();
+    // One group of rows written by one statement (GrupoFilas); empty when it
+    // failed, the reason in gCnn's Errors and shown as EjecutaConsultaSQL
+    // shows a failure.
+    std::optional<ResultadoConsulta> EscribirGrupo(const GrupoFilas& grupo);
+
     // Begins a write transaction on gCnn. A lock that another station held
     // longer than the engine's wait is shown to the operator, who may retry.
     // False when no transaction began (the reason stays in gCnn's Errors).
@@ -112,6 +121,9 @@ public:
 
 private:
     void ArmarCadenaConexion();
+    // The operator's message for a failed write, unless it is one of those
+    // the caller judges from Errors.
+    void AvisarFallaEscritura();
     bool PedirDatosAcceso();
     bool BuscarBaseDatos();
     // False when a statement failed; the failure is in gCnn's Errors.

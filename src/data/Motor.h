@@ -51,6 +51,26 @@ struct ResultadoConsulta {
 using ReceptorFilas =
     std::function<void(const QVector<ColumnaResultado>& columnas, const QVector<QVariant>& fila)>;
 
+// Many rows written by one statement (see Motor::EscribirGrupo).
+struct GrupoFilas {
+    enum class Orden { Insertar, Actualizar };
+    Orden Tipo = Orden::Insertar;
+    QString Tabla;
+    // Insert: the columns of each row. Update: the key column first, then
+    // the columns each row sets to its own value.
+    QStringList Columnas;
+    std::vector<QVector<QVariant>> Filas;
+    // Update only: columns set to one value on every row, and a condition
+    // on the table's own columns (plain comparisons, valid in every dialect)
+    // that a row must still meet to be changed.
+    QStringList Fijas;
+    QVector<QVariant> ValoresFijos;
+    QString Condicion;
+    // Columns of the rows written that come back (insert: the new keys;
+    // update: the key of every row changed), in no particular order.
+    QStringList Devueltas;
+};
+
 class Motor {
 public:
     virtual ~Motor() = default;
@@ -119,6 +139,24 @@ public:
     // reason in `errores`, for a second statement, a write, or a text the
     // engine cannot prepare.
     virtual bool SoloLee(const QString& sentencia, ColeccionErrores& errores) = 0;
+
+    // Grouped writes, for loops of many rows on a server, where each round
+    // trip costs more than its row. An engine that has them gives the text
+    // of one group in its own dialect (empty: it writes row by row, and the
+    // caller keeps its statements per row) and runs it, handing back the
+    // rows of Devueltas. A group is one statement: it is written whole or
+    // not at all.
+    virtual bool EscribeEnGrupo() const { return false; }
+    virtual QString SentenciaGrupo(const GrupoFilas&) const { return {}; }
+    virtual std::optional<ResultadoConsulta> CorrerGrupo(const QString&,
+                                                         ColeccionErrores& errores) {
+        ErrorAdo error;
+        error.Number = CodigoError::NoEspecificado;
+        error.SQLState = QStringLiteral("HYC00");
+        error.Description = QStringLiteral("Este motor no graba filas en grupo.");
+        errores.Agregar(error);
+        return std::nullopt;
+    }
 
     // Schema: tables and views; columns of one of them.
     virtual QStringList Tablas() = 0;

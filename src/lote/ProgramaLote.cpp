@@ -27,6 +27,7 @@
 #include "MotorOdbc.h"
 #include "MotorSqlite.h"
 #include "Recordset.h"
+#include "RegistroPases.h"
 #include "ReporteCupones.h"
 #include "Sesion.h"
 #include "TsDbGrid.h"
@@ -63,6 +64,14 @@ const std::vector<ProgramaLote::Orden>& ProgramaLote::Ordenes() {
         {L("conciliar-automatico"), L("conciliar-automatico"),
          L("la conciliación automática (F6)"),
          {}, 0, 0, &ProgramaLote::ConciliarAutomatico},
+        {L("pases"), L("pases"),
+         L("lista los pases de la conciliación automática, uno por línea: número, usuario, "
+           "inicio, fin, parámetros, pares, conciliaciones y cuándo se deshizo"),
+         {}, 0, 0, &ProgramaLote::Pases},
+        {L("deshacer-pase"), L("deshacer-pase N"),
+         L("deshace todos los pares del pase automático N en una transacción; se rechaza si "
+           "alguna de sus conciliaciones está finalizada"),
+         {}, 1, 1, &ProgramaLote::DeshacerPase},
         {L("marcar-manual"), L("marcar-manual ID [ID ...]"),
          L("concilia a mano los cupones de venta indicados (F7)"),
          {}, 1, 1000000, &ProgramaLote::MarcarManual},
@@ -327,6 +336,52 @@ int ProgramaLote::ConciliarAutomatico(const ArgumentosLote& a) {
         pase.ParesPorTramo(pares);
     pase.Ejecutar();
     return Resultado();
+}
+
+int ProgramaLote::Pases(const ArgumentosLote& a) {
+    if (!Conectar(a))
+        return Fallo;
+    std::vector<RegistroPases::Pase> pases;
+    QString error;
+    if (!RegistroPases(*sesion_).Listar(pases, error))
+        return Mostrar(QStringLiteral("No se pudo leer el registro de pases automáticos: ") +
+                       error);
+    QString filas;
+    for (const RegistroPases::Pase& p : pases)
+        filas += QStringList{QString::number(p.Numero),
+                             p.Usuario,
+                             p.Inicio,
+                             p.Fin,
+                             p.Parametros,
+                             QString::number(p.Pares),
+                             RegistroPases::Numeros(p.Conciliaciones),
+                             p.Deshecho}
+                     .join(QLatin1Char('\t')) +
+                 QLatin1Char('\n');
+    escribirSalida_(filas);
+    return Resultado();
+}
+
+int ProgramaLote::DeshacerPase(const ArgumentosLote& a) {
+    bool entero = false;
+    const long numero = a.Posicionales.at(0).trimmed().toLong(&entero);
+    if (!entero || numero <= 0) {
+        dialogos_.Mensaje(
+            QStringLiteral("El número de pase no es válido: %1.").arg(a.Posicionales.at(0)),
+            Vb::Critico, QStringLiteral("fendral-lote"));
+        return LineaErronea;
+    }
+    if (!Conectar(a))
+        return Fallo;
+    switch (RegistroPases(*sesion_).DeshacerConfirmado(numero)) {
+    case RegistroPases::Resultado::Deshecho:
+    case RegistroPases::Resultado::NoConfirmado:
+        return Resultado();
+    case RegistroPases::Resultado::Rechazado:
+    case RegistroPases::Resultado::Fallido:
+        break;
+    }
+    return Fallo;
 }
 
 QStringList ProgramaLote::CuponesNoMarcados(const QStringList& ids) {

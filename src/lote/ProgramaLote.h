@@ -65,6 +65,8 @@ private:
     // The exit code of a reception run, from whether it was kept and what it refused.
     int ResultadoRecepcion(bool recibida, long rechazos);
     int ConciliarAutomatico(const ArgumentosLote& a);
+    int Pases(const ArgumentosLote& a);
+    int DeshacerPase(const ArgumentosLote& a);
     int Aplicar(const ArgumentosLote& a);
     int Comparar(const ArgumentosLote& a);
     int Finalizar(const ArgumentosLote& a);

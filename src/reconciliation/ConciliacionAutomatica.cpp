@@ -4,10 +4,13 @@
 
 #include "Corvane2.h"
 #include "DB_Dll.h"
+#include "EleccionCobro.h"
 #include "EsquemaMovimientos.h"
+#include "FechaSql.h"
 #include "FechasConciliacion.h"
 #include "LiteralSql.h"
 #include "ParejaConciliacion.h"
+#include "RegistroPases.h"
 #include "Sesion.h"
 #include "TransaccionConciliacion.h"
 #include "Vb.h"
@@ -46,6 +49,8 @@ bool MismaCuenta(const QString& a, const QString& b) {
 ConciliacionAutomatica::ConciliacionAutomatica(Sesion& sesion, std::function<void()> recargar)
     : sesion_(sesion), recargar_(std::move(recargar)) {}
 
+ConciliacionAutomatica::~ConciliacionAutomatica() = default;
+
 bool ConciliacionAutomatica::Confirmar() const {
     const QString texto = QStringLiteral("Se realizará la conciliación automática.\r\n"
                                          "Valores a Comparar: Tarjeta-Fecha compra-Importe\r\n"
@@ -57,6 +62,14 @@ void ConciliacionAutomatica::Ejecutar() {
     conciliados_ = 0;
     if (!Confirmar())
         return;
+    EleccionCobro::Parametros parametros;
+    if (QString error; !EleccionCobro::Leer(sesion_, parametros, error)) {
+        sesion_.dialogos.Mensaje(error, Vb::OkSolo | Vb::Critico, TituloAtencion);
+        return;
+    }
+    eleccion_ = std::make_unique<EleccionCobro>(sesion_, parametros);
+    registro_ = std::make_unique<RegistroPases>(sesion_);
+    registro_->Iniciar(parametros.Texto());
     Dialogos& dialogos = sesion_.dialogos;
     dialogos.MostrarProgreso(QStringLiteral("Realizando el Proceso de Conciliación"), true);
     numero_ = 0;
@@ -67,6 +80,8 @@ void ConciliacionAutomatica::Ejecutar() {
     paresEnTransaccion_ = 0;
     fallaGrabacion_ = false;
     cobrosLeidos_ = false;
+    pendientes_.clear();
+    enGrupo_ = sesion_.db.EscribeEnGrupo();
 
     Recordset ventas;
     sesion_.db.AbrirRecordset(QStringLiteral("SELECT * FROM V_MV_TARJETAS WHERE TIPO = 'RTA' AND "
@@ -90,6 +105,11 @@ void ConciliacionAutomatica::Ejecutar() {
     while (ventas.State() != 0 && !ventas.Eof() && !fallaGrabacion_) {
         const QString cuenta = Corvane2::ValorCampo(ventas.Valor(campos_.Cuenta));
         if (primera || !MismaCuenta(cuenta, cuentaAnterior)) {
+            // The group's header must be written before the next number
+            // is taken from the highest one.
+            VolcarGrupo();
+            if (fallaGrabacion_)
+                break;
             numero_ = NumeroSiguiente();
             secuencia_ = 0;
             primera = false;
@@ -97,7 +117,8 @@ void ConciliacionAutomatica::Ejecutar() {
         dialogos.ProcesarEventos();
         if (Cancelado(cuenta)) {
             sesion_.db.CierraRecordset(ventas);
-            if (!Comprometer())
+            VolcarGrupo();
+            if (fallaGrabacion_ || !Comprometer())
                 AvisarFalla();
             return;
         }
@@ -106,6 +127,7 @@ void ConciliacionAutomatica::Ejecutar() {
         ventas.MoveNext();
     }
     sesion_.db.CierraRecordset(ventas);
+    VolcarGrupo();
     dialogos.CerrarProgreso();
     if (fallaGrabacion_ || !Comprometer()) {
         AvisarFalla();
@@ -113,9 +135,11 @@ void ConciliacionAutomatica::Ejecutar() {
     }
     if (recargar_)
         recargar_();
-    dialogos.Mensaje(QStringLiteral("Se generaron los siguientes números de conciliación: ") +
-                         listaNumeros_,
-                     Vb::OkSolo | Vb::Informacion, TituloAviso);
+    QString cierre =
+        QStringLiteral("Se generaron los siguientes números de conciliación: ") + listaNumeros_;
+    if (eleccion_->Ambiguos() > 0)
+        cierre += QStringLiteral("\r\n") + EleccionCobro::AvisoAmbiguos(eleccion_->Ambiguos());
+    dialogos.Mensaje(cierre, Vb::OkSolo | Vb::Informacion, TituloAviso);
 }
 
 long ConciliacionAutomatica::NumeroSiguiente() const {
@@ -135,8 +159,10 @@ bool ConciliacionAutomatica::Cancelado(const QString& cuenta) {
     largoBarra_ = largoBarra_ + 1 > 20 ? 1 : largoBarra_ + 1;
     bool cancelar = false;
     sesion_.dialogos.AvanzarProgreso(
-        cancelar, QStringLiteral("Conciliados: ") + QString::number(conciliados_), cuenta,
-        QString(largoBarra_, QLatin1Char('|')));
+        cancelar,
+        QStringLiteral("Conciliados: ") +
+            QString::number(conciliados_ + static_cast<int>(pendientes_.size())),
+        cuenta, QString(largoBarra_, QLatin1Char('|')));
     if (!cancelar)
         return false;
     sesion_.dialogos.CerrarProgreso();
@@ -190,6 +216,7 @@ void ConciliacionAutomatica::LeerCobros(const QString& cuenta) {
         rs.MoveNext();
     }
     sesion_.db.CierraRecordset(rs);
+    eleccion_->Preparar(cuenta);
 }
 
 void ConciliacionAutomatica::BuscarYGrabar(const Recordset& venta, const QString& cuenta) {
@@ -197,27 +224,173 @@ void ConciliacionAutomatica::BuscarYGrabar(const Recordset& venta, const QString
         LeerCobros(cuenta);
     const QString tarjeta = Corvane2::ValorCampo(venta.Valor(campos_.Socio));
     const Moneda importe = Importe(venta.Valor(campos_.Importe));
-    const auto hallado = cobros_.find({TarjetaComparable(tarjeta), importe.Diezmilesimos()});
-    if (hallado == cobros_.end())
+    const ClaveCobro clave{TarjetaComparable(tarjeta), importe.Diezmilesimos()};
+    const auto hallado = cobros_.find(clave);
+    if (hallado == cobros_.end() || hallado->empty())
         return;
     const QString idVenta = Corvane2::ValorCampo(venta.Valor(campos_.Id));
+    if (!enGrupo_) {
+        GrabarUnoAUno(cuenta, clave, idVenta);
+        return;
+    }
+    const auto elegido = eleccion_->Elegir(*hallado, idVenta.toLongLong());
+    if (!elegido)
+        return;
+    const auto cobro = hallado->begin() + static_cast<std::ptrdiff_t>(*elegido);
+    pendientes_.push_back({idVenta, *cobro, clave});
+    hallado->erase(cobro);
+    cuentaPendiente_ = cuenta;
+    const int enCurso = paresEnTransaccion_ + static_cast<int>(pendientes_.size());
+    if (static_cast<int>(pendientes_.size()) >= paresPorGrupo_ || enCurso >= paresPorTramo_ ||
+        tramo_.hasExpired(MilisegundosPorTransaccion))
+        VolcarGrupo();
+}
+
+void ConciliacionAutomatica::GrabarUnoAUno(const QString& cuenta, const ClaveCobro& clave,
+                                           const QString& idVenta) {
+    const auto hallado = cobros_.find(clave);
+    if (hallado == cobros_.end())
+        return;
     while (!hallado->empty() && !fallaGrabacion_) {
-        const QString idCobro = QString::number(hallado->front());
+        const auto elegido = eleccion_->Elegir(*hallado, idVenta.toLongLong());
+        if (!elegido)
+            return;
+        const auto cobro = hallado->begin() + static_cast<std::ptrdiff_t>(*elegido);
+        const QString idCobro = QString::number(*cobro);
         switch (GrabarPar(cuenta, idVenta, idCobro)) {
         case Par::Grabado:
-            hallado->pop_front();
+            hallado->erase(cobro);
             ConfirmarTramo();
             return;
         case Par::CobroTomado:
             // Another station took that collection: the next one that
             // matches may still pair with this sale.
-            hallado->pop_front();
+            hallado->erase(cobro);
             continue;
         case Par::VentaTomada:
         case Par::Fallido:
             return;
         }
     }
+}
+
+void ConciliacionAutomatica::VolcarGrupo() {
+    if (pendientes_.empty())
+        return;
+    if (fallaGrabacion_) {
+        // The stretch under way is not committed: nothing more is written.
+        pendientes_.clear();
+        return;
+    }
+    const Grupo resultado = GrabarGrupo(cuentaPendiente_);
+    const std::vector<ParPendiente> pares = std::move(pendientes_);
+    pendientes_.clear();
+    switch (resultado) {
+    case Grupo::Grabado:
+        ConfirmarTramo(static_cast<int>(pares.size()));
+        return;
+    case Grupo::Fallido:
+        fallaGrabacion_ = true;
+        return;
+    case Grupo::Tomado:
+        break;
+    }
+    // The collections go back as they were before the group's first sale,
+    // and each sale is tried again on its own: a movement another station
+    // took is then met pair by pair, as on the embedded engine.
+    for (auto par = pares.rbegin(); par != pares.rend(); ++par) {
+        auto& cola = cobros_[par->Clave];
+        cola.insert(std::lower_bound(cola.begin(), cola.end(), par->Cobro), par->Cobro);
+    }
+    for (const ParPendiente& par : pares) {
+        if (fallaGrabacion_)
+            return;
+        if (!cobrosLeidos_)
+            LeerCobros(cuentaPendiente_);
+        GrabarUnoAUno(cuentaPendiente_, par.Clave, par.Venta);
+    }
+}
+
+// The group's header when needed, its detail rows in one statement, then
+// its movements in another, each only while still open: all under one
+// savepoint, so that the group is written whole or undone whole.
+ConciliacionAutomatica::Grupo ConciliacionAutomatica::GrabarGrupo(const QString& cuenta) {
+    DB_Dll& db = sesion_.db;
+    TransaccionConciliacion punto(db, true);
+    if (!punto.Abierta())
+        return Grupo::Fallido;
+    const QString numero = QString::number(numero_);
+    bool cabeceraNueva = false;
+    if (numero_ != numeroConCabecera_ &&
+        !db.ExisteEnTabla(EsquemaMovimientos::TablaConciliaciones, numero, QStringLiteral("ID"),
+                          nullptr, 3)) {
+        db.EjecutaConsultaSQL(QStringLiteral("INSERT INTO V_MV_TARJETAS_CONC (ID,CUENTA,FECHA) "
+                                             "VALUES(") +
+                              numero + QStringLiteral(",'") + LiteralSql::Comillas(cuenta) +
+                              QStringLiteral("','") + FechasConciliacion::FechaCorta() +
+                              QStringLiteral("')"));
+        if (HuboError(db))
+            return Grupo::Fallido;
+        cabeceraNueva = true;
+    }
+    const int cantidad = static_cast<int>(pendientes_.size());
+    GrupoFilas detalles;
+    detalles.Tabla = EsquemaMovimientos::TablaDetalleConciliacion;
+    detalles.Columnas = {QStringLiteral("IDCONC"), QStringLiteral("SECUENCIA"),
+                         QStringLiteral("IZQUIERDA"), QStringLiteral("DERECHA")};
+    detalles.Devueltas = {QStringLiteral("ID"), QStringLiteral("SECUENCIA")};
+    detalles.Filas.reserve(pendientes_.size());
+    for (int i = 0; i < cantidad; ++i) {
+        const ParPendiente& par = pendientes_[static_cast<size_t>(i)];
+        detalles.Filas.push_back({QVariant(static_cast<qlonglong>(numero_)),
+                                  QVariant(secuencia_ + 1 + i), QVariant(par.Venta),
+                                  QVariant(QString::number(par.Cobro))});
+    }
+    const auto escritos = db.EscribirGrupo(detalles);
+    if (!escritos || static_cast<int>(escritos->Filas.size()) != cantidad)
+        return Grupo::Fallido;
+    // Each detail row is known by its sequence, unique within the group.
+    std::vector<qint64> detalle(static_cast<size_t>(cantidad), 0);
+    for (const auto& fila : escritos->Filas) {
+        const qint64 posicion = fila.value(1).toLongLong() - secuencia_ - 1;
+        if (posicion < 0 || posicion >= cantidad)
+            return Grupo::Fallido;
+        detalle[static_cast<size_t>(posicion)] = fila.value(0).toLongLong();
+    }
+    GrupoFilas marcas;
+    marcas.Tipo = GrupoFilas::Orden::Actualizar;
+    marcas.Tabla = EsquemaMovimientos::TablaMovimientos;
+    marcas.Columnas = {QStringLiteral("ID"), QStringLiteral("CONCILIADOCON")};
+    marcas.Fijas = {QStringLiteral("CONCILIACION"), QStringLiteral("FhConciliacion")};
+    const QString ahora = ParejaConciliacion::Ahora();
+    marcas.ValoresFijos = {QVariant(1), QVariant(FechaSql::Iso(ahora).value_or(ahora))};
+    marcas.Condicion = ParejaConciliacion::CondicionAbierto();
+    marcas.Devueltas = {QStringLiteral("ID")};
+    marcas.Filas.reserve(2 * pendientes_.size());
+    for (int i = 0; i < cantidad; ++i) {
+        const ParPendiente& par = pendientes_[static_cast<size_t>(i)];
+        const QVariant det(static_cast<qlonglong>(detalle[static_cast<size_t>(i)]));
+        marcas.Filas.push_back({QVariant(par.Venta.toLongLong()), det});
+        marcas.Filas.push_back({QVariant(static_cast<qlonglong>(par.Cobro)), det});
+    }
+    const auto marcados = db.EscribirGrupo(marcas);
+    if (!marcados)
+        return Grupo::Fallido;
+    if (static_cast<int>(marcados->Filas.size()) != 2 * cantidad) {
+        punto.Deshacer();
+        return Grupo::Tomado;
+    }
+    if (!punto.Confirmar())
+        return Grupo::Fallido;
+    numeroConCabecera_ = numero_;
+    secuencia_ += cantidad;
+    conciliados_ += cantidad;
+    const auto [primero, ultimo] = std::minmax_element(detalle.cbegin(), detalle.cend());
+    registro_->Anotar(numero_, *primero, *ultimo, cantidad);
+    const QString marca = QStringLiteral("-> ") + numero;
+    if (cabeceraNueva && !listaNumeros_.contains(marca, Qt::CaseInsensitive))
+        listaNumeros_ += QStringLiteral("\r\n") + marca;
+    return Grupo::Grabado;
 }
 
 // One pair: header when needed, then the detail with its movements, all
@@ -269,6 +442,7 @@ ConciliacionAutomatica::Par ConciliacionAutomatica::GrabarPar(const QString& cue
     if (cabeceraNueva && !listaNumeros_.contains(marca, Qt::CaseInsensitive))
         listaNumeros_ += QStringLiteral("\r\n") + marca;
     ++conciliados_;
+    registro_->Anotar(numero_, pareja.Detalle.toLongLong(), pareja.Detalle.toLongLong());
     return Par::Grabado;
 }
 
@@ -285,12 +459,16 @@ bool ConciliacionAutomatica::IniciarTramo() {
 bool ConciliacionAutomatica::Comprometer() {
     if (!enTransaccion_)
         return false;
+    // The run's record goes with the pairs it counts.
+    if (registro_ && !registro_->Guardar())
+        return false;
     enTransaccion_ = !sesion_.db.gCnn().CommitTrans();
     return !enTransaccion_;
 }
 
-void ConciliacionAutomatica::ConfirmarTramo() {
-    if (++paresEnTransaccion_ < paresPorTramo_ && !tramo_.hasExpired(MilisegundosPorTransaccion))
+void ConciliacionAutomatica::ConfirmarTramo(int pares) {
+    paresEnTransaccion_ += pares;
+    if (paresEnTransaccion_ < paresPorTramo_ && !tramo_.hasExpired(MilisegundosPorTransaccion))
         return;
     paresEnTransaccion_ = 0;
     cobrosLeidos_ = false;

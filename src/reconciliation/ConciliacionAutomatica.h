@@ -9,14 +9,19 @@
 #include <deque>
 #include <functional>
 #include <limits>
+#include <memory>
+#include <vector>
 
 class Sesion;
 class Recordset;
+class EleccionCobro;
+class RegistroPases;
 
 class ConciliacionAutomatica {
 public:
     // `recargar` reloads the main list once the pass has finished.
     ConciliacionAutomatica(Sesion& sesion, std::function<void()> recargar);
+    ~ConciliacionAutomatica();
 
     void Ejecutar();
 
@@ -33,20 +38,38 @@ public:
     // A shorter stretch, for a run that must cross commits with few pairs.
     void ParesPorTramo(int pares) { paresPorTramo_ = pares; }
 
+    // On an engine that writes in groups (a server), the pairs found are
+    // written a group at a time: one statement for their detail rows, one
+    // for their movements, each group whole or not at all.
+    static constexpr int ParesPorGrupo = 1000;
+    // A smaller group, for a run that must cross several with few pairs.
+    void ParesPorGrupoDe(int pares) { paresPorGrupo_ = pares; }
+
 private:
+    friend class EleccionCobro;
     bool Confirmar() const;
     long NumeroSiguiente() const;
     bool Cancelado(const QString& cuenta);
+    using ClaveCobro = std::pair<QString, qint64>;
     void BuscarYGrabar(const Recordset& venta, const QString& cuenta);
+    // Pairs one sale with the oldest open collection of its key, writing
+    // each try on its own (the path of the embedded engine).
+    void GrabarUnoAUno(const QString& cuenta, const ClaveCobro& clave, const QString& idVenta);
     void LeerCobros(const QString& cuenta);
     static QString TarjetaComparable(const QString& tarjeta);
+    // Writes the pairs held for the group; a movement of it that another
+    // station took meanwhile undoes the group, whose pairs are then written
+    // one by one as on the embedded engine.
+    void VolcarGrupo();
+    enum class Grupo { Grabado, Tomado, Fallido };
+    Grupo GrabarGrupo(const QString& cuenta);
     enum class Par { Grabado, VentaTomada, CobroTomado, Fallido };
     Par GrabarPar(const QString& cuenta, const QString& idVenta, const QString& idCobro);
     bool IniciarTramo();
     // Commits the stretch under way; false when none is open or the commit
     // failed.
     bool Comprometer();
-    void ConfirmarTramo();
+    void ConfirmarTramo(int pares = 1);
     void AvisarFalla();
 
     Sesion& sesion_;
@@ -78,4 +101,17 @@ private:
     CamposVenta campos_;
     QString cuentaDeCobros_;
     bool cobrosLeidos_ = false;
+    // The pairs found and not yet written, in the order found (grouped
+    // writes only), with the account they belong to.
+    struct ParPendiente {
+        QString Venta;
+        qint64 Cobro = 0;
+        ClaveCobro Clave;
+    };
+    std::vector<ParPendiente> pendientes_;
+    QString cuentaPendiente_;
+    bool enGrupo_ = false;
+    int paresPorGrupo_ = ParesPorGrupo;
+    std::unique_ptr<EleccionCobro> eleccion_;
+    std::unique_ptr<RegistroPases> registro_;
 };

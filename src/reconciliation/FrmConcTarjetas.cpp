@@ -25,8 +25,10 @@
 
 #include "Corvane2.h"
 #include "InicioSistema.h"
+#include "RegistroPases.h"
 #include "Sesion.h"
 #include "UtilKiv.h"
+#include "Vb.h"
 
 namespace {
 
@@ -95,6 +97,18 @@ FrmConcTarjetas::FrmConcTarjetas(Sesion& sesion, QWidget* parent)
     mnuSugerir->setStatusTip(QStringLiteral(
         "Marca los movimientos de la otra lista cuyos importes suman el movimiento marcado"));
     connect(mnuSugerir, &QAction::triggered, this, &FrmConcTarjetas::Sugerir);
+    mnuSoloDudosos = conciliacion->addAction(QStringLiteral("Solo cupones &dudosos"));
+    mnuSoloDudosos->setObjectName(QStringLiteral("mnuSoloDudosos"));
+    mnuSoloDudosos->setCheckable(true);
+    mnuSoloDudosos->setStatusTip(
+        QStringLiteral("Muestra solo los cupones con más de una contrapartida posible"));
+    connect(mnuSoloDudosos, &QAction::toggled, this, &FrmConcTarjetas::SoloDudosos);
+    conciliacion->addSeparator();
+    mnuDeshacerPase = conciliacion->addAction(QStringLiteral("Deshacer &pase automático..."));
+    mnuDeshacerPase->setObjectName(QStringLiteral("mnuDeshacerPase"));
+    mnuDeshacerPase->setStatusTip(
+        QStringLiteral("Deshace todos los pares de un pase de la conciliación automática"));
+    connect(mnuDeshacerPase, &QAction::triggered, this, &FrmConcTarjetas::DeshacerPase);
     disposicion->setMenuBar(menu);
     SSTab1 = new QTabWidget(this);
     SSTab1->setObjectName(QStringLiteral("SSTab1"));
@@ -594,6 +608,37 @@ void FrmConcTarjetas::Sugerir() {
             vista->scrollToItem(vista->topLevelItem(i));
             break;
         }
+}
+
+void FrmConcTarjetas::SoloDudosos(bool activo) {
+    mesa_.SoloDudosos = activo;
+    if (!mesa_.DetalleActivo)
+        return;
+    mesa_.CargarLista(true, false);
+    Mostrar();
+}
+
+void FrmConcTarjetas::DeshacerPase() {
+    const auto texto =
+        sesion_.dialogos.Entrada(QStringLiteral("Número del pase automático a deshacer:"),
+                                 QStringLiteral("Deshacer pase automático"));
+    if (!texto)
+        return;
+    bool entero = false;
+    const long numero = texto->trimmed().toLong(&entero);
+    if (!entero || numero <= 0) {
+        sesion_.dialogos.Mensaje(
+            QStringLiteral("El número de pase no es válido: %1.").arg(texto->trimmed()),
+            Vb::OkSolo | Vb::Critico, QStringLiteral("TS - ATENCION"));
+        return;
+    }
+    if (RegistroPases(sesion_).DeshacerConfirmado(numero) != RegistroPases::Resultado::Deshecho ||
+        !mesa_.DetalleActivo)
+        return;
+    // The open reconciliation may have lost pairs: its lists are read again.
+    mesa_.CargarLista(true, false);
+    mesa_.CargarLista(false, true);
+    Mostrar();
 }
 
 void FrmConcTarjetas::ComandoBarra(const QString& clave) {

@@ -47,6 +47,11 @@ public:
     UtilKiv* UtilKiv1 = nullptr;
     // The workbench's menu; "Sugerir" is also its key F6.
     QAction* mnuSugerir = nullptr;
+    // Checked: the left list holds only the sales the automatic pass left
+    // for doubt.
+    QAction* mnuSoloDudosos = nullptr;
+    // Undoes every pair of one automatic pass, asked by its number.
+    QAction* mnuDeshacerPase = nullptr;
     QTabWidget* SSTab1 = nullptr;
     QTreeWidget* Lvw = nullptr;
     QTreeWidget* Lvw2 = nullptr;
@@ -91,6 +96,8 @@ private:
     void ComandoBarra(const QString& clave);
     void Ejecutar();
     void Sugerir();
+    void SoloDudosos(bool activo);
+    void DeshacerPase();
     void HabilitarBarra(bool detalle);
 
     QTreeWidget* ListaWidget(bool izquierda) const { return izquierda ? Lvw : Lvw2; }

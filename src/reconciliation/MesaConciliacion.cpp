@@ -4,12 +4,14 @@
 #include <QDate>
 #include <QHash>
 #include <QLocale>
+#include <algorithm>
 #include <cstdlib>
 #include <set>
 
 #include "CargadorLista.h"
 #include "Corvane2.h"
 #include "DB_Dll.h"
+#include "EleccionCobro.h"
 #include "EsquemaMovimientos.h"
 #include "FechasConciliacion.h"
 #include "Lib_ClsCons3.h"
@@ -563,12 +565,32 @@ void MesaConciliacion::CargarLista(bool izquierda, bool derecha) {
     PrepararLista(izquierda, derecha);
     ListaConciliacion& lista = Lista(izquierda);
     CargadorLista(sesion_).Cargar(sentencia, Numero(), lista);
+    if (izquierda && SoloDudosos)
+        QuitarSeguros();
     EscribirTotales();
     if (izquierda)
         Izquierda.Ordenar(ListaConciliacion::ColGrupo, true);
     ConfiguracionHabilitada = true;
     FocoListaIzquierda = true;
     EjecutarHabilitado = true;
+}
+
+void MesaConciliacion::QuitarSeguros() {
+    EleccionCobro::Parametros parametros;
+    QString error;
+    // A wrong day count is the pass's to report; the doubt is judged without it.
+    if (!EleccionCobro::Leer(sesion_, parametros, error))
+        parametros.DiasFecha.reset();
+    const QSet<qint64> dudosos =
+        EleccionCobro::VentasAmbiguas(sesion_, Campos[Cuenta].trimmed(), parametros);
+    auto& filas = Izquierda.Filas;
+    filas.erase(std::remove_if(filas.begin(), filas.end(),
+                               [&dudosos](const FilaConciliacion& f) {
+                                   return !f.Emparejada() &&
+                                          !dudosos.contains(f.Id().trimmed().toLongLong());
+                               }),
+                filas.end());
+    Izquierda.Totalizar();
 }
 
 void MesaConciliacion::PrepararLista(bool izquierda, bool derecha) {

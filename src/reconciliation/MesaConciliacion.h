@@ -40,6 +40,9 @@ public:
     bool FechasHabilitadas = true;
     bool EjecutarHabilitado = true;
     bool VerConciliados = false; // ChkConciliados
+    // The left list shows only the open sales the automatic pass leaves for
+    // doubt (more than one collection could be theirs), beside the pairs.
+    bool SoloDudosos = false;
     // Field the window should focus next (-1: leave the focus alone).
     int FocoPedido = -1;
     // Tab the window should select next (-1: leave it).
@@ -134,6 +137,8 @@ private:
     ListaConciliacion& Lista(bool izquierda) { return izquierda ? Izquierda : Derecha; }
     long Numero() const;
     void EscribirTotales();
+    // Drops from the left list the open sales that leave no doubt.
+    void QuitarSeguros();
     // False when the group was refused (nothing of it written).
     bool GrabarNuevaPareja(long numero);
     void RechazarTomados(const QStringList& tomados);

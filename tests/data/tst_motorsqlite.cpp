@@ -67,6 +67,7 @@ private slots:
     void rutaDeCadena();
     void archivoNuevoRecibeElEsquemaDelRecurso();
     void baseAnteriorRecibeLasTablasNuevas();
+    void baseAnteriorRecibeElRegistroDePases();
     void baseAjenaNoRecibeTablas();
     void archivoQueNoEsBaseNoSeToca();
     void archivoDeSoloLecturaNoSeToca();
@@ -241,6 +242,28 @@ void TstMotorSqlite::baseAnteriorRecibeLasTablasNuevas() {
     // The check is enforced as in a new database.
     Directo(ruta_, "INSERT INTO MV_HUELLAS_RECEPCION (SHA256) VALUES (printf('%.65c', 'a'))");
     QCOMPARE(Directo(ruta_, "SELECT COUNT(*) FROM MV_HUELLAS_RECEPCION"), QStringList{"0"});
+}
+
+// The record of the automatic passes, added later too.
+void TstMotorSqlite::baseAnteriorRecibeElRegistroDePases() {
+    {
+        MotorSqlite real;
+        QVERIFY2(real.Abrir(Cadena(ruta_), errores_), qPrintable(Descripciones(errores_)));
+    }
+    const char* columnas = "SELECT name, type, pk FROM pragma_table_info('MV_PASES_CONCILIACION')";
+    const QStringList comoNueva = Directo(ruta_, columnas);
+    QVERIFY(comoNueva.contains(QStringLiteral("ID|INTEGER|1")));
+    QVERIFY(comoNueva.contains(QStringLiteral("CONCILIACIONES|TEXT|0")));
+    Directo(ruta_, "DROP TABLE MV_PASES_CONCILIACION");
+    QCOMPARE(Directo(ruta_, columnas), QStringList());
+
+    MotorSqlite real;
+    QVERIFY2(real.Abrir(Cadena(ruta_), errores_), qPrintable(Descripciones(errores_)));
+    real.Cerrar();
+    QCOMPARE(Directo(ruta_, columnas), comoNueva);
+    Directo(ruta_,
+            "INSERT INTO MV_PASES_CONCILIACION (ID, USUARIO) VALUES (1, printf('%.51c', 'a'))");
+    QCOMPARE(Directo(ruta_, "SELECT COUNT(*) FROM MV_PASES_CONCILIACION"), QStringList{"0"});
 }
 
 void TstMotorSqlite::baseAjenaNoRecibeTablas() {

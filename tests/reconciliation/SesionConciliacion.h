@@ -66,6 +66,45 @@ struct SesionConciliacion : SesionDePrueba {
                 "EXECUTE FUNCTION huerfano();"));
     }
 
+    // Another station that pairs movement `id` (CONCILIACION 1, pointing at
+    // detail `detalle`) the moment a detail row with `valor` in `columna`
+    // (IZQUIERDA or DERECHA) is inserted: a trigger, undone with the
+    // insert that fired it.
+    bool OtraEstacionAlInsertarDetalle(const QString& columna, const QString& valor, int id,
+                                       int detalle) {
+        const QString nombre = QStringLiteral("otra_%1").arg(id);
+        const QString marcar =
+            QStringLiteral("UPDATE V_MV_TARJETAS SET CONCILIACION = 1, CONCILIADOCON = %1 WHERE "
+                           "ID = %2;")
+                .arg(detalle)
+                .arg(id);
+        if (base.EsPostgres()) {
+            auto* motor = dynamic_cast<MotorOdbc*>(base.db->gCnn().MotorActual());
+            ColeccionErrores errores;
+            return motor &&
+                   motor->EjecutarNativo(
+                       QStringLiteral("CREATE FUNCTION %1() RETURNS trigger LANGUAGE plpgsql AS "
+                                      "$$ BEGIN %2 RETURN NEW; END $$;"
+                                      "CREATE TRIGGER %1 AFTER INSERT ON v_mv_tarjetascon_det "
+                                      "FOR EACH ROW WHEN (NEW.%3 = '%4') EXECUTE FUNCTION %1();")
+                           .arg(nombre, marcar, columna.toLower(), valor),
+                       errores);
+        }
+        sqlite3* directa = nullptr;
+        if (sqlite3_open(base.Ruta().toUtf8().constData(), &directa) != SQLITE_OK)
+            return false;
+        const int creado = sqlite3_exec(
+            directa,
+            QStringLiteral("CREATE TRIGGER %1 AFTER INSERT ON V_MV_TARJETASCON_DET WHEN NEW.%2 = "
+                           "'%3' BEGIN %4 END;")
+                .arg(nombre, columna, valor, marcar)
+                .toUtf8()
+                .constData(),
+            nullptr, nullptr, nullptr);
+        sqlite3_close(directa);
+        return creado == SQLITE_OK;
+    }
+
     QStringList Mensajes() const {
         QStringList textos;
         for (const LlamadaDialogo& m : base.dialogos.Mensajes())

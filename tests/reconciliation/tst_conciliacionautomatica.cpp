@@ -7,6 +7,9 @@
 #include <set>
 #include <sqlite3.h>
 
+#include "LiteralSql.h"
+#include "ServidorDePrueba.h"
+
 #include "ConciliacionAutomatica.h"
 #include "SesionConciliacion.h"
 #include "Vb.h"
@@ -60,6 +63,7 @@ private slots:
     void cancelarConservaLosParesEscritos();
     void fallaAlConfirmarNoSeAnunciaComoExito();
     void tomaElCobroAbiertoMasAntiguoQueCoincide();
+    void parTomadoPorOtraEstacionSeDeshaceEntero_data();
     void parTomadoPorOtraEstacionSeDeshaceEntero();
     void bloqueoDeOtraEstacionNoSeAnunciaComoExito();
 };
@@ -121,15 +125,31 @@ void PruebaConciliacionAutomatica::emparejaPorCuentaTarjetaEImporte() {
     QVERIFY(s.Sentencias.contains(
         QStringLiteral("INSERT INTO V_MV_TARJETAS_CONC (ID,CUENTA,FECHA) VALUES(7,'D4','%1')")
             .arg(hoy)));
-    QVERIFY(s.Sentencias.contains(
-        QStringLiteral("INSERT INTO V_MV_TARJETASCON_DET (IDCONC,SECUENCIA,IZQUIERDA,DERECHA) "
-                       "VALUES(7,1,'7','14')")));
     // Each account's open collections are read once, not once per sale.
     const QStringList busquedas = s.Sentencias.filter(QStringLiteral("Tipo='COBR'"));
     QCOMPARE(busquedas.size(), 3);
     QVERIFY(busquedas.contains(QStringLiteral(
         "SELECT ID, NROSOCIO, IMPORTE FROM V_MV_TARJETAS WHERE CUENTA = 'D4' AND Tipo='COBR' AND "
         "(CONCILIACION=0 OR CONCILIACION IS NULL OR CONCILIACION=2) ORDER BY ID")));
+    if (s.sesion.db.EscribeEnGrupo()) {
+        // A server gets each account's pairs as one group: their details in
+        // one statement, their movements in another, each movement only
+        // while it is still open.
+        QCOMPARE(s.Sentencias.filter(QStringLiteral("v_mv_tarjetascon_det")).size(), 2);
+        QVERIFY(s.Sentencias.filter(QStringLiteral("VALUES (7, 1, '7', '14')")).size() == 1);
+        const QStringList marcas = s.Sentencias.filter(QStringLiteral("UPDATE"));
+        QCOMPARE(marcas.size(), 2);
+        for (const QString& marca : marcas)
+            QVERIFY2(marca.contains(QStringLiteral(
+                         "AND ((CONCILIACION=0 OR CONCILIACION IS NULL OR CONCILIACION=2))")),
+                     qPrintable(marca));
+        QVERIFY(marcas.last().contains(QStringLiteral("(7, ")) &&
+                marcas.last().contains(QStringLiteral("(14, ")));
+        return;
+    }
+    QVERIFY(s.Sentencias.contains(
+        QStringLiteral("INSERT INTO V_MV_TARJETASCON_DET (IDCONC,SECUENCIA,IZQUIERDA,DERECHA) "
+                       "VALUES(7,1,'7','14')")));
     QVERIFY(s.Sentencias
                 .filter(QRegularExpression(
                     QStringLiteral("^UPDATE V_MV_TARJETAS SET CONCILIACION  = 1, "
@@ -229,8 +249,13 @@ void PruebaConciliacionAutomatica::tomaElCobroAbiertoMasAntiguoQueCoincide() {
         int Conciliacion;
     };
     // A store's card keeps the blanks of its fixed column; trailing blanks
-    // do not count, as on the suite's server.
-    const QStringList cuentas = {QStringLiteral("A1"), QStringLiteral("a1"), QStringLiteral("A1 "),
+    // do not count, as on the suite's server. An account stored with a
+    // trailing blank is left to the embedded engine: PostgreSQL's citext
+    // counts the blanks of a stored value in `=` (only the literal's are
+    // dropped), so its collections would be read as another account's.
+    const QStringList cuentas = {QStringLiteral("A1"), QStringLiteral("a1"),
+                                 ServidorDePrueba::EsPostgres() ? QStringLiteral("a1")
+                                                                : QStringLiteral("A1 "),
                                  QStringLiteral("B2")};
     const QVariantList tarjetas = {QStringLiteral("4500"),
                                    QStringLiteral("4500 "),
@@ -266,39 +291,26 @@ void PruebaConciliacionAutomatica::tomaElCobroAbiertoMasAntiguoQueCoincide() {
         }
         cobros.push_back(c);
     }
-    sqlite3* directa = nullptr;
     SesionConciliacion s;
-    QCOMPARE(sqlite3_open(s.base.Ruta().toUtf8().constData(), &directa), SQLITE_OK);
-    sqlite3_exec(directa, "BEGIN", nullptr, nullptr, nullptr);
-    sqlite3_stmt* insertar = nullptr;
-    sqlite3_prepare_v2(directa,
-                       "INSERT INTO V_MV_TARJETAS (ID,CUENTA,NROSOCIO,IMPORTE,TIPO,CONCILIACION) "
-                       "VALUES (?,?,?,?,?,?)",
-                       -1, &insertar, nullptr);
+    QVERIFY(s.sesion.db.IniciarTransaccion());
     for (const auto* lista : {&ventas, &cobros}) {
         for (const Movimiento& m : *lista) {
-            const QByteArray cuenta = m.Cuenta.toUtf8();
-            const QByteArray tarjeta = m.Tarjeta.toString().toUtf8();
-            sqlite3_bind_int64(insertar, 1, m.Id);
-            sqlite3_bind_text(insertar, 2, cuenta.constData(), -1, SQLITE_TRANSIENT);
-            if (m.Tarjeta.isValid())
-                sqlite3_bind_text(insertar, 3, tarjeta.constData(), -1, SQLITE_TRANSIENT);
-            else
-                sqlite3_bind_null(insertar, 3);
-            if (m.Importe.isValid())
-                sqlite3_bind_double(insertar, 4, m.Importe.toDouble());
-            else
-                sqlite3_bind_null(insertar, 4);
-            sqlite3_bind_text(insertar, 5, lista == &ventas ? "RTA" : "COBR", -1, SQLITE_STATIC);
-            sqlite3_bind_int(insertar, 6, m.Conciliacion);
-            QCOMPARE(sqlite3_step(insertar), SQLITE_DONE);
-            sqlite3_reset(insertar);
+            const QString tarjeta = m.Tarjeta.isValid() ? LiteralSql::Texto(m.Tarjeta.toString())
+                                                        : QStringLiteral("NULL");
+            const QString importe = m.Importe.isValid() ? QString::number(m.Importe.toDouble())
+                                                        : QStringLiteral("NULL");
+            s.sesion.db.EjecutaConsultaSQL(
+                QStringLiteral("INSERT INTO V_MV_TARJETAS (ID,CUENTA,NROSOCIO,IMPORTE,TIPO,"
+                               "CONCILIACION) VALUES (%1,%2,%3,%4,'%5',%6)")
+                    .arg(m.Id)
+                    .arg(LiteralSql::Texto(m.Cuenta), tarjeta, importe,
+                         lista == &ventas ? QStringLiteral("RTA") : QStringLiteral("COBR"))
+                    .arg(m.Conciliacion));
+            QCOMPARE(s.sesion.db.gCnn().Errors.Count(), 0);
         }
     }
-    sqlite3_finalize(insertar);
-    sqlite3_exec(directa, "COMMIT", nullptr, nullptr, nullptr);
-
-    sqlite3_close(directa);
+    QVERIFY(s.sesion.db.gCnn().CommitTrans());
+    s.Sentencias.clear();
     // The sales in the order the pass reads them (through the engine, as the
     // pass does: accounts equal but for case keep the engine's order).
     std::vector<qint64> orden;
@@ -340,9 +352,11 @@ void PruebaConciliacionAutomatica::tomaElCobroAbiertoMasAntiguoQueCoincide() {
     s.base.dialogos.Respuestas << Vb::Si;
     ConciliacionAutomatica pase(s.sesion, {});
     pase.ParesPorTramo(Tramo);
+    // Groups that end inside a stretch and at its end.
+    pase.ParesPorGrupoDe(37);
     pase.Ejecutar();
     QCOMPARE(pase.Conciliados(), esperados.size());
-    QStringList obtenidos = s.Filas("SELECT IZQUIERDA || '>' || DERECHA FROM V_MV_TARJETASCON_DET")
+    QStringList obtenidos = s.Filas("SELECT IZQUIERDA + '>' + DERECHA FROM V_MV_TARJETASCON_DET")
                                 .split(QStringLiteral("; "));
     obtenidos.sort();
     esperados.sort();
@@ -353,7 +367,15 @@ void PruebaConciliacionAutomatica::tomaElCobroAbiertoMasAntiguoQueCoincide() {
 // moment the pass chose it and its update: the first attempt of collection
 // 10 and the sale 2. Each pair so met is undone whole (its detail row, its
 // header, the other station's change that came with it) and the pass goes
-// on: sale 1 takes the next matching collection.
+// on: sale 1 takes the next matching collection. On a server the pairs are
+// written in groups: the group that meets a taken movement is undone whole
+// and its pairs are written again one by one.
+void PruebaConciliacionAutomatica::parTomadoPorOtraEstacionSeDeshaceEntero_data() {
+    QTest::addColumn<int>("paresPorGrupo");
+    QTest::newRow("un par por grupo") << 1;
+    QTest::newRow("todos en un grupo") << int(ConciliacionAutomatica::ParesPorGrupo);
+}
+
 void PruebaConciliacionAutomatica::parTomadoPorOtraEstacionSeDeshaceEntero() {
     SesionConciliacion s;
     QVERIFY(s.Movimientos(QStringLiteral(R"(
@@ -364,19 +386,14 @@ void PruebaConciliacionAutomatica::parTomadoPorOtraEstacionSeDeshaceEntero() {
         11 | A1     | 111      | 10      | COBR
         12 | A1     | 222      | 20      | COBR
     )")));
-    sqlite3* directa = nullptr;
-    QCOMPARE(sqlite3_open(s.base.Ruta().toUtf8().constData(), &directa), SQLITE_OK);
-    const int creado = sqlite3_exec(
-        directa,
-        "CREATE TRIGGER otra_cobro AFTER INSERT ON V_MV_TARJETASCON_DET WHEN NEW.DERECHA = '10' "
-        "BEGIN UPDATE V_MV_TARJETAS SET CONCILIACION = 1, CONCILIADOCON = 99 WHERE ID = 10; END;"
-        "CREATE TRIGGER otra_venta AFTER INSERT ON V_MV_TARJETASCON_DET WHEN NEW.IZQUIERDA = '2' "
-        "BEGIN UPDATE V_MV_TARJETAS SET CONCILIACION = 1, CONCILIADOCON = 98 WHERE ID = 2; END;",
-        nullptr, nullptr, nullptr);
-    sqlite3_close(directa);
-    QCOMPARE(creado, SQLITE_OK);
+    QVERIFY(
+        s.OtraEstacionAlInsertarDetalle(QStringLiteral("DERECHA"), QStringLiteral("10"), 10, 99));
+    QVERIFY(
+        s.OtraEstacionAlInsertarDetalle(QStringLiteral("IZQUIERDA"), QStringLiteral("2"), 2, 98));
+    QFETCH(int, paresPorGrupo);
     s.base.dialogos.Respuestas << Vb::Si;
     ConciliacionAutomatica pase(s.sesion, {});
+    pase.ParesPorGrupoDe(paresPorGrupo);
     pase.Ejecutar();
 
     QCOMPARE(pase.Conciliados(), 1);
@@ -396,6 +413,8 @@ void PruebaConciliacionAutomatica::parTomadoPorOtraEstacionSeDeshaceEntero() {
 // Another station holds the write lock for longer than the wait: the
 // operator sees it, cancels, and the pass reports that nothing was stored.
 void PruebaConciliacionAutomatica::bloqueoDeOtraEstacionNoSeAnunciaComoExito() {
+    if (ServidorDePrueba::EsPostgres())
+        QSKIP("un servidor no tiene un bloqueo de escritura de toda la base");
     qputenv("FENDRAL_ESPERA_BLOQUEO", "200");
     SesionConciliacion s;
     qunsetenv("FENDRAL_ESPERA_BLOQUEO");

@@ -783,6 +783,89 @@ bool MotorOdbc::EjecutarNativo(const QString& script, ColeccionErrores& errores)
     return ok;
 }
 
+std::optional<ResultadoConsulta> MotorOdbc::ConsultarNativo(const QString& sentencia,
+                                                            ColeccionErrores& errores) {
+    if (FaltaConexion(errores))
+        return std::nullopt;
+    ResultadoConsulta resultado;
+    long afectados = 0;
+    if (!Correr(sentencia, &afectados, &resultado, errores))
+        return std::nullopt;
+    return resultado;
+}
+
+bool MotorOdbc::EscribeEnGrupo() const {
+    return servidor_ == ServidorOdbc::PostgreSql;
+}
+
+// The values of each row go into a VALUES list whose columns are named
+// c1, c2 ...: no name of the table is repeated there, so the condition's
+// columns are the table's.
+QString MotorOdbc::SentenciaGrupo(const GrupoFilas& grupo) const {
+    if (!EscribeEnGrupo() || grupo.Tabla.isEmpty() || grupo.Columnas.isEmpty() ||
+        grupo.Filas.empty())
+        return {};
+    const auto literal = [&](const QVariant& v, const QString& columna) {
+        // An empty text in a date column is what SQL Server makes of it.
+        if (v.typeId() == QMetaType::QString && v.toString().isEmpty() &&
+            ColumnaEsFecha(grupo.Tabla, columna).value_or(false))
+            return QStringLiteral("'1900-01-01 00:00:00'");
+        return LiteralPostgres(v);
+    };
+    QStringList filas;
+    filas.reserve(static_cast<qsizetype>(grupo.Filas.size()));
+    for (const QVector<QVariant>& fila : grupo.Filas) {
+        QString texto = QStringLiteral("(");
+        for (int c = 0; c < fila.size() && c < grupo.Columnas.size(); ++c) {
+            if (c > 0)
+                texto += QStringLiteral(", ");
+            texto += literal(fila[c], grupo.Columnas[c]);
+        }
+        filas.append(texto + QLatin1Char(')'));
+    }
+    QStringList devueltas;
+    for (const QString& d : grupo.Devueltas)
+        devueltas.append(QStringLiteral("t.") + NombreCitado(d));
+    const QString devolver =
+        devueltas.isEmpty() ? QString()
+                            : QStringLiteral(" RETURNING ") + devueltas.join(QStringLiteral(", "));
+    if (grupo.Tipo == GrupoFilas::Orden::Insertar) {
+        QStringList columnas;
+        for (const QString& c : grupo.Columnas)
+            columnas.append(NombreCitado(c));
+        return QStringLiteral("INSERT INTO %1 AS t (%2) VALUES ")
+                   .arg(NombreCitado(grupo.Tabla), columnas.join(QStringLiteral(", "))) +
+               filas.join(QStringLiteral(", ")) + devolver;
+    }
+    QStringList asignaciones;
+    for (int i = 0; i < grupo.Fijas.size() && i < grupo.ValoresFijos.size(); ++i)
+        asignaciones.append(NombreCitado(grupo.Fijas[i]) + QStringLiteral(" = ") +
+                            literal(grupo.ValoresFijos[i], grupo.Fijas[i]));
+    QStringList nombresValores;
+    for (int c = 0; c < grupo.Columnas.size(); ++c) {
+        nombresValores.append(QStringLiteral("c%1").arg(c + 1));
+        if (c > 0)
+            asignaciones.append(NombreCitado(grupo.Columnas[c]) +
+                                QStringLiteral(" = v.c%1").arg(c + 1));
+    }
+    QString condicion;
+    if (!grupo.Condicion.trimmed().isEmpty())
+        condicion = QStringLiteral(" AND (") + grupo.Condicion + QLatin1Char(')');
+    return QStringLiteral("UPDATE %1 AS t SET %2 FROM (VALUES ")
+               .arg(NombreCitado(grupo.Tabla), asignaciones.join(QStringLiteral(", "))) +
+           filas.join(QStringLiteral(", ")) +
+           QStringLiteral(") AS v (%1) WHERE t.%2 = v.c1")
+               .arg(nombresValores.join(QStringLiteral(", ")), NombreCitado(grupo.Columnas[0])) +
+           condicion + devolver;
+}
+
+std::optional<ResultadoConsulta> MotorOdbc::CorrerGrupo(const QString& sentencia,
+                                                        ColeccionErrores& errores) {
+    if (sentencia.isEmpty())
+        return Motor::CorrerGrupo(sentencia, errores);
+    return ConsultarNativo(sentencia, errores);
+}
+
 bool MotorOdbc::InsertarFilas(const QString& tabla, const ResultadoConsulta& datos,
                               ColeccionErrores& errores) {
     constexpr size_t FilasPorSentencia = 1000;

@@ -40,6 +40,12 @@ public:
     bool VolverAlPunto(const QString& nombre, ColeccionErrores& errores) override;
     bool LiberarPunto(const QString& nombre, ColeccionErrores& errores) override;
     bool SoloLee(const QString& sentencia, ColeccionErrores& errores) override;
+    // PostgreSQL only: SQL Server and Oracle keep the program's statements
+    // per row, as written.
+    bool EscribeEnGrupo() const override;
+    QString SentenciaGrupo(const GrupoFilas& grupo) const override;
+    std::optional<ResultadoConsulta> CorrerGrupo(const QString& sentencia,
+                                                 ColeccionErrores& errores) override;
     QStringList Tablas() override;
     QStringList Columnas(const QString& tabla) override;
 
@@ -47,6 +53,9 @@ public:
     static QString EsquemaPostgres();
     // A script in the server's own dialect, run as it is (a schema script).
     bool EjecutarNativo(const QString& script, ColeccionErrores& errores);
+    // One statement in the server's own dialect, its first result read.
+    std::optional<ResultadoConsulta> ConsultarNativo(const QString& sentencia,
+                                                     ColeccionErrores& errores);
     // The rows of `datos` into `tabla` (PostgreSQL), a thousand to a
     // statement; the table's identity then goes on after the highest key.
     bool InsertarFilas(const QString& tabla, const ResultadoConsulta& datos,

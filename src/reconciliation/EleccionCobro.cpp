@@ -1,0 +1,210 @@
+#include "EleccionCobro.h"
+
+#include <QVariant>
+#include <cstdlib>
+#include <limits>
+#include <vector>
+
+#include "ConciliacionAutomatica.h"
+#include "Corvane2.h"
+#include "DB_Dll.h"
+#include "LiteralSql.h"
+#include "ModGlobal.h"
+#include "Moneda.h"
+#include "Sesion.h"
+
+namespace {
+
+bool EsSi(const QString& valor) {
+    const QString v = valor.trimmed();
+    return v.compare(QStringLiteral("SI"), Qt::CaseInsensitive) == 0 ||
+           v.compare(QStringLiteral("SÍ"), Qt::CaseInsensitive) == 0;
+}
+
+std::optional<qint64> DiaDe(const QVariant& valor) {
+    // The engines give dates as such: read without the round trip as text.
+    if (valor.metaType() == QMetaType::fromType<QDateTime>() && valor.toDateTime().isValid())
+        return valor.toDateTime().date().toJulianDay();
+    if (valor.metaType() == QMetaType::fromType<QDate>() && valor.toDate().isValid())
+        return valor.toDate().toJulianDay();
+    const QDateTime fecha = Corvane2::LeerFechaHora(Corvane2::ValorCampo(valor));
+    if (!fecha.isValid())
+        return std::nullopt;
+    return fecha.date().toJulianDay();
+}
+
+struct Lado {
+    qint64 Id = 0;
+    std::optional<qint64> Dia;
+    int Coincidencias = 0;
+    qint64 Unica = 0;
+};
+
+} // namespace
+
+QString EleccionCobro::Parametros::Texto() const {
+    QStringList partes;
+    if (SoloUnicos)
+        partes << QLatin1String(ClaveSoloUnicos) + QStringLiteral("=SI");
+    if (DiasFecha)
+        partes << QLatin1String(ClaveDiasFecha) + QLatin1Char('=') + QString::number(*DiasFecha);
+    return partes.join(QLatin1Char(' '));
+}
+
+bool EleccionCobro::Leer(Sesion& sesion, Parametros& parametros, QString& error) {
+    parametros = {};
+    parametros.SoloUnicos = EsSi(ModGlobal::LeerParametro(sesion, QLatin1String(ClaveSoloUnicos)));
+    const QString dias = ModGlobal::LeerParametro(sesion, QLatin1String(ClaveDiasFecha)).trimmed();
+    if (dias.isEmpty())
+        return true;
+    bool esNumero = false;
+    const int valor = dias.toInt(&esNumero);
+    if (!esNumero || valor < 0) {
+        error = QStringLiteral("El parámetro %1 tiene el valor \"%2\": debe ser un número entero "
+                               "de días, 0 o mayor, o quedar vacío.\r\n"
+                               "No se realizó la conciliación automática.")
+                    .arg(QLatin1String(ClaveDiasFecha), dias);
+        return false;
+    }
+    parametros.DiasFecha = valor;
+    return true;
+}
+
+EleccionCobro::Clave EleccionCobro::ClaveDe(const QVariant& tarjeta, const QVariant& importe) {
+    const Moneda monto = importe.metaType() == QMetaType::fromType<Moneda>()
+                             ? importe.value<Moneda>()
+                             : Corvane2::ValorNumerico(Corvane2::ValorCampo(importe));
+    return {ConciliacionAutomatica::TarjetaComparable(Corvane2::ValorCampo(tarjeta)),
+            monto.Diezmilesimos()};
+}
+
+EleccionCobro::EleccionCobro(Sesion& sesion, Parametros parametros)
+    : sesion_(sesion), parametros_(parametros) {}
+
+bool EleccionCobro::Coinciden(const std::optional<qint64>& venta,
+                              const std::optional<qint64>& cobro) const {
+    if (!parametros_.DiasFecha)
+        return true;
+    // A movement without a date is not within any number of days.
+    return venta && cobro && std::llabs(*venta - *cobro) <= *parametros_.DiasFecha;
+}
+
+void EleccionCobro::Preparar(const QString& cuenta) {
+    if (!parametros_.Activos())
+        return;
+    // Read again after each commit, the account is judged as it was first
+    // read: removing a sure pair leaves the others as they were, and a
+    // movement another station adds meanwhile waits for the next pass.
+    if (preparada_ && cuenta.trimmed().compare(cuenta_.trimmed(), Qt::CaseInsensitive) == 0)
+        return;
+    preparada_ = true;
+    cuenta_ = cuenta;
+    dias_.clear();
+    unicos_.clear();
+    dudosos_.clear();
+    Recordset rs;
+    sesion_.db.AbrirRecordset(
+        QStringLiteral("SELECT ID, TIPO, NROSOCIO, IMPORTE, FECHAHORA FROM V_MV_TARJETAS WHERE "
+                       "TIPO IN ('RTA','COBR') AND CUENTA = '") +
+            LiteralSql::Comillas(cuenta) +
+            QStringLiteral("' AND (CONCILIACION=0 OR CONCILIACION IS NULL OR CONCILIACION=2)"),
+        rs);
+    const int id = rs.IndiceCampo(QStringLiteral("ID"));
+    const int tipo = rs.IndiceCampo(QStringLiteral("TIPO"));
+    const int socio = rs.IndiceCampo(QStringLiteral("NROSOCIO"));
+    const int importe = rs.IndiceCampo(QStringLiteral("IMPORTE"));
+    const int fecha = rs.IndiceCampo(QStringLiteral("FECHAHORA"));
+    // Sales and collections of each card and amount, oldest first.
+    QHash<Clave, std::pair<std::vector<Lado>, std::vector<Lado>>> grupos;
+    for (; rs.State() != 0 && !rs.Eof(); rs.MoveNext()) {
+        const QString clase = Corvane2::ValorCampo(rs.Valor(tipo)).trimmed();
+        const bool venta = clase.compare(QStringLiteral("RTA"), Qt::CaseInsensitive) == 0;
+        if (!venta && clase.compare(QStringLiteral("COBR"), Qt::CaseInsensitive) != 0)
+            continue;
+        const Lado lado{rs.Valor(id).toLongLong(), DiaDe(rs.Valor(fecha))};
+        dias_.insert(lado.Id, lado.Dia);
+        if (!parametros_.SoloUnicos)
+            continue;
+        const QVariant tarjeta = rs.Valor(socio);
+        const QVariant monto = rs.Valor(importe);
+        // A missing card or amount equals nothing, as in the pass.
+        if (!tarjeta.isValid() || !monto.isValid())
+            continue;
+        auto& grupo = grupos[ClaveDe(tarjeta, monto)];
+        (venta ? grupo.first : grupo.second).push_back(lado);
+    }
+    sesion_.db.CierraRecordset(rs);
+    for (auto& [ventas, cobros] : grupos) {
+        if (ventas.empty() || cobros.empty())
+            continue;
+        for (Lado& v : ventas) {
+            for (Lado& c : cobros) {
+                if (!Coinciden(v.Dia, c.Dia))
+                    continue;
+                ++v.Coincidencias;
+                ++c.Coincidencias;
+                v.Unica = c.Id;
+                c.Unica = v.Id;
+            }
+        }
+        QHash<qint64, int> deCobro;
+        for (const Lado& c : cobros)
+            deCobro.insert(c.Id, c.Coincidencias);
+        for (const Lado& v : ventas) {
+            if (v.Coincidencias == 0)
+                continue;
+            if (v.Coincidencias == 1 && deCobro.value(v.Unica) == 1)
+                unicos_.insert(v.Id, v.Unica);
+            else
+                dudosos_.insert(v.Id);
+        }
+    }
+}
+
+std::optional<size_t> EleccionCobro::Elegir(const std::deque<qint64>& cola, qint64 venta) {
+    if (cola.empty())
+        return std::nullopt;
+    if (!parametros_.Activos())
+        return 0;
+    if (parametros_.SoloUnicos) {
+        if (dudosos_.remove(venta))
+            ++ambiguos_;
+        const auto unico = unicos_.constFind(venta);
+        if (unico == unicos_.constEnd())
+            return std::nullopt;
+        for (size_t i = 0; i < cola.size(); ++i)
+            if (cola[i] == *unico)
+                return i;
+        return std::nullopt;
+    }
+    const std::optional<qint64> dia = dias_.value(venta);
+    std::optional<size_t> elegido;
+    qint64 menor = std::numeric_limits<qint64>::max();
+    for (size_t i = 0; i < cola.size(); ++i) {
+        const std::optional<qint64> otro = dias_.value(cola[i]);
+        if (!Coinciden(dia, otro))
+            continue;
+        const qint64 distancia = std::llabs(*dia - *otro);
+        // The queue is oldest first: among equally near ones the first stays.
+        if (distancia < menor) {
+            menor = distancia;
+            elegido = i;
+        }
+    }
+    return elegido;
+}
+
+QSet<qint64> EleccionCobro::VentasAmbiguas(Sesion& sesion, const QString& cuenta,
+                                           const Parametros& parametros) {
+    Parametros conDuda = parametros;
+    conDuda.SoloUnicos = true;
+    EleccionCobro eleccion(sesion, conDuda);
+    eleccion.Preparar(cuenta);
+    return eleccion.dudosos_;
+}
+
+QString EleccionCobro::AvisoAmbiguos(int cantidad) {
+    return QStringLiteral("Quedaron %1 cupones con más de una contrapartida posible: revíselos en "
+                          "la Conciliación Múltiple (F8).")
+        .arg(cantidad);
+}
