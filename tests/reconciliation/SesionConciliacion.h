@@ -78,31 +78,15 @@ struct SesionConciliacion : SesionDePrueba {
                            "ID = %2;")
                 .arg(detalle)
                 .arg(id);
-        if (base.EsPostgres()) {
-            auto* motor = dynamic_cast<MotorOdbc*>(base.db->gCnn().MotorActual());
-            ColeccionErrores errores;
-            return motor &&
-                   motor->EjecutarNativo(
-                       QStringLiteral("CREATE FUNCTION %1() RETURNS trigger LANGUAGE plpgsql AS "
-                                      "$$ BEGIN %2 RETURN NEW; END $$;"
-                                      "CREATE TRIGGER %1 AFTER INSERT ON v_mv_tarjetascon_det "
-                                      "FOR EACH ROW WHEN (NEW.%3 = '%4') EXECUTE FUNCTION %1();")
-                           .arg(nombre, marcar, columna.toLower(), valor),
-                       errores);
-        }
-        sqlite3* directa = nullptr;
-        if (sqlite3_open(base.Ruta().toUtf8().constData(), &directa) != SQLITE_OK)
-            return false;
-        const int creado = sqlite3_exec(
-            directa,
+        return base.Nativo(
             QStringLiteral("CREATE TRIGGER %1 AFTER INSERT ON V_MV_TARJETASCON_DET WHEN NEW.%2 = "
                            "'%3' BEGIN %4 END;")
-                .arg(nombre, columna, valor, marcar)
-                .toUtf8()
-                .constData(),
-            nullptr, nullptr, nullptr);
-        sqlite3_close(directa);
-        return creado == SQLITE_OK;
+                .arg(nombre, columna, valor, marcar),
+            QStringLiteral("CREATE FUNCTION %1() RETURNS trigger LANGUAGE plpgsql AS "
+                           "$$ BEGIN %2 RETURN NEW; END $$;"
+                           "CREATE TRIGGER %1 AFTER INSERT ON v_mv_tarjetascon_det "
+                           "FOR EACH ROW WHEN (NEW.%3 = '%4') EXECUTE FUNCTION %1();")
+                .arg(nombre, marcar, columna.toLower(), valor));
     }
 
     QStringList Mensajes() const {
