@@ -4,7 +4,9 @@
 // raw SQLite API. Prints lines per second, the floor and the ratio, and the
 // same reception run from its window (offscreen under scripts/bench), whose
 // progress log shows every line.
-//   bench_recepcion [scale]     (0.1 reads 10,000 lines)
+// With --postgresql the reception and a floor of multi-row INSERTs run on a
+// throwaway PostgreSQL server too.
+//   bench_recepcion [scale] [--postgresql]     (0.1 reads 10,000 lines)
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -12,7 +14,9 @@
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
+#include <optional>
 #include <sqlite3.h>
+#include <string>
 
 #include "AbrirBaseBanco.h"
 #include "Conexion.h"
@@ -20,8 +24,11 @@
 #include "DialogosBanco.h"
 #include "DialogosBancoConProgreso.h"
 #include "FrmRecepcionCuponLiq.h"
+#include "MedidasProceso.h"
 #include "ModGlobal.h"
+#include "MotorOdbc.h"
 #include "RecepcionLiquidacion.h"
+#include "ServidorBanco.h"
 #include "Sesion.h"
 #include "TamanoBanco.h"
 
@@ -114,6 +121,74 @@ double Piso(const QString& ruta, int lineas) {
     return segundos;
 }
 
+// The floor on PostgreSQL: the same rows by one multi-row INSERT per
+// thousand, in one transaction.
+double PisoPostgres(const ServidorBanco& servidor, const QString& nombre, int lineas) {
+    MotorOdbc motor(ServidorOdbc::PostgreSql, QString());
+    ColeccionErrores errores;
+    if (!motor.Abrir(servidor.Cadena(nombre), errores))
+        return -1;
+    QElapsedTimer reloj;
+    reloj.start();
+    if (!motor.IniciarTransaccion(errores))
+        return -1;
+    const std::string cabeza =
+        "INSERT INTO v_mv_tarjetas (cuenta, fechahora, nrosocio, nrocupon, autorizo, cuotas, "
+        "observaciones, unegocio, nrolote, tipo, importe, recepcion, fhacreditacion) VALUES ";
+    constexpr int PorSentencia = 1000;
+    for (int desde = 0; desde < lineas; desde += PorSentencia) {
+        std::string texto = cabeza;
+        for (int i = desde; i < std::min(lineas, desde + PorSentencia); ++i) {
+            const Venta v = Generar(i);
+            texto += i == desde ? "('113001', '" : ", ('113001', '";
+            texto += Fecha(v.Fecha).toStdString() + "', '" + v.Socio.toStdString() + "', '" +
+                     v.Cupon.toStdString() + "', '" + v.Autorizo.toStdString() + "', " +
+                     std::to_string(v.Cuotas) + ", '', '', '" + v.Lote.toStdString() +
+                     "', 'COBR', " + v.Entero.toStdString() + "." + v.Centavos.toStdString() +
+                     ", 1, '" + Fecha(v.Acreditacion).toStdString() + "')";
+        }
+        if (!motor.EjecutarNativo(QString::fromStdString(texto), errores)) {
+            std::fprintf(stderr, "piso en PostgreSQL: %s\n",
+                         errores.Count() > 0 ? qPrintable(errores.Primero().Description) : "");
+            return -1;
+        }
+    }
+    if (!motor.ConfirmarTransaccion(errores))
+        return -1;
+    return static_cast<double>(reloj.nsecsElapsed()) / 1e9;
+}
+
+// The program's reception of the same file on PostgreSQL, and its floor.
+bool EnPostgres(const QString& archivo, int lineas) {
+    const std::optional<ServidorBanco> servidor = ServidorBanco::Iniciar();
+    if (!servidor || servidor->CrearBase(QStringLiteral("banco_recepcion")).isEmpty() ||
+        servidor->CrearBase(QStringLiteral("banco_piso")).isEmpty())
+        return false;
+    const double segundosPiso = PisoPostgres(*servidor, QStringLiteral("banco_piso"), lineas);
+    if (segundosPiso < 0)
+        return false;
+    DialogosBanco mudos;
+    Sesion sesion(mudos);
+    if (!servidor->Abrir(sesion, QStringLiteral("banco_recepcion")))
+        return false;
+    RecepcionLiquidacion recepcion(sesion, [](const QString&) {});
+    QElapsedTimer reloj;
+    reloj.start();
+    const bool correcto = recepcion.Recibir({}, {{QStringLiteral("113001"), archivo}});
+    const double segundos = static_cast<double>(reloj.nsecsElapsed()) / 1e9;
+    if (!correcto || recepcion.Registros() != lineas) {
+        std::fprintf(stderr, "PostgreSQL: la recepción grabó %ld de %d líneas\n",
+                     recepcion.Registros(), lineas);
+        return false;
+    }
+    std::printf("PostgreSQL\n");
+    std::printf("  recepcion: %.0f lineas/s (%.2f s)\n", lineas / segundos, segundos);
+    std::printf("  piso:      %.0f lineas/s (%.2f s, INSERT de mil filas en una transaccion)\n",
+                lineas / segundosPiso, segundosPiso);
+    std::printf("  razon:     %.2f (meta: 3)\n", segundos / segundosPiso);
+    return true;
+}
+
 } // namespace
 
 int main(int argc, char* argv[]) {
@@ -184,5 +259,7 @@ int main(int argc, char* argv[]) {
     }
     std::printf("  desde la ventana: %.2f s, razon %.2f\n", segundosVentana,
                 segundosVentana / segundosPiso);
+    if (MedidasProceso::Opcion(argc, argv, "--postgresql") && !EnPostgres(archivo, lineas))
+        return 1;
     return 0;
 }
