@@ -71,50 +71,24 @@ void ConciliacionAutomatica::Ejecutar() {
     pendientes_.clear();
     enGrupo_ = sesion_.db.EscribeEnGrupo();
 
-    Recordset ventas;
-    sesion_.db.AbrirRecordset(QStringLiteral("SELECT * FROM V_MV_TARJETAS WHERE TIPO = 'RTA' AND "
-                                             "(CONCILIACION=0 OR CONCILIACION IS NULL OR "
-                                             "CONCILIACION =2) ORDER BY CUENTA"),
-                              ventas);
-    campos_ = {ventas.IndiceCampo(QStringLiteral("Cuenta")),
-               ventas.IndiceCampo(QStringLiteral("nrosocio")),
-               ventas.IndiceCampo(QStringLiteral("Importe")),
-               ventas.IndiceCampo(QStringLiteral("ID"))};
+    const std::vector<QStringList> cuentas = CuentasConVentas();
     // Many pairs share one transaction: one commit per pair would cost a
     // disk sync each. Each pair is still whole (see GrabarPar).
     if (!IniciarTramo()) {
-        sesion_.db.CierraRecordset(ventas);
         dialogos.CerrarProgreso();
         AvisarFalla();
         return;
     }
-    QString cuentaAnterior;
-    bool primera = true;
-    while (ventas.State() != 0 && !ventas.Eof() && !fallaGrabacion_) {
-        const QString cuenta = Corvane2::ValorCampo(ventas.Valor(campos_.Cuenta));
-        if (primera || !MismaCuenta(cuenta, cuentaAnterior)) {
-            // The group's header must be written before the next number
-            // is taken from the highest one.
-            VolcarGrupo();
-            if (fallaGrabacion_)
-                break;
-            numero_ = NumeroSiguiente();
-            secuencia_ = 0;
-            primera = false;
-        }
-        dialogos.ProcesarEventos();
-        if (Cancelado(cuenta)) {
-            sesion_.db.CierraRecordset(ventas);
+    for (const QStringList& variantes : cuentas) {
+        if (fallaGrabacion_)
+            break;
+        if (!RecorrerCuenta(variantes)) {
             VolcarGrupo();
             if (fallaGrabacion_ || !Comprometer())
                 AvisarFalla();
             return;
         }
-        BuscarYGrabar(ventas, cuenta);
-        cuentaAnterior = cuenta;
-        ventas.MoveNext();
     }
-    sesion_.db.CierraRecordset(ventas);
     VolcarGrupo();
     dialogos.CerrarProgreso();
     if (fallaGrabacion_ || !Comprometer()) {
@@ -126,6 +100,102 @@ void ConciliacionAutomatica::Ejecutar() {
     dialogos.Mensaje(QStringLiteral("Se generaron los siguientes números de conciliación: ") +
                          listaNumeros_,
                      Vb::OkSolo | Vb::Informacion, TituloAviso);
+}
+
+// The accounts with open sales, in the order of the sale list: each one
+// with the spellings it is stored with (the engine's DISTINCT folds case; a
+// spelling that differs only in trailing blanks is the same account).
+std::vector<QStringList> ConciliacionAutomatica::CuentasConVentas() const {
+    Recordset rs;
+    sesion_.db.AbrirRecordset(QStringLiteral("SELECT DISTINCT CUENTA FROM V_MV_TARJETAS WHERE "
+                                             "TIPO = 'RTA' AND (CONCILIACION=0 OR CONCILIACION "
+                                             "IS NULL OR CONCILIACION =2) ORDER BY CUENTA"),
+                              rs);
+    std::vector<QStringList> cuentas;
+    for (; rs.State() != 0 && !rs.Eof(); rs.MoveNext()) {
+        const QVariant valor = rs.Valor(0);
+        // A missing account is kept apart from an empty one only by the
+        // statement that reads it (see TramoDeVentas).
+        const QString cuenta =
+            valor.isValid() && !valor.isNull() ? Corvane2::ValorCampo(valor) : CuentaNula;
+        const QString comparable = cuenta == CuentaNula ? QString() : cuenta;
+        if (!cuentas.empty()) {
+            const QString& anterior = cuentas.back().front();
+            if (MismaCuenta(comparable, anterior == CuentaNula ? QString() : anterior)) {
+                cuentas.back().append(cuenta);
+                continue;
+            }
+        }
+        cuentas.push_back({cuenta});
+    }
+    sesion_.db.CierraRecordset(rs);
+    return cuentas;
+}
+
+// The next stretch of one account's open sales, by key.
+void ConciliacionAutomatica::TramoDeVentas(const QStringList& variantes, qint64 desde,
+                                           Recordset& ventas) const {
+    QStringList literales;
+    bool nula = false;
+    for (const QString& cuenta : variantes) {
+        if (cuenta == CuentaNula)
+            nula = true;
+        else
+            literales << LiteralSql::Texto(cuenta);
+    }
+    QString condicion;
+    if (!literales.isEmpty())
+        condicion =
+            QStringLiteral("CUENTA IN (") + literales.join(QLatin1Char(',')) + QLatin1Char(')');
+    if (nula)
+        condicion += (condicion.isEmpty() ? QString() : QStringLiteral(" OR ")) +
+                     QStringLiteral("CUENTA IS NULL");
+    sesion_.db.AbrirRecordset(QStringLiteral("SELECT TOP %1 * FROM V_MV_TARJETAS WHERE TIPO = "
+                                             "'RTA' AND (CONCILIACION=0 OR CONCILIACION IS NULL "
+                                             "OR CONCILIACION =2) AND (%2) AND ID > %3 ORDER BY ID")
+                                  .arg(ventasPorTramo_)
+                                  .arg(condicion)
+                                  .arg(desde),
+                              ventas);
+}
+
+// One account's open sales, a stretch at a time, so that the memory the
+// pass holds does not grow with the register. False when the operator
+// cancelled.
+bool ConciliacionAutomatica::RecorrerCuenta(const QStringList& variantes) {
+    Dialogos& dialogos = sesion_.dialogos;
+    // The group's header must be written before the next number is taken
+    // from the highest one.
+    VolcarGrupo();
+    if (fallaGrabacion_)
+        return true;
+    numero_ = NumeroSiguiente();
+    secuencia_ = 0;
+    qint64 desde = std::numeric_limits<qint64>::min();
+    for (;;) {
+        Recordset ventas;
+        TramoDeVentas(variantes, desde, ventas);
+        campos_ = {ventas.IndiceCampo(QStringLiteral("Cuenta")),
+                   ventas.IndiceCampo(QStringLiteral("nrosocio")),
+                   ventas.IndiceCampo(QStringLiteral("Importe")),
+                   ventas.IndiceCampo(QStringLiteral("ID"))};
+        int leidas = 0;
+        while (ventas.State() != 0 && !ventas.Eof() && !fallaGrabacion_) {
+            const QString cuenta = Corvane2::ValorCampo(ventas.Valor(campos_.Cuenta));
+            dialogos.ProcesarEventos();
+            if (Cancelado(cuenta)) {
+                sesion_.db.CierraRecordset(ventas);
+                return false;
+            }
+            BuscarYGrabar(ventas, cuenta);
+            desde = ventas.Valor(campos_.Id).toLongLong();
+            ++leidas;
+            ventas.MoveNext();
+        }
+        sesion_.db.CierraRecordset(ventas);
+        if (fallaGrabacion_ || leidas < ventasPorTramo_)
+            return true;
+    }
 }
 
 long ConciliacionAutomatica::NumeroSiguiente() const {

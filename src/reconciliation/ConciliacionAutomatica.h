@@ -6,6 +6,7 @@
 #include <QElapsedTimer>
 #include <QHash>
 #include <QString>
+#include <QStringList>
 #include <deque>
 #include <functional>
 #include <limits>
@@ -41,8 +42,18 @@ public:
     // A smaller group, for a run that must cross several with few pairs.
     void ParesPorGrupoDe(int pares) { paresPorGrupo_ = pares; }
 
+    // One account's open sales are read this many at a time, in key order:
+    // what the pass holds is one stretch and one account's collections.
+    static constexpr int VentasPorTramo = 2000;
+    void VentasPorTramoDe(int ventas) { ventasPorTramo_ = ventas; }
+
 private:
     bool Confirmar() const;
+    std::vector<QStringList> CuentasConVentas() const;
+    void TramoDeVentas(const QStringList& variantes, qint64 desde, Recordset& ventas) const;
+    bool RecorrerCuenta(const QStringList& variantes);
+    // Stands for a missing (NULL) account among an account's spellings.
+    static inline const QString CuentaNula = QStringLiteral("\x01NULL");
     long NumeroSiguiente() const;
     bool Cancelado(const QString& cuenta);
     using ClaveCobro = std::pair<QString, qint64>;
@@ -107,4 +118,5 @@ private:
     QString cuentaPendiente_;
     bool enGrupo_ = false;
     int paresPorGrupo_ = ParesPorGrupo;
+    int ventasPorTramo_ = VentasPorTramo;
 };
