@@ -80,13 +80,21 @@ const std::vector<ProgramaLote::Orden>& ProgramaLote::Ordenes() {
            "por campo, en el orden de la ventana)"),
          {L("--conciliacion"), L("--cuenta"), L("--campos"), L("--desde"), L("--hasta")},
          0, 0, &ProgramaLote::Comparar},
+        {L("sugerir"), L("sugerir --conciliacion N --cuenta C (--derecha ID | --izquierda ID) "
+                         "[--desde DD/MM/YYYY --hasta DD/MM/YYYY]"),
+         L("en la mesa de conciliación: marca ese movimiento y muestra los de la otra lista cuyos "
+           "importes lo suman (F6), uno por línea (ID, fecha, socio, importe); no graba nada; "
+           "sale con 4 cuando no hay ninguno"),
+         {L("--conciliacion"), L("--cuenta"), L("--izquierda"), L("--derecha"), L("--desde"),
+          L("--hasta")},
+         0, 0, &ProgramaLote::Sugerir},
         {L("finalizar"), L("finalizar --conciliacion N"),
          L("Finalizar Conciliación, respondiendo Sí"),
          {L("--conciliacion")}, 0, 0, &ProgramaLote::Finalizar},
-        {L("reporte"), L("reporte DISEÑO (--cupones | --acreditaciones) [--fecha-desde D] "
+        {L("reporte"), L("reporte DISEÑO [--cupones | --acreditaciones] [--fecha-desde D] "
                          "[--fecha-hasta D] [--cuenta-desde C] [--cuenta-hasta C] [--unegocio U] "
                          "--pdf ARCHIVO"),
-         L("el reporte de cupones o acreditaciones (F9) en un PDF; DISEÑO es el nombre (RP_CUPONES), el título o el número de la opción"),
+         L("el reporte de cupones o acreditaciones (F9) en un PDF; DISEÑO es el nombre (RP_CUPONES), el título o el número de la opción; --cupones o --acreditaciones, salvo en Saldos Totales y Antigüedad de Pendientes"),
          {L("--cupones"), L("--acreditaciones"), L("--fecha-desde"), L("--fecha-hasta"),
           L("--cuenta-desde"), L("--cuenta-hasta"), L("--unegocio"), L("--pdf")},
          1, 1, &ProgramaLote::Reporte},
@@ -117,7 +125,7 @@ QString ProgramaLote::Uso() {
         "preguntas se responden Sí, o No con --no.\n"
         "Código de salida: 0 terminó bien, 1 informó un error, 2 línea de órdenes "
         "incorrecta, 3 terminó con líneas o archivos rechazados (recepciones: cada línea de su "
-        "registro va a la salida de errores).\n\nÓrdenes:\n");
+        "registro va a la salida de errores), 4 sugerir no halló ningún grupo.\n\nÓrdenes:\n");
     for (const Orden& orden : Ordenes())
         texto += QStringLiteral("  %1\n      %2\n").arg(orden.Sintaxis, orden.Descripcion);
     return texto;
@@ -421,7 +429,12 @@ int ProgramaLote::IndiceDiseno(const QString& nombre) {
 
 int ProgramaLote::Reporte(const ArgumentosLote& a) {
     const bool cupones = a.Tiene(QStringLiteral("--cupones"));
-    if (cupones == a.Tiene(QStringLiteral("--acreditaciones")) ||
+    const bool acreditaciones = a.Tiene(QStringLiteral("--acreditaciones"));
+    // The balances and the ageing hold both kinds: neither option is needed.
+    const int elegido = IndiceDiseno(a.Posicionales.at(0));
+    const bool sinTipo =
+        elegido == ReporteCupones::IndiceSaldos || elegido == ReporteCupones::IndiceAntiguedad;
+    if ((cupones && acreditaciones) || (!sinTipo && !cupones && !acreditaciones) ||
         a.Opcion(QStringLiteral("--pdf")).trimmed().isEmpty()) {
         dialogos_.Mensaje(QStringLiteral("Indique --cupones o --acreditaciones, y --pdf ARCHIVO."),
                           Vb::Critico, QStringLiteral("fendral-lote"));
@@ -783,4 +796,44 @@ int ProgramaLote::Finalizar(const ArgumentosLote& a) {
     const bool finalizada =
         !despues.Eof() && !Corvane2::ValorCampo(despues.Valor(0)).trimmed().isEmpty();
     return finalizada || dialogos_.ResponderNo() ? Bien : Fallo;
+}
+
+int ProgramaLote::Sugerir(const ArgumentosLote& a) {
+    static const QRegularExpression numero(QStringLiteral("^\\s*\\d+\\s*$"));
+    const bool izquierda = a.Tiene(QStringLiteral("--izquierda"));
+    const QString id =
+        a.Opcion(izquierda ? QStringLiteral("--izquierda") : QStringLiteral("--derecha")).trimmed();
+    if (izquierda == a.Tiene(QStringLiteral("--derecha")) || !numero.match(id).hasMatch() ||
+        !numero.match(a.Opcion(QStringLiteral("--conciliacion"))).hasMatch() ||
+        a.Opcion(QStringLiteral("--cuenta")).trimmed().isEmpty()) {
+        dialogos_.Mensaje(QStringLiteral("Indique --conciliacion N, --cuenta C y un solo "
+                                         "movimiento: --derecha ID o --izquierda ID."),
+                          Vb::Critico, QStringLiteral("fendral-lote"));
+        return LineaErronea;
+    }
+    if (!Conectar(a))
+        return Fallo;
+    MesaConciliacion mesa(*sesion_);
+    // The lists are loaded without the query's header write: a suggestion
+    // leaves no trace.
+    if (!AbrirConciliacion(mesa, a, true) || !mesa.DatosValidos())
+        return Fallo;
+    mesa.CargarLista(true, false);
+    mesa.CargarLista(false, true);
+    if (dialogos_.HuboError() || !MarcarEnLista(mesa, izquierda, id))
+        return Fallo;
+    if (!mesa.Sugerir())
+        return dialogos_.HuboError() ? Fallo : SinSugerencia;
+    const ListaConciliacion& lista = mesa.SugeridasEnIzquierda ? mesa.Izquierda : mesa.Derecha;
+    QString filas;
+    for (const int fila : mesa.Sugeridas) {
+        const FilaConciliacion& f = lista.Filas[static_cast<std::size_t>(fila)];
+        filas += QStringList{f.Id(), f.Celdas[ListaConciliacion::ColFecha],
+                             f.Celdas[ListaConciliacion::ColSocio],
+                             f.Celdas[ListaConciliacion::ColImporte].trimmed()}
+                     .join(QLatin1Char('\t')) +
+                 QLatin1Char('\n');
+    }
+    escribirSalida_(filas);
+    return Resultado();
 }

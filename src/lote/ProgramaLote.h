@@ -21,7 +21,8 @@ class ProgramaLote {
 public:
     // ConRechazos: the run was kept, but some line or file of it was not
     // received (a reception's log on standard error says which).
-    enum Salida : int { Bien = 0, Fallo = 1, LineaErronea = 2, ConRechazos = 3 };
+    // SinSugerencia: `sugerir` found no group that adds up.
+    enum Salida : int { Bien = 0, Fallo = 1, LineaErronea = 2, ConRechazos = 3, SinSugerencia = 4 };
     // The page size `exportar --tamano 0` gives the grid: one page, every row.
     static constexpr long TodasLasFilas = 2147483647L;
 
@@ -67,6 +68,7 @@ private:
     int Aplicar(const ArgumentosLote& a);
     int Comparar(const ArgumentosLote& a);
     int Finalizar(const ArgumentosLote& a);
+    int Sugerir(const ArgumentosLote& a);
     // The workbench's header filled in as the operator does; false (after
     // the workbench's own message) when a field is refused.
     bool AbrirConciliacion(MesaConciliacion& mesa, const ArgumentosLote& a, bool conCuenta);

@@ -11,6 +11,8 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPainter>
 #include <QPushButton>
 #include <QScreen>
@@ -84,6 +86,16 @@ FrmConcTarjetas::FrmConcTarjetas(Sesion& sesion, QWidget* parent)
     UtilKiv1 = new UtilKiv(this);
     UtilKiv1->setObjectName(QStringLiteral("UtilKiv1"));
     disposicion->addWidget(UtilKiv1);
+    auto* menu = new QMenuBar(this);
+    menu->setObjectName(QStringLiteral("mnuConciliacion"));
+    QMenu* conciliacion = menu->addMenu(QStringLiteral("&Conciliación"));
+    // The key is the window's own (keyPressEvent), shown beside the command.
+    mnuSugerir = conciliacion->addAction(QStringLiteral("&Sugerir\tF6"));
+    mnuSugerir->setObjectName(QStringLiteral("mnuSugerir"));
+    mnuSugerir->setStatusTip(QStringLiteral(
+        "Marca los movimientos de la otra lista cuyos importes suman el movimiento marcado"));
+    connect(mnuSugerir, &QAction::triggered, this, &FrmConcTarjetas::Sugerir);
+    disposicion->setMenuBar(menu);
     SSTab1 = new QTabWidget(this);
     SSTab1->setObjectName(QStringLiteral("SSTab1"));
     SSTab1->addTab(CrearPestanaMovimientos(), QStringLiteral("Movimientos a Conciliar"));
@@ -389,6 +401,7 @@ void FrmConcTarjetas::Mostrar() {
     lblFinalizada->setVisible(finalizada);
     cmdFinalizar->setEnabled(mesa_.DetalleActivo && !finalizada);
     cmdComparar->setEnabled(mesa_.DetalleActivo && !finalizada);
+    mnuSugerir->setEnabled(mesa_.DetalleActivo && !finalizada);
     if (finalizada) {
         UtilKiv1->HabilitarBoton(QStringLiteral("GRABAR"), false);
         UtilKiv1->HabilitarBoton(QStringLiteral("BORRAR"), false);
@@ -564,6 +577,25 @@ void FrmConcTarjetas::Ejecutar() {
     Mostrar();
 }
 
+void FrmConcTarjetas::Sugerir() {
+    if (!mnuSugerir->isEnabled())
+        return;
+    if (!mesa_.Sugerir()) {
+        Mostrar();
+        return;
+    }
+    Mostrar();
+    // The operator looks at what was proposed before deciding with "Aplicar".
+    QTreeWidget* vista = ListaWidget(mesa_.SugeridasEnIzquierda);
+    const int primera = mesa_.Sugeridas.front();
+    for (int i = 0; i < vista->topLevelItemCount(); ++i)
+        if (vista->topLevelItem(i)->data(0, Qt::UserRole).toInt() == primera) {
+            vista->setCurrentItem(vista->topLevelItem(i));
+            vista->scrollToItem(vista->topLevelItem(i));
+            break;
+        }
+}
+
 void FrmConcTarjetas::ComandoBarra(const QString& clave) {
     const QString comando = clave.toUpper();
     LeerCampos();
@@ -658,6 +690,11 @@ bool FrmConcTarjetas::eventFilter(QObject* objeto, QEvent* evento) {
 void FrmConcTarjetas::keyPressEvent(QKeyEvent* evento) {
     if (evento->key() == Qt::Key_F9) {
         Ejecutar();
+        return;
+    }
+    // F6 is the command bar's "PLANILLA", which the workbench has no use for.
+    if (evento->key() == Qt::Key_F6) {
+        Sugerir();
         return;
     }
     int codigo = evento->key();

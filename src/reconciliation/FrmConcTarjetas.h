@@ -15,6 +15,7 @@ class QFrame;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
+class QAction;
 class QPushButton;
 class QSplitter;
 class QTabWidget;
@@ -44,6 +45,8 @@ public:
     QCheckBox* ChkConciliados = nullptr;
     QPushButton* cmdComparar = nullptr;
     UtilKiv* UtilKiv1 = nullptr;
+    // The workbench's menu; "Sugerir" is also its key F6.
+    QAction* mnuSugerir = nullptr;
     QTabWidget* SSTab1 = nullptr;
     QTreeWidget* Lvw = nullptr;
     QTreeWidget* Lvw2 = nullptr;
@@ -87,6 +90,7 @@ private:
     void Consultar();
     void ComandoBarra(const QString& clave);
     void Ejecutar();
+    void Sugerir();
     void HabilitarBarra(bool detalle);
 
     QTreeWidget* ListaWidget(bool izquierda) const { return izquierda ? Lvw : Lvw2; }

@@ -19,6 +19,7 @@
 #include "ParejaConciliacion.h"
 #include "Recordset.h"
 #include "Sesion.h"
+#include "SugerenciaGrupo.h"
 #include "TransaccionConciliacion.h"
 #include "Vb.h"
 
@@ -842,4 +843,70 @@ void MesaConciliacion::Comparar() {
         AlMostrarEstado();
     Informar(QStringLiteral("Comparación Terminada!!!"));
     FocoListaIzquierda = true;
+}
+
+namespace {
+
+SugerenciaGrupo::Movimiento MovimientoDeFila(const FilaConciliacion& fila, const QString& cuenta) {
+    return {cuenta, Corvane2::LeerFechaHora(fila.Celdas[ListaConciliacion::ColFecha]),
+            fila.Importe};
+}
+
+// The rows checked by the operator and not yet stored in a pairing.
+std::vector<int> MarcadasNuevas(const ListaConciliacion& lista) {
+    std::vector<int> filas;
+    for (int i = 0; i < static_cast<int>(lista.Filas.size()); ++i)
+        if (lista.Filas[i].Marcada && !lista.Filas[i].Emparejada())
+            filas.push_back(i);
+    return filas;
+}
+
+} // namespace
+
+bool MesaConciliacion::Sugerir() {
+    Sugeridas.clear();
+    if (!FinalizadaEl.isEmpty() && Finalizada(true))
+        return false;
+    const std::vector<int> izquierda = MarcadasNuevas(Izquierda);
+    const std::vector<int> derecha = MarcadasNuevas(Derecha);
+    if (izquierda.size() + derecha.size() != 1) {
+        Informar(QStringLiteral("Para sugerir un grupo marque un solo movimiento, en una sola de "
+                                "las listas."),
+                 QStringLiteral("Aviso al Operador"));
+        return false;
+    }
+    const bool desdeIzquierda = !izquierda.empty();
+    const QString cuenta = Campos[Cuenta].trimmed();
+    const FilaConciliacion& marcada =
+        desdeIzquierda ? Izquierda.Filas[izquierda.front()] : Derecha.Filas[derecha.front()];
+    ListaConciliacion& otra = Lista(!desdeIzquierda);
+    // Only rows free on the other side may join the group; their indices are
+    // kept to map the answer back.
+    std::vector<int> libres;
+    std::vector<SugerenciaGrupo::Movimiento> movimientos;
+    for (int j = 0; j < static_cast<int>(otra.Filas.size()); ++j)
+        if (!otra.Filas[j].Marcada && !otra.Filas[j].Emparejada()) {
+            libres.push_back(j);
+            movimientos.push_back(MovimientoDeFila(otra.Filas[j], cuenta));
+        }
+    const Moneda tolerancia = Moneda::DesdeDouble(Tolerancia);
+    const auto grupo =
+        SugerenciaGrupo::Buscar(MovimientoDeFila(marcada, cuenta), movimientos, tolerancia);
+    if (!grupo) {
+        Informar(QStringLiteral("No se encontró ningún grupo de %1 de la cuenta %2 cuyo importe "
+                                "sume %3 (tolerancia %4).")
+                     .arg(desdeIzquierda ? QStringLiteral("cobros") : QStringLiteral("cupones"),
+                          cuenta, ModGlobal::FormatearNumero(sesion_, marcada.Importe.Texto(), -1),
+                          ModGlobal::FormatearNumero(sesion_, tolerancia.Texto(), -1)),
+                 QStringLiteral("Aviso al Operador"));
+        return false;
+    }
+    for (const int k : grupo->Filas) {
+        const int fila = libres[static_cast<std::size_t>(k)];
+        otra.CambiarMarca(fila, true);
+        Sugeridas.push_back(fila);
+    }
+    SugeridasEnIzquierda = !desdeIzquierda;
+    EscribirTotales();
+    return true;
 }

@@ -10,6 +10,7 @@
 #include <array>
 #include <functional>
 #include <optional>
+#include <vector>
 
 #include "ComparadorListas.h"
 #include "ListaConciliacion.h"
@@ -101,6 +102,14 @@ public:
     void MarcarFila(bool izquierda, int fila, bool marcada);
     void Aplicar();  // CmdConciliar "Aplicar"
     void Comparar(); // cmdComparar "Comparar"
+    // "Sugerir" (F6): with one row checked, not yet paired, on one side,
+    // checks the rows of the other side whose amounts add up to it
+    // (SugerenciaGrupo). Writes nothing; false, with a message, when there
+    // is no such row or no group.
+    bool Sugerir();
+    // The rows Sugerir checked last, and their list.
+    std::vector<int> Sugeridas;
+    bool SugeridasEnIzquierda = false;
 
     // Whether the checked totals of both lists agree within the tolerance;
     // when not, the operator is told.

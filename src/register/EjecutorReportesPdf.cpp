@@ -6,6 +6,7 @@
 #include <QStandardPaths>
 #include <map>
 
+#include "AntiguedadPendientes.h"
 #include "Corvane2.h"
 #include "FormulaReporte.h"
 #include "Moneda.h"
@@ -17,7 +18,7 @@ namespace {
 // Run-time error number of a report the runner could not produce.
 constexpr long ErrorReporte = 20545;
 
-enum class Clase { Movimientos, ResumenDiario, Saldos, Desconocida };
+enum class Clase { Movimientos, ResumenDiario, Saldos, Antiguedad, Desconocida };
 
 Clase ClaseDe(const QString& nombre) {
     const QString n = nombre.trimmed().toUpper();
@@ -27,6 +28,8 @@ Clase ClaseDe(const QString& nombre) {
         return Clase::ResumenDiario;
     if (n == QLatin1String("RP_CUPONESTOT"))
         return Clase::Saldos;
+    if (n == QLatin1String("RP_CUPONESANT"))
+        return Clase::Antiguedad;
     return Clase::Desconocida;
 }
 
@@ -180,6 +183,13 @@ bool EjecutorReportesPdf::LeerFilas(const QString& nombre, const QString& condic
         return ResumenDiario(condicion, documento, error);
     case Clase::Saldos:
         return Saldos(condicion, documento, error);
+    case Clase::Antiguedad: {
+        AntiguedadPendientes antiguedad(QDate::currentDate());
+        if (!antiguedad.Leer(sesion_.db, condicion, error))
+            return false;
+        antiguedad.Componer(documento, Importe);
+        return true;
+    }
     case Clase::Desconocida:
         break;
     }

@@ -44,7 +44,7 @@ FrmCuponesReportes::FrmCuponesReportes(Sesion& sesion, FrmCupones& principal, QW
     auto* grupo = new QButtonGroup(this);
     for (int i = 0; i < ReporteCupones::CantidadDisenos; ++i) {
         const DisenoReporte& diseno = ReporteCupones::Diseno(i);
-        auto* opcion = new QRadioButton(QLatin1String(diseno.Titulo), disenos);
+        auto* opcion = new QRadioButton(QString::fromUtf8(diseno.Titulo), disenos);
         opcion->setObjectName(QStringLiteral("OptTipoRep_%1").arg(i));
         opcion->setProperty("Tag", QLatin1String(diseno.Nombre));
         grupo->addButton(opcion, i);

@@ -23,6 +23,8 @@ constexpr DisenoReporte Disenos[CantidadDisenos] = {
     {"Resumen Diario (Pendientes de Conciliar)", "RP_CUPONESREScon",
      " AND ({V_MV_TARJETAS.CONCILIACION}=0 OR IsNull({V_MV_TARJETAS.CONCILIACION}))"},
     {"Saldos Totales", "RP_CUPONESTOT", ""},
+    {"Antigüedad de Pendientes", "RP_CUPONESANT",
+     " AND ({V_MV_TARJETAS.CONCILIACION}=0 OR IsNull({V_MV_TARJETAS.CONCILIACION}))"},
 };
 
 constexpr int TipoTexto = 129;
@@ -83,6 +85,7 @@ std::optional<PedidoReporte> Armar(Sesion& sesion, const FiltrosCupones& filtros
                                    bool cupones, QString& mensaje) {
     const DisenoReporte& diseno = Diseno(indice);
     const bool saldos = indice == IndiceSaldos;
+    const bool antiguedad = indice == IndiceAntiguedad;
     PedidoReporte pedido;
     pedido.Nombre = QLatin1String(diseno.Nombre);
     pedido.Formulas.NombreEmpresa = Formula("NombreEmpresa", Parametro(sesion, "NOMBRE"));
@@ -122,7 +125,12 @@ std::optional<PedidoReporte> Armar(Sesion& sesion, const FiltrosCupones& filtros
         AgregarFecha(formula, campoFecha + QStringLiteral(" <= ") + LiteralFecha(hasta, true));
 
     const QString clase = cupones ? QStringLiteral("Cupones") : QStringLiteral("Acreditaciones");
-    if (!saldos) {
+    if (antiguedad) {
+        pedido.Formulas.Reparto = QStringLiteral("Reparto = 'Antigüedad de Pendientes'");
+        pedido.Formulas.Parametros =
+            QStringLiteral("Parametros = 'Cupones y acreditaciones pendientes de conciliar al ") +
+            QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")) + QLatin1Char('\'');
+    } else if (!saldos) {
         if (!formula.isEmpty())
             formula += QStringLiteral(" AND ");
         formula += cupones ? QStringLiteral(" {V_MV_TARJETAS.TIPO}='RTA' ")
@@ -130,13 +138,17 @@ std::optional<PedidoReporte> Armar(Sesion& sesion, const FiltrosCupones& filtros
         pedido.Formulas.Reparto =
             QStringLiteral("Reparto = 'Reporte de ") + clase + QLatin1Char('\'');
         pedido.Formulas.Parametros = QStringLiteral("Parametros = '") + clase +
-                                     QStringLiteral(" - ") + QLatin1String(diseno.Titulo) +
+                                     QStringLiteral(" - ") + QString::fromUtf8(diseno.Titulo) +
                                      QLatin1Char('\'');
     } else {
-        pedido.Formulas.Parametros =
-            QStringLiteral("Parametros = '") + QLatin1String(diseno.Titulo) + QStringLiteral(" '");
+        pedido.Formulas.Parametros = QStringLiteral("Parametros = '") +
+                                     QString::fromUtf8(diseno.Titulo) + QStringLiteral(" '");
     }
-    formula += QLatin1String(diseno.Condicion);
+    QString condicion = QString::fromUtf8(diseno.Condicion);
+    // A layout without type condition may have nothing before its own.
+    if (formula.trimmed().isEmpty() && condicion.trimmed().startsWith(QLatin1String("AND ")))
+        condicion = condicion.trimmed().mid(4);
+    formula += condicion;
     pedido.Formula = formula;
     pedido.Formulas.Filtros = FiltrosLegibles(filtros, desde, hasta);
     return pedido;

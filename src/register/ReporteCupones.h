@@ -28,9 +28,12 @@ struct DisenoReporte {
 
 namespace ReporteCupones {
 
-constexpr int CantidadDisenos = 7;
+constexpr int CantidadDisenos = 8;
 // Index of "Saldos Totales", the layout without type condition.
 constexpr int IndiceSaldos = 6;
+// Index of "Antigüedad de Pendientes": sale coupons and collections
+// together, the pending ones only.
+constexpr int IndiceAntiguedad = 7;
 const DisenoReporte& Diseno(int indice);
 
 struct PedidoReporte {

@@ -124,3 +124,22 @@ QString BaseDePrueba::Valor(const QString& consulta) {
         return {};
     return Corvane2::ValorCampo(rs.Valor(0));
 }
+
+QString BaseDePrueba::LineaConexion() {
+    QString servidor = QStringLiteral("SQLITE");
+    QString usuario = QStringLiteral("SUPERVISOR");
+    QString clave = QStringLiteral("x");
+    if (EsPostgres()) {
+        if (const auto pg = ServidorDePrueba::Leer()) {
+            servidor = pg->NombreServidor();
+            usuario = pg->Usuario;
+            clave = pg->Clave;
+        }
+    }
+    if (Valor(QStringLiteral("SELECT COUNT(*) FROM TA_USUARIOS WHERE Nombre = ") +
+              LiteralSql::Texto(usuario)) == QLatin1String("0"))
+        Cargar(QStringLiteral("TA_USUARIOS"),
+               QStringLiteral("Nombre | Administrador\n%1 | 1").arg(usuario));
+    return QStringLiteral("@Server=%1;@DbName=%2;@Usuario=%3;@Password=%4;")
+        .arg(servidor, ruta_, usuario, clave);
+}

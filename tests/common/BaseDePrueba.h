@@ -32,6 +32,10 @@ public:
     // same database, as another station would; false when any of it failed.
     bool DesdeOtraEstacion(const QString& script) const;
 
+    // The command line's connection text to this database (fendral,
+    // fendral-lote), for a user registered as an administrator.
+    QString LineaConexion();
+
     // The database file; on PostgreSQL, the database's name.
     QString Ruta() const { return ruta_; }
     bool EsPostgres() const;

@@ -3,6 +3,7 @@
 // screen, "Aplicar", the help panel, sorting, the window state and the exit
 // time written on closing.
 
+#include <QAction>
 #include <QCheckBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -90,6 +91,7 @@ private slots:
     void listasRedibujadasAntesDelMensajeFinal();
     void clicEnElNumeroSeleccionaSuTexto();
     void fechasEImportesEnteros();
+    void f6SugiereYAplicarGraba();
 };
 
 void PruebaFrmConcTarjetas::controles() {
@@ -439,3 +441,31 @@ void PruebaFrmConcTarjetas::fechasEImportesEnteros() {
 
 QTEST_MAIN(PruebaFrmConcTarjetas)
 #include "tst_frmconctarjetas.moc"
+
+// F6 on a list with one collection checked: the sales that make it up are
+// checked, nothing is stored until "Aplicar".
+void PruebaFrmConcTarjetas::f6SugiereYAplicarGraba() {
+    SesionConciliacion s;
+    CargarDatos(s);
+    Ventana v(s.sesion);
+    v->show();
+    QCOMPARE(v->mnuSugerir->text(), QStringLiteral("&Sugerir\tF6"));
+    QVERIFY(!v->mnuSugerir->isEnabled());
+    AbrirCuenta(*v);
+    QVERIFY(v->mnuSugerir->isEnabled());
+    QTest::keyClick(v->Lvw2, Qt::Key_F6);
+    QCOMPARE(s.base.dialogos.UnicoMensaje(),
+             QStringLiteral("Para sugerir un grupo marque un solo movimiento, en una sola de las "
+                            "listas."));
+    v->Lvw2->setCurrentItem(v->Lvw2->topLevelItem(0));
+    QTest::keyClick(v->Lvw2, Qt::Key_Insert);
+    QTest::keyClick(v->Lvw2, Qt::Key_F6);
+    QCOMPARE(Marcas(v->Lvw), (QStringList{"1:64+", "2:64+"}));
+    QCOMPARE(v->lblTotConc->text(), QStringLiteral("100.00"));
+    QCOMPARE(v->lblTotNConc->text(), QStringLiteral("0.00"));
+    QCOMPARE(v->Lvw->currentItem(), v->Lvw->topLevelItem(0));
+    QCOMPARE(s.Valor("SELECT COUNT(*) FROM V_MV_TARJETASCON_DET"), QStringLiteral("0"));
+    QTest::mouseClick(v->CmdConciliar, Qt::LeftButton);
+    QCOMPARE(s.Filas("SELECT IZQUIERDA, DERECHA FROM V_MV_TARJETASCON_DET"),
+             QStringLiteral("1|2|11"));
+}
