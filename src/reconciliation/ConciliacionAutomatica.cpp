@@ -115,7 +115,7 @@ std::vector<QStringList> ConciliacionAutomatica::CuentasConVentas() const {
     for (; rs.State() != 0 && !rs.Eof(); rs.MoveNext()) {
         const QVariant valor = rs.Valor(0);
         // A missing account is kept apart from an empty one only by the
-        // statement that reads it (see TramoDeVentas).
+        // statement that reads it (see VentasDeCuenta).
         const QString cuenta =
             valor.isValid() && !valor.isNull() ? Corvane2::ValorCampo(valor) : CuentaNula;
         const QString comparable = cuenta == CuentaNula ? QString() : cuenta;
@@ -133,8 +133,9 @@ std::vector<QStringList> ConciliacionAutomatica::CuentasConVentas() const {
 }
 
 // The next stretch of one account's open sales, by key.
-void ConciliacionAutomatica::TramoDeVentas(const QStringList& variantes, qint64 desde,
-                                           Recordset& ventas) const {
+// The keys of one account's open sales, in order: a few bytes each,
+// read through the index on the account.
+std::vector<qint64> ConciliacionAutomatica::VentasDeCuenta(const QStringList& variantes) const {
     QStringList literales;
     bool nula = false;
     for (const QString& cuenta : variantes) {
@@ -150,12 +151,32 @@ void ConciliacionAutomatica::TramoDeVentas(const QStringList& variantes, qint64 
     if (nula)
         condicion += (condicion.isEmpty() ? QString() : QStringLiteral(" OR ")) +
                      QStringLiteral("CUENTA IS NULL");
-    sesion_.db.AbrirRecordset(QStringLiteral("SELECT TOP %1 * FROM V_MV_TARJETAS WHERE TIPO = "
-                                             "'RTA' AND (CONCILIACION=0 OR CONCILIACION IS NULL "
-                                             "OR CONCILIACION =2) AND (%2) AND ID > %3 ORDER BY ID")
-                                  .arg(ventasPorTramo_)
-                                  .arg(condicion)
-                                  .arg(desde),
+    Recordset rs;
+    sesion_.db.AbrirRecordset(QStringLiteral("SELECT ID FROM V_MV_TARJETAS WHERE TIPO = 'RTA' AND "
+                                             "(CONCILIACION=0 OR CONCILIACION IS NULL OR "
+                                             "CONCILIACION =2) AND (") +
+                                  condicion + QStringLiteral(") ORDER BY ID"),
+                              rs);
+    std::vector<qint64> ids;
+    for (; rs.State() != 0 && !rs.Eof(); rs.MoveNext())
+        ids.push_back(rs.Valor(0).toLongLong());
+    sesion_.db.CierraRecordset(rs);
+    return ids;
+}
+
+// One stretch of those sales, whole rows, still open.
+void ConciliacionAutomatica::TramoDeVentas(const std::vector<qint64>& ids, size_t desde,
+                                           Recordset& ventas) const {
+    QStringList claves;
+    const size_t hasta = std::min(ids.size(), desde + static_cast<size_t>(ventasPorTramo_));
+    claves.reserve(static_cast<qsizetype>(hasta - desde));
+    for (size_t i = desde; i < hasta; ++i)
+        claves << QString::number(ids[i]);
+    sesion_.db.AbrirRecordset(QStringLiteral("SELECT * FROM V_MV_TARJETAS WHERE ID IN (") +
+                                  claves.join(QLatin1Char(',')) +
+                                  QStringLiteral(") AND TIPO = 'RTA' AND (CONCILIACION=0 OR "
+                                                 "CONCILIACION IS NULL OR CONCILIACION =2) "
+                                                 "ORDER BY ID"),
                               ventas);
 }
 
@@ -171,15 +192,15 @@ bool ConciliacionAutomatica::RecorrerCuenta(const QStringList& variantes) {
         return true;
     numero_ = NumeroSiguiente();
     secuencia_ = 0;
-    qint64 desde = std::numeric_limits<qint64>::min();
-    for (;;) {
+    const std::vector<qint64> ids = VentasDeCuenta(variantes);
+    for (size_t desde = 0; desde < ids.size() && !fallaGrabacion_;
+         desde += static_cast<size_t>(ventasPorTramo_)) {
         Recordset ventas;
-        TramoDeVentas(variantes, desde, ventas);
+        TramoDeVentas(ids, desde, ventas);
         campos_ = {ventas.IndiceCampo(QStringLiteral("Cuenta")),
                    ventas.IndiceCampo(QStringLiteral("nrosocio")),
                    ventas.IndiceCampo(QStringLiteral("Importe")),
                    ventas.IndiceCampo(QStringLiteral("ID"))};
-        int leidas = 0;
         while (ventas.State() != 0 && !ventas.Eof() && !fallaGrabacion_) {
             const QString cuenta = Corvane2::ValorCampo(ventas.Valor(campos_.Cuenta));
             dialogos.ProcesarEventos();
@@ -188,14 +209,11 @@ bool ConciliacionAutomatica::RecorrerCuenta(const QStringList& variantes) {
                 return false;
             }
             BuscarYGrabar(ventas, cuenta);
-            desde = ventas.Valor(campos_.Id).toLongLong();
-            ++leidas;
             ventas.MoveNext();
         }
         sesion_.db.CierraRecordset(ventas);
-        if (fallaGrabacion_ || leidas < ventasPorTramo_)
-            return true;
     }
+    return true;
 }
 
 long ConciliacionAutomatica::NumeroSiguiente() const {

@@ -43,14 +43,16 @@ public:
     void ParesPorGrupoDe(int pares) { paresPorGrupo_ = pares; }
 
     // One account's open sales are read this many at a time, in key order:
-    // what the pass holds is one stretch and one account's collections.
+    // what the pass holds is one stretch, the keys of one account's open
+    // sales and that account's collections.
     static constexpr int VentasPorTramo = 2000;
     void VentasPorTramoDe(int ventas) { ventasPorTramo_ = ventas; }
 
 private:
     bool Confirmar() const;
     std::vector<QStringList> CuentasConVentas() const;
-    void TramoDeVentas(const QStringList& variantes, qint64 desde, Recordset& ventas) const;
+    std::vector<qint64> VentasDeCuenta(const QStringList& variantes) const;
+    void TramoDeVentas(const std::vector<qint64>& ids, size_t desde, Recordset& ventas) const;
     bool RecorrerCuenta(const QStringList& variantes);
     // Stands for a missing (NULL) account among an account's spellings.
     static inline const QString CuentaNula = QStringLiteral("\x01NULL");

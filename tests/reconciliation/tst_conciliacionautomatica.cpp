@@ -5,7 +5,6 @@
 #include <QRandomGenerator>
 #include <QtTest>
 #include <algorithm>
-#include <limits>
 #include <set>
 #include <sqlite3.h>
 
@@ -126,11 +125,13 @@ void PruebaConciliacionAutomatica::emparejaPorCuentaTarjetaEImporte() {
         "SELECT DISTINCT CUENTA FROM V_MV_TARJETAS WHERE TIPO = 'RTA' AND (CONCILIACION=0 OR "
         "CONCILIACION IS NULL OR CONCILIACION =2) ORDER BY CUENTA")));
     QVERIFY(s.Sentencias.contains(
-        QStringLiteral("SELECT TOP %1 * FROM V_MV_TARJETAS WHERE TIPO = 'RTA' AND "
-                       "(CONCILIACION=0 OR CONCILIACION IS NULL OR CONCILIACION =2) AND "
-                       "(CUENTA IN ('D4')) AND ID > %2 ORDER BY ID")
-            .arg(ConciliacionAutomatica::VentasPorTramo)
-            .arg(std::numeric_limits<qint64>::min())));
+        QStringLiteral("SELECT ID FROM V_MV_TARJETAS WHERE TIPO = 'RTA' AND (CONCILIACION=0 OR "
+                       "CONCILIACION IS NULL OR CONCILIACION =2) AND (CUENTA IN ('D4')) ORDER BY "
+                       "ID")));
+    QVERIFY(s.Sentencias.contains(
+        QStringLiteral("SELECT * FROM V_MV_TARJETAS WHERE ID IN (7,9) AND TIPO = 'RTA' AND "
+                       "(CONCILIACION=0 OR CONCILIACION IS NULL OR CONCILIACION =2) ORDER BY "
+                       "ID")));
     QVERIFY(s.Sentencias.contains(
         QStringLiteral("INSERT INTO V_MV_TARJETAS_CONC (ID,CUENTA,FECHA) VALUES(7,'D4','%1')")
             .arg(hoy)));
