@@ -1,6 +1,9 @@
 // Start-up on the demo database: from nothing to the main window shown and
 // its first events processed, against a floor of opening the same file with
-// SQLite's C API, reading one row and showing an empty window.
+// SQLite's C API, reading one row and showing an empty window. With a scale,
+// the database is a generated register of that many times 100,000 sales
+// (with the demo's masters), so that start-up is seen not to grow with it.
+//   bench_arranque [scale | sales]
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -14,7 +17,9 @@
 #include "ConstructorDemo.h"
 #include "DialogosAplicacion.h"
 #include "FrmCupones.h"
+#include "GeneradorMovimientos.h"
 #include "Sesion.h"
+#include "TamanoBanco.h"
 
 namespace {
 
@@ -68,7 +73,15 @@ int main(int argc, char** argv) {
     IniciarRecursoEsquema();
     QTemporaryDir carpeta;
     const QString archivo = carpeta.filePath(QStringLiteral("fendral-demo.sqlite"));
-    ConstructorDemo::Construir(archivo);
+    const int ventas = TamanoBanco(argc, argv, 0);
+    if (ventas > 0) {
+        FormaRegistro forma;
+        forma.Ventas = TamanoBanco(argc, argv, 100000);
+        GeneradorMovimientos(7).Registro(archivo, forma);
+        std::printf("registro generado: %d ventas\n", static_cast<int>(forma.Ventas));
+    } else {
+        ConstructorDemo::Construir(archivo);
+    }
 
     // The first start pays for fonts and styles; both sides get one warm-up.
     ArranqueCompleto(archivo);
@@ -80,9 +93,10 @@ int main(int argc, char** argv) {
     }
     const double figura = Mediana(figuras);
     const double piso = Mediana(pisos);
-    std::printf("arranque hasta la ventana principal (base de demostración): %.1f ms; "
+    std::printf("arranque hasta la ventana principal (%s): %.1f ms; "
                 "piso (abrir el archivo, leer una fila, mostrar una ventana vacía): %.1f ms; "
                 "razón %.2f\n",
-                figura, piso, piso > 0 ? figura / piso : 0.0);
+                ventas > 0 ? "registro generado" : "base de demostración", figura, piso,
+                piso > 0 ? figura / piso : 0.0);
     return 0;
 }

@@ -1,11 +1,17 @@
-// Paging a grid over 200,000 movements ordered by FECHAHORA, 2000 rows a
-// page: every page against the first, count and page list against a bare
-// COUNT(*), an all-pages search against the bare filtered query. Each figure
-// is printed with its floor, measured in the same run, and the ratio.
+// Paging a grid over the sale coupons of a generated register (100,000 sales
+// by default, about 197,000 movements; dates in insertion order), ordered by
+// FECHAHORA, 2000 rows a page. Every page is measured against its floor: the
+// raw page query (LIMIT/OFFSET through the C API) with every value of its
+// rows read. Count and page list are measured against a bare COUNT(*) plus
+// the first page's query, the all-pages search against the bare filtered
+// query. Each figure is printed with its floor, measured in the same run,
+// and the ratio.
+//   bench_grid_paginas [scale | sales]     (10 lists a million sales)
 
 #include <QApplication>
 #include <QComboBox>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QLineEdit>
 #include <QTemporaryDir>
 #include <QToolButton>
@@ -17,55 +23,79 @@
 
 #include "AbrirBaseBanco.h"
 #include "DialogosBanco.h"
+#include "GeneradorMovimientos.h"
 #include "Sesion.h"
+#include "TamanoBanco.h"
 #include "TsDbGrid.h"
 
 namespace {
 
-constexpr int Filas = 200000;
 constexpr int Tamano = 2000;
+// What the raw reads add up to, kept so that the compiler reads every value.
+volatile std::size_t Sumidero = 0;
 const QString Sentencia =
     QStringLiteral("SELECT CUENTA, NROSOCIO, NROCUPON, IMPORTE, FECHAHORA, TIPO "
                    "FROM V_MV_TARJETAS WHERE TIPO = 'RTA' ORDER BY FECHAHORA");
 
-// Movements in random date order, so that the ordering is not the key order.
-bool Generar(const QString& ruta) {
+// The page as the engine can give it at least: the same columns (the date
+// as the grid shows it), ordered by the date and the key, every value read.
+// Milliseconds, best of three; `filas` counts the rows of the last run.
+double PaginaCruda(const QString& ruta, long saltar, long& filas) {
     sqlite3* db = nullptr;
-    if (sqlite3_open(ruta.toUtf8().constData(), &db) != SQLITE_OK)
-        return false;
-    sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
-    sqlite3_stmt* insertar = nullptr;
-    sqlite3_prepare_v2(db,
-                       "INSERT INTO V_MV_TARJETAS (CUENTA, FECHAHORA, NROSOCIO, NROCUPON, IMPORTE, "
-                       "TIPO) VALUES (?, ?, ?, ?, ?, ?)",
-                       -1, &insertar, nullptr);
-    quint32 semilla = 12345;
-    auto azar = [&semilla] {
-        semilla = semilla * 1103515245u + 12345u;
-        return (semilla >> 8) & 0xFFFFFF;
-    };
-    const QDateTime base(QDate(2020, 1, 1), QTime(0, 0));
-    for (int i = 0; i < Filas; ++i) {
-        const QByteArray cuenta = QByteArray("1.1.") + QByteArray::number(azar() % 20);
-        const QByteArray fecha = base.addSecs(static_cast<qint64>(azar() % (4 * 365 * 86400)))
-                                     .toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))
-                                     .toUtf8();
-        const QByteArray socio = QByteArray::number(4500000000000000LL + azar());
-        const QByteArray cupon = QByteArray::number(azar() % 100000);
-        sqlite3_bind_text(insertar, 1, cuenta.constData(), -1, SQLITE_TRANSIENT);
-        sqlite3_bind_text(insertar, 2, fecha.constData(), -1, SQLITE_TRANSIENT);
-        sqlite3_bind_text(insertar, 3, socio.constData(), -1, SQLITE_TRANSIENT);
-        sqlite3_bind_text(insertar, 4, cupon.constData(), -1, SQLITE_TRANSIENT);
-        sqlite3_bind_double(insertar, 5, (azar() % 1000000) / 100.0);
-        sqlite3_bind_text(insertar, 6, i % 10 == 0 ? "COBR" : "RTA", -1, SQLITE_STATIC);
-        sqlite3_step(insertar);
-        sqlite3_reset(insertar);
+    if (sqlite3_open_v2(QFile::encodeName(ruta).constData(), &db, SQLITE_OPEN_READONLY, nullptr) !=
+        SQLITE_OK)
+        return -1;
+    char sql[512];
+    std::snprintf(sql, sizeof sql,
+                  "SELECT CUENTA, NROSOCIO, NROCUPON, IMPORTE, "
+                  "strftime('%%d/%%m/%%Y %%H:%%M:%%S', FECHAHORA), TIPO, ID "
+                  "FROM V_MV_TARJETAS WHERE TIPO = 'RTA' ORDER BY FECHAHORA, ID "
+                  "LIMIT %d OFFSET %ld",
+                  Tamano, saltar);
+    double mejor = 1e18;
+    for (int vuelta = 0; vuelta < 3; ++vuelta) {
+        QElapsedTimer reloj;
+        reloj.start();
+        sqlite3_stmt* st = nullptr;
+        sqlite3_prepare_v2(db, sql, -1, &st, nullptr);
+        filas = 0;
+        std::size_t bytes = 0;
+        while (sqlite3_step(st) == SQLITE_ROW) {
+            for (int c = 0; c < sqlite3_column_count(st); ++c) {
+                if (sqlite3_column_type(st, c) == SQLITE_TEXT)
+                    bytes += static_cast<std::size_t>(sqlite3_column_bytes(st, c));
+                else
+                    bytes += static_cast<std::size_t>(sqlite3_column_int64(st, c));
+            }
+            ++filas;
+        }
+        sqlite3_finalize(st);
+        mejor = std::min(mejor, reloj.nsecsElapsed() / 1e6);
+        Sumidero = bytes;
     }
-    sqlite3_finalize(insertar);
-    sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
-    sqlite3_exec(db, "ANALYZE", nullptr, nullptr, nullptr);
     sqlite3_close(db);
-    return true;
+    return mejor;
+}
+
+double ConteoCrudo(const QString& ruta) {
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(QFile::encodeName(ruta).constData(), &db, SQLITE_OPEN_READONLY, nullptr) !=
+        SQLITE_OK)
+        return -1;
+    double mejor = 1e18;
+    for (int vuelta = 0; vuelta < 3; ++vuelta) {
+        QElapsedTimer reloj;
+        reloj.start();
+        sqlite3_stmt* st = nullptr;
+        sqlite3_prepare_v2(db, "SELECT COUNT(*) FROM V_MV_TARJETAS WHERE TIPO = 'RTA'", -1, &st,
+                           nullptr);
+        while (sqlite3_step(st) == SQLITE_ROW)
+            sqlite3_column_int64(st, 0);
+        sqlite3_finalize(st);
+        mejor = std::min(mejor, reloj.nsecsElapsed() / 1e6);
+    }
+    sqlite3_close(db);
+    return mejor;
 }
 
 // Best of three runs of `paso`, each after an untimed `preparar`, in ms.
@@ -106,21 +136,22 @@ int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM",
             qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
     QApplication aplicacion(argc, argv);
+    const int ventas = TamanoBanco(argc, argv, 100000);
     QTemporaryDir carpeta;
     const QString ruta = carpeta.filePath(QStringLiteral("grilla.sqlite"));
 
-    DialogosBanco dialogos(true);
-    Sesion sesion(dialogos);
-    DB_Dll& db = sesion.db;
-    AbrirBaseBanco(sesion, ruta); // creates the file with the schema
-    db.gCnn().Close();
     QElapsedTimer reloj;
     reloj.start();
-    if (!Generar(ruta))
+    FormaRegistro forma;
+    forma.Ventas = ventas;
+    const qint64 movimientos = GeneradorMovimientos(12345).Registro(ruta, forma);
+    std::printf("%lld movimientos (%d ventas) generados en %.1f s\n",
+                static_cast<long long>(movimientos), ventas, reloj.elapsed() / 1000.0);
+
+    DialogosBanco dialogos(true);
+    Sesion sesion(dialogos);
+    if (!AbrirBaseBanco(sesion, ruta))
         return 1;
-    std::printf("%d movimientos generados en %.1f s\n", Filas, reloj.elapsed() / 1000.0);
-    db.gCnn().Open(db.gConnString);
-    db.gOpenFlag = true;
 
     TsDbGrid grilla(sesion);
     grilla.SetPrimaryKey(QStringLiteral("ID"));
@@ -130,15 +161,21 @@ int main(int argc, char** argv) {
     const int paginas = grilla.UltimaPagina();
     std::printf("%ld filas en %d páginas\n", grilla.TotalRegistros(), paginas);
 
-    // Pages: the first as the floor; the last and the middle reached directly
-    // (nothing seen before), then every page in turn.
+    // The floors: the raw page queries of the first, middle and last pages.
+    long filasCrudas = 0;
+    const double crudaPrimera = PaginaCruda(ruta, 0, filasCrudas);
+    const double crudaMedio = PaginaCruda(ruta, long(paginas / 2 - 1) * Tamano, filasCrudas);
+    const double crudaUltima = PaginaCruda(ruta, long(paginas - 1) * Tamano, filasCrudas);
+
+    // Pages: the first, then the last and the middle reached directly (nothing
+    // seen before), then every page in turn.
     const double primera = Medir([&] { Elegir(grilla, 1); });
-    Imprimir("primera página", primera, "primera página", primera);
+    Imprimir("primera página", primera, "consulta de la página, cruda", crudaPrimera);
     const auto deNuevo = [&] { grilla.LoadTsDBGrid(); };
     const double ultima = Medir([&] { Elegir(grilla, paginas); }, deNuevo);
-    Imprimir("última página, directa", ultima, "primera página", primera);
+    Imprimir("última página, directa", ultima, "consulta de la página, cruda", crudaUltima);
     const double medio = Medir([&] { Elegir(grilla, paginas / 2); }, deNuevo);
-    Imprimir("página del medio, directa", medio, "primera página", primera);
+    Imprimir("página del medio, directa", medio, "consulta de la página, cruda", crudaMedio);
     grilla.LoadTsDBGrid();
     std::vector<std::pair<double, int>> pasos;
     auto* siguiente = grilla.findChild<QToolButton*>(QStringLiteral("cmdSiguiente"));
@@ -148,24 +185,27 @@ int main(int argc, char** argv) {
         siguiente->click();
         pasos.emplace_back(paso.nsecsElapsed() / 1e6, p);
     }
-    std::sort(pasos.begin(), pasos.end());
-    std::printf("(la más lenta al avanzar: página %d)\n", pasos.back().second);
-    Imprimir("mediana de las páginas al avanzar", pasos[pasos.size() / 2].first, "primera página",
-             primera);
-    Imprimir("peor página al avanzar de a una", pasos.back().first, "primera página", primera);
+    if (!pasos.empty()) {
+        std::sort(pasos.begin(), pasos.end());
+        std::printf("(la más lenta al avanzar: página %d)\n", pasos.back().second);
+        Imprimir("mediana de las páginas al avanzar", pasos[pasos.size() / 2].first,
+                 "primera página, cruda", crudaPrimera);
+        Imprimir("peor página al avanzar de a una", pasos.back().first, "primera página, cruda",
+                 crudaPrimera);
+    }
 
     // The server's page statement for the last page, run here as written.
     Elegir(grilla, paginas);
     const double notIn = Consulta(sesion, grilla.SentenciaPagina());
-    Imprimir("última página con NOT IN (sentencia servidor)", notIn, "primera página", primera);
+    Imprimir("última página con NOT IN (sentencia servidor)", notIn, "consulta de la página, cruda",
+             crudaUltima);
 
     // Count and page list: a refresh counts, lists the pages and shows one.
     Elegir(grilla, 1);
-    const double conteo =
-        Consulta(sesion, QStringLiteral("SELECT COUNT(*) FROM V_MV_TARJETAS WHERE TIPO = 'RTA'"));
+    const double conteo = ConteoCrudo(ruta);
     const double actualizar = Medir([&] { grilla.PresionarBoton(QStringLiteral("ACTUALIZAR")); });
-    Imprimir("conteo + lista de páginas + página", actualizar, "COUNT(*) + primera página",
-             conteo + primera);
+    Imprimir("conteo + lista de páginas + página", actualizar, "COUNT(*) + primera página, crudos",
+             conteo + crudaPrimera);
 
     // All-pages search on one field against the bare filtered query.
     const QString filtrada = QStringLiteral(

@@ -1,9 +1,10 @@
-// Settlement reception of a generated "Visa.txt" of 100,000 lines into a
-// fresh embedded database, against its floor measured in the same run: the
-// same rows inserted by one prepared statement in one transaction with the
-// raw SQLite API. Prints lines per second, the floor and the ratio, and the
-// same reception run from its window (offscreen under scripts/bench), whose
-// progress log shows every line.
+// Settlement reception of a generated "Visa.txt" of 100,000 lines (realistic
+// credits: dates in order over a year, distinct coupons) into a fresh
+// embedded database, against its floor measured in the same run: the same
+// file read and cut in plain C and its rows inserted by one prepared
+// statement in one transaction with the raw SQLite API. Prints lines per second, the floor and the
+// ratio, and the same reception run from its window (offscreen under scripts/bench), whose progress
+// log shows every line.
 // With --postgresql the reception and a floor of multi-row INSERTs run on a
 // throwaway PostgreSQL server too.
 //   bench_recepcion [scale] [--postgresql]     (0.1 reads 10,000 lines)
@@ -14,6 +15,8 @@
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <optional>
 #include <sqlite3.h>
 #include <string>
@@ -24,6 +27,7 @@
 #include "DialogosBanco.h"
 #include "DialogosBancoConProgreso.h"
 #include "FrmRecepcionCuponLiq.h"
+#include "GeneradorMovimientos.h"
 #include "MedidasProceso.h"
 #include "ModGlobal.h"
 #include "MotorOdbc.h"
@@ -34,86 +38,92 @@
 
 namespace {
 
-struct Venta {
-    QString Fecha;
-    QString Acreditacion;
-    QString Lote;
-    QString Socio;
-    QString Cupon;
-    QString Entero;
-    QString Centavos;
-    QString Autorizo;
-    int Cuotas;
-};
-
-Venta Generar(int i) {
-    const int dia = 1 + i % 28;
-    return {QStringLiteral("200706%1").arg(dia, 2, 10, QLatin1Char('0')),
-            QStringLiteral("200707%1").arg(dia, 2, 10, QLatin1Char('0')),
-            QStringLiteral("%1").arg(i / 500, 10, 10, QLatin1Char('0')),
-            QStringLiteral("450995%1").arg(i, 10, 10, QLatin1Char('0')),
-            QStringLiteral("%1").arg(i, 8, 10, QLatin1Char('0')),
-            QStringLiteral("%1").arg(1 + (i * 37) % 99999, 6, 10, QLatin1Char('0')),
-            QStringLiteral("%1").arg(i % 100, 2, 10, QLatin1Char('0')),
-            QStringLiteral("%1").arg(i % 100000, 5, 10, QLatin1Char('0')),
-            1 + i % 12};
+// Copies columns `desde`-`hasta` (1-based) of `linea`, blanks trimmed at
+// both ends when `recortar`.
+void Cortar(const char* linea, std::size_t largo, int desde, int hasta, bool recortar,
+            char* destino) {
+    std::size_t i = static_cast<std::size_t>(desde - 1);
+    std::size_t fin = std::min(largo, static_cast<std::size_t>(hasta));
+    if (recortar) {
+        while (i < fin && linea[i] == ' ')
+            ++i;
+        while (fin > i && linea[fin - 1] == ' ')
+            --fin;
+    }
+    const std::size_t n = fin > i ? fin - i : 0;
+    std::memcpy(destino, linea + i, n);
+    destino[n] = '\0';
 }
 
-QByteArray LineaVisa(const Venta& v) {
-    QString linea(113, QLatin1Char(' '));
-    const auto poner = [&linea](int columna, const QString& texto) {
-        linea.replace(columna - 1, texto.size(), texto);
-    };
-    poner(6, v.Fecha);
-    poner(16, v.Lote);
-    poner(57, v.Socio);
-    poner(81, v.Acreditacion);
-    poner(89, v.Cupon);
-    poner(97, v.Entero + QLatin1Char(',') + v.Centavos);
-    poner(107, v.Autorizo);
-    poner(112, QStringLiteral("%1").arg(v.Cuotas, 2));
-    return linea.toLatin1() + "\r\n";
+// YYYYMMDD at column `desde` as the stored "YYYY-MM-DD 00:00:00".
+void Fecha(const char* linea, int desde, char* destino) {
+    const char* f = linea + desde - 1;
+    std::snprintf(destino, 20, "%.4s-%.2s-%.2s 00:00:00", f, f + 4, f + 6);
 }
 
-QString Fecha(const QString& aaaammdd) {
-    return aaaammdd.left(4) + QLatin1Char('-') + aaaammdd.mid(4, 2) + QLatin1Char('-') +
-           aaaammdd.mid(6, 2) + QStringLiteral(" 00:00:00");
+long Numero(const char* linea, int desde, int hasta) {
+    long valor = 0;
+    for (int i = desde - 1; i < hasta; ++i)
+        if (linea[i] >= '0' && linea[i] <= '9')
+            valor = valor * 10 + (linea[i] - '0');
+    return valor;
 }
 
-// The floor: the same rows through one prepared statement in one transaction.
-double Piso(const QString& ruta, int lineas) {
+// The floor: the least work that stores the same rows. The file is read and
+// its fixed columns cut with the C library, and every line is inserted by one
+// prepared statement in one transaction, on a connection set up as the
+// program's (WAL, synchronous FULL).
+double Piso(const QString& ruta, const QString& archivo, long& filas) {
     sqlite3* base = nullptr;
     if (sqlite3_open(QFile::encodeName(ruta).constData(), &base) != SQLITE_OK)
         return -1;
     sqlite3_exec(base, "PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL;", nullptr, nullptr,
                  nullptr);
+    const QByteArray nombre = QFile::encodeName(archivo);
     QElapsedTimer reloj;
     reloj.start();
-    sqlite3_exec(base, "BEGIN", nullptr, nullptr, nullptr);
+    std::FILE* entrada = std::fopen(nombre.constData(), "rb");
+    if (!entrada)
+        return -1;
+    sqlite3_exec(base, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
     sqlite3_stmt* insertar = nullptr;
     sqlite3_prepare_v2(
         base,
         "INSERT INTO V_MV_TARJETAS (CUENTA,FECHAHORA,NROSOCIO,NROCUPON,AUTORIZO,CUOTAS,"
         "OBSERVACIONES,UNEGOCIO,NROLOTE,TIPO,IMPORTE,Recepcion,fhAcreditacion) "
-        "VALUES (?,?,?,?,?,?,'','',?,'COBR',?,1,?)",
+        "VALUES ('113001',?,?,?,?,?,'','',?,'COBR',?,1,?)",
         -1, &insertar, nullptr);
-    for (int i = 0; i < lineas; ++i) {
-        const Venta v = Generar(i);
-        const QByteArray campos[] = {QByteArrayLiteral("113001"),
-                                     Fecha(v.Fecha).toLatin1(),
-                                     v.Socio.toLatin1(),
-                                     v.Cupon.toLatin1(),
-                                     v.Autorizo.toLatin1(),
-                                     v.Lote.toLatin1(),
-                                     Fecha(v.Acreditacion).toLatin1()};
-        const int posiciones[] = {1, 2, 3, 4, 5, 7, 9};
-        for (int k = 0; k < 7; ++k)
-            sqlite3_bind_text(insertar, posiciones[k], campos[k].constData(), -1, SQLITE_TRANSIENT);
-        sqlite3_bind_int(insertar, 6, v.Cuotas);
-        sqlite3_bind_double(insertar, 8, (v.Entero + QLatin1Char('.') + v.Centavos).toDouble());
+    char linea[512];
+    char fecha[20], acreditacion[20], socio[32], cupon[16], autorizo[16], lote[16], cuotas[8];
+    filas = 0;
+    while (std::fgets(linea, sizeof linea, entrada)) {
+        std::size_t largo = std::strlen(linea);
+        while (largo > 0 && (linea[largo - 1] == '\n' || linea[largo - 1] == '\r'))
+            --largo;
+        if (largo < 112)
+            continue;
+        Fecha(linea, 6, fecha);
+        Fecha(linea, 81, acreditacion);
+        Cortar(linea, largo, 57, 72, true, socio);
+        Cortar(linea, largo, 89, 96, true, cupon);
+        Cortar(linea, largo, 107, 111, true, autorizo);
+        Cortar(linea, largo, 16, 25, true, lote);
+        Cortar(linea, largo, 112, 113, true, cuotas);
+        const double importe =
+            static_cast<double>(Numero(linea, 97, 102) * 100 + Numero(linea, 104, 105)) / 100.0;
+        sqlite3_bind_text(insertar, 1, fecha, -1, SQLITE_STATIC);
+        sqlite3_bind_text(insertar, 2, socio, -1, SQLITE_STATIC);
+        sqlite3_bind_text(insertar, 3, cupon, -1, SQLITE_STATIC);
+        sqlite3_bind_text(insertar, 4, autorizo, -1, SQLITE_STATIC);
+        sqlite3_bind_int(insertar, 5, std::atoi(cuotas));
+        sqlite3_bind_text(insertar, 6, lote, -1, SQLITE_STATIC);
+        sqlite3_bind_double(insertar, 7, importe);
+        sqlite3_bind_text(insertar, 8, acreditacion, -1, SQLITE_STATIC);
         sqlite3_step(insertar);
         sqlite3_reset(insertar);
+        ++filas;
     }
+    std::fclose(entrada);
     sqlite3_finalize(insertar);
     sqlite3_exec(base, "COMMIT", nullptr, nullptr, nullptr);
     const double segundos = reloj.nsecsElapsed() / 1e9;
@@ -121,40 +131,71 @@ double Piso(const QString& ruta, int lineas) {
     return segundos;
 }
 
-// The floor on PostgreSQL: the same rows by one multi-row INSERT per
-// thousand, in one transaction.
-double PisoPostgres(const ServidorBanco& servidor, const QString& nombre, int lineas) {
+// The floor on PostgreSQL: the same file read and cut in C, its rows sent by
+// one multi-row INSERT per thousand, in one transaction.
+double PisoPostgres(const ServidorBanco& servidor, const QString& nombre, const QString& archivo,
+                    long& filas) {
     MotorOdbc motor(ServidorOdbc::PostgreSql, QString());
     ColeccionErrores errores;
     if (!motor.Abrir(servidor.Cadena(nombre), errores))
         return -1;
+    const QByteArray ruta = QFile::encodeName(archivo);
     QElapsedTimer reloj;
     reloj.start();
-    if (!motor.IniciarTransaccion(errores))
+    std::FILE* entrada = std::fopen(ruta.constData(), "rb");
+    if (!entrada || !motor.IniciarTransaccion(errores))
         return -1;
     const std::string cabeza =
         "INSERT INTO v_mv_tarjetas (cuenta, fechahora, nrosocio, nrocupon, autorizo, cuotas, "
         "observaciones, unegocio, nrolote, tipo, importe, recepcion, fhacreditacion) VALUES ";
-    constexpr int PorSentencia = 1000;
-    for (int desde = 0; desde < lineas; desde += PorSentencia) {
-        std::string texto = cabeza;
-        for (int i = desde; i < std::min(lineas, desde + PorSentencia); ++i) {
-            const Venta v = Generar(i);
-            texto += i == desde ? "('113001', '" : ", ('113001', '";
-            texto += Fecha(v.Fecha).toStdString() + "', '" + v.Socio.toStdString() + "', '" +
-                     v.Cupon.toStdString() + "', '" + v.Autorizo.toStdString() + "', " +
-                     std::to_string(v.Cuotas) + ", '', '', '" + v.Lote.toStdString() +
-                     "', 'COBR', " + v.Entero.toStdString() + "." + v.Centavos.toStdString() +
-                     ", 1, '" + Fecha(v.Acreditacion).toStdString() + "')";
-        }
-        if (!motor.EjecutarNativo(QString::fromStdString(texto), errores)) {
-            std::fprintf(stderr, "piso en PostgreSQL: %s\n",
-                         errores.Count() > 0 ? qPrintable(errores.Primero().Description) : "");
-            return -1;
-        }
+    constexpr long PorSentencia = 1000;
+    char linea[512];
+    char fecha[20], acreditacion[20], socio[32], cupon[16], autorizo[16], lote[16], cuotas[8];
+    char valores[256];
+    std::string texto;
+    long enSentencia = 0;
+    filas = 0;
+    const auto enviar = [&]() {
+        if (enSentencia == 0)
+            return true;
+        enSentencia = 0;
+        return motor.EjecutarNativo(QString::fromStdString(texto), errores);
+    };
+    bool bien = true;
+    while (bien && std::fgets(linea, sizeof linea, entrada)) {
+        std::size_t largo = std::strlen(linea);
+        while (largo > 0 && (linea[largo - 1] == '\n' || linea[largo - 1] == '\r'))
+            --largo;
+        if (largo < 112)
+            continue;
+        Fecha(linea, 6, fecha);
+        Fecha(linea, 81, acreditacion);
+        Cortar(linea, largo, 57, 72, true, socio);
+        Cortar(linea, largo, 89, 96, true, cupon);
+        Cortar(linea, largo, 107, 111, true, autorizo);
+        Cortar(linea, largo, 16, 25, true, lote);
+        Cortar(linea, largo, 112, 113, true, cuotas);
+        std::snprintf(valores, sizeof valores,
+                      "('113001', '%s', '%s', '%s', '%s', %d, '', '', '%s', 'COBR', %ld.%02ld, 1, "
+                      "'%s')",
+                      fecha, socio, cupon, autorizo, std::atoi(cuotas), lote,
+                      Numero(linea, 97, 102), Numero(linea, 104, 105), acreditacion);
+        if (enSentencia == 0)
+            texto = cabeza;
+        else
+            texto += ", ";
+        texto += valores;
+        ++filas;
+        if (++enSentencia == PorSentencia)
+            bien = enviar();
     }
-    if (!motor.ConfirmarTransaccion(errores))
+    std::fclose(entrada);
+    bien = bien && enviar() && motor.ConfirmarTransaccion(errores);
+    if (!bien) {
+        std::fprintf(stderr, "piso en PostgreSQL: %s\n",
+                     errores.Count() > 0 ? qPrintable(errores.Primero().Description) : "");
         return -1;
+    }
     return static_cast<double>(reloj.nsecsElapsed()) / 1e9;
 }
 
@@ -164,8 +205,10 @@ bool EnPostgres(const QString& archivo, int lineas) {
     if (!servidor || servidor->CrearBase(QStringLiteral("banco_recepcion")).isEmpty() ||
         servidor->CrearBase(QStringLiteral("banco_piso")).isEmpty())
         return false;
-    const double segundosPiso = PisoPostgres(*servidor, QStringLiteral("banco_piso"), lineas);
-    if (segundosPiso < 0)
+    long filasPiso = 0;
+    const double segundosPiso =
+        PisoPostgres(*servidor, QStringLiteral("banco_piso"), archivo, filasPiso);
+    if (segundosPiso < 0 || filasPiso != lineas)
         return false;
     DialogosBanco mudos;
     Sesion sesion(mudos);
@@ -183,7 +226,8 @@ bool EnPostgres(const QString& archivo, int lineas) {
     }
     std::printf("PostgreSQL\n");
     std::printf("  recepcion: %.0f lineas/s (%.2f s)\n", lineas / segundos, segundos);
-    std::printf("  piso:      %.0f lineas/s (%.2f s, INSERT de mil filas en una transaccion)\n",
+    std::printf("  piso:      %.0f lineas/s (%.2f s: leer y cortar el archivo en C, INSERT de mil "
+                "filas en una transaccion)\n",
                 lineas / segundosPiso, segundosPiso);
     std::printf("  razon:     %.2f (meta: 3)\n", segundos / segundosPiso);
     return true;
@@ -195,14 +239,13 @@ int main(int argc, char* argv[]) {
     QApplication aplicacion(argc, argv);
     const int lineas = TamanoBanco(argc, argv, 100000);
     QTemporaryDir carpeta;
+    // Realistic credits, all of the Visa account, written as its settlement file.
+    std::vector<CreditoPendiente> creditos = GeneradorMovimientos(17).Creditos(lineas);
+    for (CreditoPendiente& c : creditos)
+        c.Cuenta = QStringLiteral("113001");
+    GeneradorMovimientos::ArchivosLiquidacion(carpeta.path(), creditos);
+    creditos = {};
     const QString archivo = carpeta.filePath(QStringLiteral("Visa.txt"));
-    {
-        QFile visa(archivo);
-        if (!visa.open(QIODevice::WriteOnly))
-            return 1;
-        for (int i = 0; i < lineas; ++i)
-            visa.write(LineaVisa(Generar(i)));
-    }
 
     DialogosBanco mudos;
     {
@@ -212,7 +255,13 @@ int main(int argc, char* argv[]) {
             return 1;
         piso.db.gCnn().Close();
     }
-    const double segundosPiso = Piso(carpeta.filePath(QStringLiteral("piso.sqlite")), lineas);
+    long filasPiso = 0;
+    const double segundosPiso =
+        Piso(carpeta.filePath(QStringLiteral("piso.sqlite")), archivo, filasPiso);
+    if (segundosPiso < 0 || filasPiso != lineas) {
+        std::fprintf(stderr, "el piso grabó %ld de %d líneas\n", filasPiso, lineas);
+        return 1;
+    }
 
     Sesion sesion(mudos);
     if (!AbrirBaseBanco(sesion, carpeta.filePath(QStringLiteral("recepcion.sqlite"))))
@@ -230,9 +279,10 @@ int main(int argc, char* argv[]) {
     }
     std::printf("recepcion de liquidacion (Visa.txt, %d lineas)\n", lineas);
     std::printf("  recepcion: %.0f lineas/s (%.2f s)\n", lineas / segundos, segundos);
-    std::printf("  piso:      %.0f lineas/s (%.2f s, INSERT preparado en una transaccion)\n",
+    std::printf("  piso:      %.0f lineas/s (%.2f s: leer y cortar el archivo en C, INSERT "
+                "preparado en una transaccion, WAL, FULL)\n",
                 lineas / segundosPiso, segundosPiso);
-    std::printf("  razon:     %.2f (meta: 3)\n", segundos / segundosPiso);
+    std::printf("  razon:     %.2f (meta: 2)\n", segundos / segundosPiso);
 
     DialogosBancoConProgreso conVentana;
     Sesion sesionVentana(conVentana);
@@ -257,7 +307,7 @@ int main(int argc, char* argv[]) {
                      lineas);
         return 1;
     }
-    std::printf("  desde la ventana: %.2f s, razon %.2f\n", segundosVentana,
+    std::printf("  desde la ventana: %.2f s, razon %.2f (meta: 2.5)\n", segundosVentana,
                 segundosVentana / segundosPiso);
     if (MedidasProceso::Opcion(argc, argv, "--postgresql") && !EnPostgres(archivo, lineas))
         return 1;

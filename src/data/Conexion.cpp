@@ -127,6 +127,11 @@ std::optional<ResultadoConsulta> Conexion::EscribirGrupo(const GrupoFilas& grupo
     return ok ? resultado : std::nullopt;
 }
 
+bool Conexion::Recorrer(const QString& sentencia, const ReceptorFilas& fila) {
+    Notificar(sentencia);
+    return EnMotor([&] { return motor_->Recorrer(sentencia, fila, Errors); });
+}
+
 bool Conexion::SoloLee(const QString& sentencia) {
     return EnMotor([&] { return motor_->SoloLee(sentencia, Errors); });
 }

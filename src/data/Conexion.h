@@ -54,6 +54,9 @@ public:
     // One group (see Motor::SentenciaGrupo), offered to observers as the
     // engine writes it; empty when it failed (the reason in Errors).
     std::optional<ResultadoConsulta> EscribirGrupo(const GrupoFilas& grupo);
+    // Walks the rows of a read-only SELECT without holding its result (see
+    // Motor::Recorrer); false with the failure in Errors and UltimoError.
+    bool Recorrer(const QString& sentencia, const ReceptorFilas& fila);
     // Whether the text is exactly one statement that only reads; not run.
     bool SoloLee(const QString& sentencia);
 

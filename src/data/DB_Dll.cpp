@@ -468,6 +468,17 @@ void DB_Dll::AbrirRecordset(const QString& SentenciaSQL, Recordset& Lrcs) {
     AbrirRecordset(sentencia, Lrcs);
 }
 
+bool DB_Dll::RecorrerConsulta(const QString& SentenciaSQL, const ReceptorFilas& fila,
+                              QString& error) {
+    const QString sentencia = SS_TSinonimos(SentenciaSQL);
+    Conexion& cnn = gCnn();
+    if (cnn.Recorrer(EsOracle() ? ORACLE_Dicc(sentencia) : sentencia, fila))
+        return true;
+    error = cnn.UltimoError().HayError() ? SinClaves(cnn.UltimoError().Descripcion)
+                                         : QStringLiteral("la consulta no se pudo abrir");
+    return false;
+}
+
 void DB_Dll::CierraRecordset(Recordset& LrcsTemp) {
     if (LrcsTemp.State() != 0)
         LrcsTemp.Close();

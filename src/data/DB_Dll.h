@@ -58,6 +58,11 @@ public:
                         bool ConvOracle = true);
     void AbrirRecordset(const QString& SentenciaSQL, Recordset& Lrcs); // convenience
     void CierraRecordset(Recordset& LrcsTemp);
+    // The rows of a read-only SELECT handed to `fila` one at a time, never
+    // held together (a year's report), after the synonyms and translation of
+    // AbrirRecordset. No dialog: false with the reason in `error`, for the
+    // caller to tell.
+    bool RecorrerConsulta(const QString& SentenciaSQL, const ReceptorFilas& fila, QString& error);
 
     // Whether the engine writes a group of rows in one statement (a server,
     // where a round trip per row costs more than its row); the embedded

@@ -7,6 +7,7 @@
 #include <QStringList>
 #include <QVariant>
 #include <QVector>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -64,6 +65,10 @@ struct GrupoFilas {
     // update: the key of every row changed), in no particular order.
     QStringList Devueltas;
 };
+// Receives the rows of a result walked one at a time: the result's columns
+// and the values of one row, valid only during the call.
+using ReceptorFilas =
+    std::function<void(const QVector<ColumnaResultado>& columnas, const QVector<QVariant>& fila)>;
 
 class Motor {
 public:
@@ -89,6 +94,21 @@ public:
     // write rows back.
     virtual std::optional<ResultadoConsulta> Consultar(const QString& sentencia, bool actualizable,
                                                        ColeccionErrores& errores) = 0;
+
+    // Runs a read-only SELECT as Consultar does and hands its rows to `fila`
+    // in order, one at a time, for results too large to hold (a year's
+    // report). Here the whole result is read first; an engine that can
+    // step through its result keeps no more than the row at hand. `fila`
+    // runs no statement of its own on this connection.
+    virtual bool Recorrer(const QString& sentencia, const ReceptorFilas& fila,
+                          ColeccionErrores& errores) {
+        const std::optional<ResultadoConsulta> resultado = Consultar(sentencia, false, errores);
+        if (!resultado)
+            return false;
+        for (const QVector<QVariant>& valores : resultado->Filas)
+            fila(resultado->Columnas, valores);
+        return true;
+    }
 
     // Inserts (no key) or updates (key) one row of `tabla`; the new key is
     // returned through `claveNueva` on insert.

@@ -68,6 +68,21 @@ public:
         celdas[columna] = texto;
         Avisar(fila, columna);
     }
+    void SetTextosColumna(int columna, const QStringList& textos) {
+        const int hasta = std::min(filas_ - 1, static_cast<int>(textos.size()));
+        if (columna < 0 || columna >= columnas_ || hasta < 1)
+            return;
+        for (int fila = 1; fila <= hasta; ++fila) {
+            QStringList& celdas = celdas_[static_cast<size_t>(fila)];
+            while (celdas.size() <= columna)
+                celdas.append(QString());
+            celdas[columna] = textos.at(fila - 1);
+        }
+        if (columna == 0)
+            emit headerDataChanged(Qt::Vertical, 0, hasta - 1);
+        else
+            emit dataChanged(index(0, columna - 1), index(hasta - 1, columna - 1));
+    }
     QColor Color(int fila, int columna) const { return colores_.value(Clave(fila, columna)); }
     void SetColor(int fila, int columna, const QColor& color) {
         if (!Valida(fila, columna))
@@ -190,6 +205,9 @@ QString GrillaFlex::TextMatrix(int fila, int columna) const {
 }
 void GrillaFlex::SetTextMatrix(int fila, int columna, const QString& texto) {
     modelo_->SetTexto(fila, columna, texto);
+}
+void GrillaFlex::SetTextosColumna(int columna, const QStringList& textos) {
+    modelo_->SetTextosColumna(columna, textos);
 }
 QString GrillaFlex::Text() const {
     return TextMatrix(Row(), Col());

@@ -41,6 +41,10 @@ public:
 
     QString TextMatrix(int fila, int columna) const;
     void SetTextMatrix(int fila, int columna, const QString& texto);
+    // The cells of column `columna` from row 1 down, one text each, told to
+    // the view once: cell by cell, column 0 (the row headers) makes the
+    // view lay its header out again for every row.
+    void SetTextosColumna(int columna, const QStringList& textos);
     // Text of the current cell.
     QString Text() const;
 

@@ -34,9 +34,13 @@ QString Pasa(const QString& e, const QVariant& v, const QString& literal, bool d
 
 // IS rather than "=": the engine's "=" on text ignores trailing blanks, which
 // the ordering does not, and a key equal to the anchor must sort with it.
-QString Igual(const QString& e, const QVariant& v, const QString& literal) {
+// PostgreSQL spells it IS NOT DISTINCT FROM.
+QString Igual(const QString& e, const QVariant& v, const QString& literal, bool postgres) {
     const bool nulo = !v.isValid() || v.isNull();
-    return nulo ? e + QStringLiteral(" IS NULL") : e + QStringLiteral(" IS ") + literal;
+    if (nulo)
+        return e + QStringLiteral(" IS NULL");
+    return e + (postgres ? QStringLiteral(" IS NOT DISTINCT FROM ") : QStringLiteral(" IS ")) +
+           literal;
 }
 
 } // namespace
@@ -108,7 +112,8 @@ QString PaginadorEmbebido::Literal(const QVariant& valor) {
 // Rows after (or before) the anchor in the order of the keys: the first keys
 // equal and the next one past it.
 QString PaginadorEmbebido::Despues(const std::vector<Clave>& claves,
-                                   const std::vector<QVariant>& valores, bool antes) {
+                                   const std::vector<QVariant>& valores, bool antes,
+                                   bool postgres) {
     QStringList alternativas;
     QStringList iguales;
     for (size_t i = 0; i < claves.size() && i < valores.size(); ++i) {
@@ -117,7 +122,7 @@ QString PaginadorEmbebido::Despues(const std::vector<Clave>& claves,
         partes << Pasa(claves[i].Expresion, valores[i], literal, claves[i].Descendente, antes);
         alternativas << QStringLiteral("(") + partes.join(QStringLiteral(" AND ")) +
                             QStringLiteral(")");
-        iguales << Igual(claves[i].Expresion, valores[i], literal);
+        iguales << Igual(claves[i].Expresion, valores[i], literal, postgres);
     }
     QString condicion =
         QStringLiteral("(") + alternativas.join(QStringLiteral(" OR ")) + QStringLiteral(")");
@@ -147,14 +152,16 @@ PaginadorEmbebido::Resultado PaginadorEmbebido::Abrir(const PedidoPagina& pedido
     const long enPagina = std::clamp(pedido.Total - previas, 0L, tamano);
     const long posteriores = std::max(0L, pedido.Total - previas - enPagina);
 
+    const bool postgres =
+        db_.gCnn().Dialecto().compare(QStringLiteral("POSTGRESQL"), Qt::CaseInsensitive) == 0;
     bool invertir = false;
     long limite = tamano;
     long saltar = 0;
     QString desdeAncla;
     if (const auto anterior = anclas_.find(pedido.Pagina - 1); anterior != anclas_.end()) {
-        desdeAncla = Despues(claves, anterior->second.Ultima, false);
+        desdeAncla = Despues(claves, anterior->second.Ultima, false, postgres);
     } else if (const auto siguiente = anclas_.find(pedido.Pagina + 1); siguiente != anclas_.end()) {
-        desdeAncla = Despues(claves, siguiente->second.Primera, true);
+        desdeAncla = Despues(claves, siguiente->second.Primera, true, postgres);
         invertir = true;
     } else if (posteriores < previas) {
         invertir = true;
@@ -169,8 +176,14 @@ PaginadorEmbebido::Resultado PaginadorEmbebido::Abrir(const PedidoPagina& pedido
     for (size_t i = 0; i < claves.size(); ++i) {
         const QString alias = AliasClave.arg(i + 1);
         columnas << claves[i].Expresion + QStringLiteral(" AS ") + alias;
-        orden << alias + ((claves[i].Descendente != invertir) ? QStringLiteral(" DESC")
-                                                              : QStringLiteral(" ASC"));
+        const bool descendente = claves[i].Descendente != invertir;
+        orden << alias + (descendente ? QStringLiteral(" DESC") : QStringLiteral(" ASC"));
+        // The translation gives PostgreSQL the server's NULL order (first
+        // ascending), which the anchors expect; the primary key, never NULL,
+        // keeps PostgreSQL's own so that its index serves the order.
+        if (postgres && i + 1 == claves.size())
+            orden.back() +=
+                descendente ? QStringLiteral(" NULLS FIRST") : QStringLiteral(" NULLS LAST");
     }
     QStringList condiciones;
     if (!pedido.Condicion.trimmed().isEmpty())

@@ -68,7 +68,7 @@ private:
 
     QString Firma(const PedidoPagina& pedido) const;
     static QString Despues(const std::vector<Clave>& claves, const std::vector<QVariant>& valores,
-                           bool antes);
+                           bool antes, bool postgres);
     static QString Literal(const QVariant& valor);
     void Recordar(int pagina, Recordset& rs, int desde, int extra, bool invertida);
 

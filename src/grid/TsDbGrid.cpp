@@ -983,8 +983,11 @@ void TsDbGrid::AsignarOrdinal() {
     const long tamano = pageSize_;
     const int filas = grilla_->Rows();
     const long mayor = (paginaActual_ - 1) * tamano + (filas - 1);
+    QStringList ordinales;
+    ordinales.reserve(std::max(0, filas - 1));
     for (int i = 1; i < filas; ++i)
-        grilla_->SetTextMatrix(i, 0, QString::number((paginaActual_ - 1) * tamano + i));
+        ordinales << QString::number((paginaActual_ - 1) * tamano + i);
+    grilla_->SetTextosColumna(0, ordinales);
     grilla_->SetColWidth(0, grilla_->TextWidth(Equis(QString::number(mayor).size() + 1)));
     if (grilla_->Row() == 0)
         grilla_->SetRow(1);

@@ -7,6 +7,7 @@
 #include <QRegularExpression>
 #include <QSet>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <stdexcept>
 
 #include "CadenaOdbc.h"
@@ -725,15 +726,20 @@ int ProgramaLote::Aplicar(const ArgumentosLote& a) {
         return Fallo;
     mesa.Aplicar();
     // The workbench refuses an unbalanced or closed pairing with a notice,
-    // not an error: what counts is whether the rows ended up paired.
+    // not an error: what counts is whether the rows ended up paired here. A
+    // row another station paired meanwhile leaves the reloaded list.
     for (const bool izquierda : {true, false}) {
         const ListaConciliacion& lista = izquierda ? mesa.Izquierda : mesa.Derecha;
         const QStringList pedidos =
             a.Opcion(izquierda ? QStringLiteral("--izquierda") : QStringLiteral("--derecha"))
                 .split(QLatin1Char(','), Qt::SkipEmptyParts);
-        for (const FilaConciliacion& fila : lista.Filas)
-            if (pedidos.contains(fila.Id()) && !fila.Emparejada())
+        for (const QString& pedido : pedidos) {
+            const auto fila =
+                std::find_if(lista.Filas.begin(), lista.Filas.end(),
+                             [&](const FilaConciliacion& f) { return f.Id() == pedido.trimmed(); });
+            if (fila == lista.Filas.end() || !fila->Emparejada())
                 return Fallo;
+        }
     }
     return Resultado();
 }

@@ -12,9 +12,13 @@ bool HuboError(DB_Dll& db) {
     return db.gCnn().Errors.Count() > 0;
 }
 
-QString UltimoDetalle(DB_Dll& db) {
+// The key of the detail row just written. On a server another station may
+// commit a detail row of its own between the insert and this read: only a
+// row with this one's contents can be it.
+QString UltimoDetalle(DB_Dll& db, const QString& contenido) {
     Recordset rs;
-    db.AbrirRecordset(QStringLiteral("SELECT MAX(ID) AS ID FROM V_MV_TARJETASCON_DET"), rs);
+    db.AbrirRecordset(
+        QStringLiteral("SELECT MAX(ID) AS ID FROM V_MV_TARJETASCON_DET WHERE ") + contenido, rs);
     QString detalle;
     if (rs.State() != 0 && !rs.Eof())
         detalle = Corvane2::ValorCampo(rs.Valor(QStringLiteral("ID")));
@@ -60,6 +64,14 @@ bool Marcar(DB_Dll& db, const QString& detalle, const QStringList& ids, Forma fo
             tomados = NoMarcados(db, detalle, ids);
         return !HuboError(db);
     }
+    // The movements are locked first: on a server a statement that waited
+    // for another station's commit re-reads the movement but not the detail
+    // rows of its condition, and would take a movement just paired there.
+    db.EjecutaConsultaSQL(QStringLiteral("UPDATE V_MV_TARJETAS SET CONCILIADOCON = CONCILIADOCON "
+                                         "WHERE ID IN (") +
+                          ids.join(QLatin1Char(',')) + QLatin1Char(')'));
+    if (HuboError(db))
+        return false;
     for (const QString& id : ids) {
         QString sentencia = QStringLiteral("UPDATE V_MV_TARJETAS SET CONCILIADOCON=") + detalle +
                             QStringLiteral(" ,CONCILIACION=1,FhConciliacion = '") + ahora +
@@ -101,16 +113,21 @@ QString CondicionLibre() {
 
 Resultado Grabar(DB_Dll& db, long numero, int secuencia, const QStringList& izquierda,
                  const QStringList& derecha, Forma forma) {
+    const QString izq = izquierda.join(QLatin1Char('|'));
+    const QString der = derecha.join(QLatin1Char('|'));
     db.EjecutaConsultaSQL(QStringLiteral("INSERT INTO V_MV_TARJETASCON_DET "
                                          "(IDCONC,SECUENCIA,IZQUIERDA,DERECHA) VALUES(") +
                           QString::number(numero) + QLatin1Char(',') + QString::number(secuencia) +
-                          QStringLiteral(",'") + izquierda.join(QLatin1Char('|')) +
-                          QStringLiteral("','") + derecha.join(QLatin1Char('|')) +
+                          QStringLiteral(",'") + izq + QStringLiteral("','") + der +
                           QStringLiteral("')"));
     if (HuboError(db))
         return {};
     Resultado resultado;
-    const QString detalle = UltimoDetalle(db);
+    const QString detalle = UltimoDetalle(
+        db, QStringLiteral("IDCONC = %1 AND SECUENCIA = %2 AND IZQUIERDA = '%3' AND DERECHA = '%4'")
+                .arg(numero)
+                .arg(secuencia)
+                .arg(izq, der));
     if (detalle.isEmpty())
         return {};
     if (!Marcar(db, detalle, izquierda + derecha, forma, resultado.Tomados))

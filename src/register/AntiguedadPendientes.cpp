@@ -3,15 +3,14 @@
 #include "Corvane2.h"
 #include "DB_Dll.h"
 #include "ImpresionPdf.h"
-#include "Recordset.h"
 
 namespace {
 
 // The last day of each bucket but the last.
 constexpr qint64 Limites[AntiguedadPendientes::CantidadTramos - 1] = {7, 30, 60, 90};
 
-QString Texto(const Recordset& rs, const char* campo) {
-    return Corvane2::ValorCampo(rs.Valor(QLatin1String(campo))).trimmed();
+QString Texto(const QVariant& valor) {
+    return Corvane2::ValorCampo(valor).trimmed();
 }
 
 } // namespace
@@ -44,25 +43,17 @@ void AntiguedadPendientes::Agregar(const QString& cuenta, const QString& tipo,
 }
 
 bool AntiguedadPendientes::Leer(DB_Dll& db, const QString& condicion, QString& error) {
-    Recordset rs;
-    Conexion& cnn = db.gCnn();
-    cnn.LimpiarUltimoError();
-    db.AbrirRecordset(
+    // Walked row by row: only the accounts' sums are kept, whatever the rows.
+    return db.RecorrerConsulta(
         QStringLiteral("SELECT CUENTA,TIPO,FECHAHORA,IMPORTE FROM V_MV_TARJETAS") +
             (condicion.trimmed().isEmpty() ? QString() : QStringLiteral(" WHERE ") + condicion) +
             QStringLiteral(" ORDER BY CUENTA,FECHAHORA,ID"),
-        rs);
-    if (rs.State() == 0) {
-        error = cnn.UltimoError().HayError() ? cnn.UltimoError().Descripcion
-                                             : QStringLiteral("la consulta no se pudo abrir");
-        return false;
-    }
-    for (; !rs.Eof(); rs.MoveNext())
-        Agregar(Texto(rs, "CUENTA"), Texto(rs, "TIPO"),
-                Corvane2::LeerFechaHora(Texto(rs, "FECHAHORA")),
-                Moneda::LeerOCero(Corvane2::ValorCampo(rs.Valor(QStringLiteral("IMPORTE")))));
-    db.CierraRecordset(rs);
-    return true;
+        [this](const QVector<ColumnaResultado>&, const QVector<QVariant>& fila) {
+            Agregar(Texto(fila.at(0)), Texto(fila.at(1)),
+                    Corvane2::LeerFechaHora(Texto(fila.at(2))),
+                    Moneda::LeerOCero(Corvane2::ValorCampo(fila.at(3))));
+        },
+        error);
 }
 
 void AntiguedadPendientes::Componer(DocumentoReporte& d,

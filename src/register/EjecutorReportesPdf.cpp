@@ -2,15 +2,16 @@
 
 #include <QDateTime>
 #include <QDir>
+#include <QFile>
 #include <QLocale>
 #include <QStandardPaths>
 #include <map>
 
 #include "AntiguedadPendientes.h"
 #include "Corvane2.h"
+#include "FilasReporte.h"
 #include "FormulaReporte.h"
 #include "Moneda.h"
-#include "Recordset.h"
 #include "Sesion.h"
 
 namespace {
@@ -60,17 +61,31 @@ QString Importe(const Moneda& importe) {
            fijo.mid(punto + 1);
 }
 
-QString Texto(const Recordset& rs, const char* campo) {
-    return Corvane2::ValorCampo(rs.Valor(QLatin1String(campo))).trimmed();
+// The values of one row of a report's statement, by position.
+using Valores = QVector<QVariant>;
+
+QString Texto(const Valores& fila, int campo) {
+    return Corvane2::ValorCampo(fila.value(campo)).trimmed();
 }
 
-Moneda Monto(const Recordset& rs, const char* campo) {
-    return Moneda::LeerOCero(Corvane2::ValorCampo(rs.Valor(QLatin1String(campo))));
+Moneda Monto(const Valores& fila, int campo) {
+    const QVariant& valor = fila.at(campo);
+    if (valor.typeId() == qMetaTypeId<Moneda>())
+        return valor.value<Moneda>();
+    return Moneda::LeerOCero(Corvane2::ValorCampo(valor));
 }
 
-QString Dia(const Recordset& rs, const char* campo = "FECHAHORA") {
-    const QDateTime momento = Corvane2::LeerFechaHora(Texto(rs, campo));
-    return momento.isValid() ? momento.date().toString(QStringLiteral("dd/MM/yyyy")) : QString();
+QDate Fecha(const Valores& fila, int campo) {
+    const QVariant& valor = fila.at(campo);
+    if (valor.typeId() == QMetaType::QDateTime)
+        return valor.toDateTime().date();
+    const QDateTime momento = Corvane2::LeerFechaHora(Texto(fila, campo));
+    return momento.isValid() ? momento.date() : QDate();
+}
+
+QString Dia(const Valores& fila, int campo) {
+    const QDate fecha = Fecha(fila, campo);
+    return fecha.isValid() ? fecha.toString(QStringLiteral("dd/MM/yyyy")) : QString();
 }
 
 // The accreditations layouts: the issuer's credits, which carry a credit date.
@@ -156,7 +171,10 @@ ErrorEjecucion EjecutorReportesPdf::EjecutarReporte(const QString& nombre,
     documento.Impreso = QDateTime::currentDateTime();
     acreditaciones_ = DeAcreditaciones(formulas);
     QString error;
-    if (!LeerFilas(nombre, condicion.Sql, documento, error))
+    FilasReporte filas;
+    if (!filas.Abrir(error))
+        return Falla(error);
+    if (!LeerFilas(nombre, condicion.Sql, documento, filas, error))
         return Falla(QStringLiteral("El reporte ") + nombre +
                      QStringLiteral(" no pudo leer sus datos: ") + error);
 
@@ -167,27 +185,35 @@ ErrorEjecucion EjecutorReportesPdf::EjecutarReporte(const QString& nombre,
         nombre.trimmed() + QLatin1Char('_') +
         QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd_hhmmsszzz")) +
         QStringLiteral(".pdf"));
-    if (!ImpresionPdf::Escribir(documento, ruta, error))
+    if (!ImpresionPdf::Escribir(documento, filas, ruta, error)) {
+        // No half-written report is left for the operator to open.
+        QFile::remove(ruta);
         return Falla(error);
+    }
     ultimoDocumento_ = ruta;
     sesion_.dialogos.MostrarDocumento(ruta, QStringLiteral("el reporte"));
     return {};
 }
 
 bool EjecutorReportesPdf::LeerFilas(const QString& nombre, const QString& condicion,
-                                    DocumentoReporte& documento, QString& error) {
+                                    DocumentoReporte& documento, FilasReporte& filas,
+                                    QString& error) {
     switch (ClaseDe(nombre)) {
     case Clase::Movimientos:
-        return Movimientos(condicion, documento, error);
+        return Movimientos(condicion, documento, filas, error);
     case Clase::ResumenDiario:
-        return ResumenDiario(condicion, documento, error);
+        return ResumenDiario(condicion, documento, filas, error);
     case Clase::Saldos:
-        return Saldos(condicion, documento, error);
+        return Saldos(condicion, documento, filas, error);
     case Clase::Antiguedad: {
         AntiguedadPendientes antiguedad(QDate::currentDate());
         if (!antiguedad.Leer(sesion_.db, condicion, error))
             return false;
+        // A few lines per account: composed whole, then sent on as the others.
         antiguedad.Componer(documento, Importe);
+        for (const FilaReporte& fila : std::as_const(documento.Filas))
+            filas << fila;
+        documento.Filas.clear();
         return true;
     }
     case Clase::Desconocida:
@@ -196,26 +222,21 @@ bool EjecutorReportesPdf::LeerFilas(const QString& nombre, const QString& condic
     return false;
 }
 
-bool EjecutorReportesPdf::Abrir(const QString& sentencia, Recordset& rs, QString& error) {
-    Conexion& cnn = sesion_.db.gCnn();
-    cnn.LimpiarUltimoError();
-    QString texto = sentencia;
-    sesion_.db.AbrirRecordset(texto, rs);
-    if (rs.State() != 0)
-        return true;
-    error = cnn.UltimoError().HayError() ? cnn.UltimoError().Descripcion
-                                         : QStringLiteral("la consulta no se pudo abrir");
-    return false;
-}
-
 bool EjecutorReportesPdf::Movimientos(const QString& condicion, DocumentoReporte& d,
-                                      QString& error) {
-    Recordset rs;
-    if (!Abrir(QStringLiteral("SELECT FECHAHORA,CUENTA,NROSOCIO,NROCUPON,CUOTAS,AUTORIZO,UNEGOCIO,"
-                              "NROLOTE,IMPORTE,CONCILIACION,fhAcreditacion FROM V_MV_TARJETAS") +
-                   ConWhere(condicion) + QStringLiteral(" ORDER BY CUENTA,FECHAHORA,ID"),
-               rs, error))
-        return false;
+                                      FilasReporte& filas, QString& error) {
+    enum {
+        cFecha,
+        cCuenta,
+        cSocio,
+        cCupon,
+        cCuotas,
+        cAutorizo,
+        cUnegocio,
+        cLote,
+        cImporte,
+        cConciliacion,
+        cAcreditacion
+    };
     d.Columnas = QStringList{"Fecha",        "Cuenta",   "Tarjeta", "Cupón",   "Cuotas",
                              "Autorización", "UNegocio", "Lote",    "Importe", "Estado"};
     d.Anchos = {9, 9, 16, 10, 6, 10, 7, 8, 11, 9};
@@ -232,53 +253,47 @@ bool EjecutorReportesPdf::Movimientos(const QString& condicion, DocumentoReporte
     Moneda total;
     const auto cerrarCuenta = [&] {
         if (!cuenta.isNull())
-            d.Filas << Fila(FilaReporte::Clase::Subtotal,
-                            QStringList{QStringLiteral("Total cuenta ") + cuenta} +
-                                Relleno(antesDelImporte) + QStringList{Importe(subtotal)});
+            filas << Fila(FilaReporte::Clase::Subtotal,
+                          QStringList{QStringLiteral("Total cuenta ") + cuenta} +
+                              Relleno(antesDelImporte) + QStringList{Importe(subtotal)});
     };
-    for (; !rs.Eof(); rs.MoveNext()) {
-        const QString esta = Texto(rs, "CUENTA");
+    const auto fila = [&](const QVector<ColumnaResultado>&, const Valores& rs) {
+        const QString esta = Texto(rs, cCuenta);
         if (cuenta.isNull() || esta != cuenta) {
             cerrarCuenta();
             cuenta = esta;
             subtotal = Moneda();
-            d.Filas << Fila(FilaReporte::Clase::Grupo, {QStringLiteral("Cuenta ") + cuenta});
+            filas << Fila(FilaReporte::Clase::Grupo, {QStringLiteral("Cuenta ") + cuenta});
         }
-        const Moneda importe = Monto(rs, "IMPORTE");
+        const Moneda importe = Monto(rs, cImporte);
         subtotal += importe;
         total += importe;
-        QStringList celdas{Dia(rs),
-                           esta,
-                           Texto(rs, "NROSOCIO"),
-                           Texto(rs, "NROCUPON"),
-                           Texto(rs, "CUOTAS"),
-                           Texto(rs, "AUTORIZO"),
-                           Texto(rs, "UNEGOCIO"),
-                           Texto(rs, "NROLOTE"),
-                           Importe(importe),
-                           Estado(Texto(rs, "CONCILIACION"))};
+        QStringList celdas{Dia(rs, cFecha),      esta,
+                           Texto(rs, cSocio),    Texto(rs, cCupon),
+                           Texto(rs, cCuotas),   Texto(rs, cAutorizo),
+                           Texto(rs, cUnegocio), Texto(rs, cLote),
+                           Importe(importe),     Estado(Texto(rs, cConciliacion))};
         if (acreditaciones_)
-            celdas.insert(1, Dia(rs, "fhAcreditacion"));
-        d.Filas << Fila(FilaReporte::Clase::Detalle, celdas);
-    }
-    sesion_.db.CierraRecordset(rs);
+            celdas.insert(1, Dia(rs, cAcreditacion));
+        filas << Fila(FilaReporte::Clase::Detalle, celdas);
+    };
+    if (!sesion_.db.RecorrerConsulta(
+            QStringLiteral("SELECT FECHAHORA,CUENTA,NROSOCIO,NROCUPON,CUOTAS,AUTORIZO,UNEGOCIO,"
+                           "NROLOTE,IMPORTE,CONCILIACION,fhAcreditacion FROM V_MV_TARJETAS") +
+                ConWhere(condicion) + QStringLiteral(" ORDER BY CUENTA,FECHAHORA,ID"),
+            fila, error))
+        return false;
     cerrarCuenta();
     d.SinDatos = cuenta.isNull();
-    d.Filas << Fila(FilaReporte::Clase::Total, QStringList{QStringLiteral("Total general")} +
-                                                   Relleno(antesDelImporte) +
-                                                   QStringList{Importe(total)});
+    filas << Fila(FilaReporte::Clase::Total, QStringList{QStringLiteral("Total general")} +
+                                                 Relleno(antesDelImporte) +
+                                                 QStringList{Importe(total)});
     return true;
 }
 
 bool EjecutorReportesPdf::ResumenDiario(const QString& condicion, DocumentoReporte& d,
-                                        QString& error) {
-    Recordset rs;
-    // Grouped here rather than in the statement, so that the day is the
-    // same date part whatever the engine.
-    if (!Abrir(QStringLiteral("SELECT CUENTA,FECHAHORA,IMPORTE,fhAcreditacion FROM V_MV_TARJETAS") +
-                   ConWhere(condicion) + QStringLiteral(" ORDER BY CUENTA,FECHAHORA,ID"),
-               rs, error))
-        return false;
+                                        FilasReporte& filas, QString& error) {
+    enum { cCuenta, cFecha, cImporte, cAcreditacion };
     d.Columnas = QStringList{"Cuenta", "Día", "Cantidad", "Total"};
     d.Anchos = {20, 20, 15, 20};
     d.Derecha = {false, false, true, true};
@@ -306,7 +321,7 @@ bool EjecutorReportesPdf::ResumenDiario(const QString& condicion, DocumentoRepor
     };
     const auto cerrarDia = [&] {
         for (const auto& [acreditacion, a] : delDia)
-            d.Filas << Fila(
+            filas << Fila(
                 FilaReporte::Clase::Detalle,
                 enColumnas(cuenta, dia, acreditacion.toString(QStringLiteral("dd/MM/yyyy")), a));
         delDia.clear();
@@ -314,47 +329,48 @@ bool EjecutorReportesPdf::ResumenDiario(const QString& condicion, DocumentoRepor
     const auto cerrarCuenta = [&] {
         cerrarDia();
         if (hayFilas)
-            d.Filas << Fila(FilaReporte::Clase::Subtotal,
-                            enColumnas(QStringLiteral("Total cuenta ") + cuenta, QString(),
-                                       QString(), deCuenta));
+            filas << Fila(FilaReporte::Clase::Subtotal,
+                          enColumnas(QStringLiteral("Total cuenta ") + cuenta, QString(), QString(),
+                                     deCuenta));
         deCuenta = {};
     };
-    for (; !rs.Eof(); rs.MoveNext()) {
-        const QString esta = Texto(rs, "CUENTA");
-        const QString esteDia = Dia(rs);
+    const auto fila = [&](const QVector<ColumnaResultado>&, const Valores& rs) {
+        const QString esta = Texto(rs, cCuenta);
+        const QString esteDia = Dia(rs, cFecha);
         if (!hayFilas || esta != cuenta) {
             cerrarCuenta();
             cuenta = esta;
             dia = esteDia;
             hayFilas = true;
-            d.Filas << Fila(FilaReporte::Clase::Grupo, {QStringLiteral("Cuenta ") + cuenta});
+            filas << Fila(FilaReporte::Clase::Grupo, {QStringLiteral("Cuenta ") + cuenta});
         } else if (esteDia != dia) {
             cerrarDia();
             dia = esteDia;
         }
-        const QDate acreditacion =
-            acreditaciones_ ? Corvane2::LeerFechaHora(Texto(rs, "fhAcreditacion")).date() : QDate();
-        const Moneda importe = Monto(rs, "IMPORTE");
+        const QDate acreditacion = acreditaciones_ ? Fecha(rs, cAcreditacion) : QDate();
+        const Moneda importe = Monto(rs, cImporte);
         for (Acumulado* a : {&delDia[acreditacion], &deCuenta, &general}) {
             ++a->cantidad;
             a->total += importe;
         }
-    }
-    sesion_.db.CierraRecordset(rs);
+    };
+    // Grouped here rather than in the statement, so that the day is the
+    // same date part whatever the engine.
+    if (!sesion_.db.RecorrerConsulta(
+            QStringLiteral("SELECT CUENTA,FECHAHORA,IMPORTE,fhAcreditacion FROM V_MV_TARJETAS") +
+                ConWhere(condicion) + QStringLiteral(" ORDER BY CUENTA,FECHAHORA,ID"),
+            fila, error))
+        return false;
     cerrarCuenta();
     d.SinDatos = !hayFilas;
-    d.Filas << Fila(FilaReporte::Clase::Total,
-                    enColumnas(QStringLiteral("Total general"), QString(), QString(), general));
+    filas << Fila(FilaReporte::Clase::Total,
+                  enColumnas(QStringLiteral("Total general"), QString(), QString(), general));
     return true;
 }
 
-bool EjecutorReportesPdf::Saldos(const QString& condicion, DocumentoReporte& d, QString& error) {
-    Recordset rs;
-    if (!Abrir(QStringLiteral("SELECT CUENTA,UNEGOCIO,VENTAS,COBRANZAS,SALDO FROM "
-                              "VT_SALDOSCUPONES") +
-                   ConWhere(condicion) + QStringLiteral(" ORDER BY CUENTA,UNEGOCIO"),
-               rs, error))
-        return false;
+bool EjecutorReportesPdf::Saldos(const QString& condicion, DocumentoReporte& d, FilasReporte& filas,
+                                 QString& error) {
+    enum { cCuenta, cUnegocio, cVentas, cCobranzas, cSaldo };
     d.Columnas = QStringList{"Cuenta", "UNegocio", "Ventas", "Cobranzas", "Saldo"};
     d.Anchos = {20, 12, 18, 18, 18};
     d.Derecha = {false, false, true, true, true};
@@ -372,21 +388,21 @@ bool EjecutorReportesPdf::Saldos(const QString& condicion, DocumentoReporte& d, 
     bool hayFilas = false;
     const auto cerrarUnidad = [&] {
         if (hayFilas)
-            d.Filas << Fila(FilaReporte::Clase::Detalle,
-                            QStringList{cuenta, unidad} + deUnidad.Celdas());
+            filas << Fila(FilaReporte::Clase::Detalle,
+                          QStringList{cuenta, unidad} + deUnidad.Celdas());
         deUnidad = {};
     };
     const auto cerrarCuenta = [&] {
         cerrarUnidad();
         if (hayFilas)
-            d.Filas << Fila(FilaReporte::Clase::Subtotal,
-                            QStringList{QStringLiteral("Total cuenta ") + cuenta, QString()} +
-                                deCuenta.Celdas());
+            filas << Fila(FilaReporte::Clase::Subtotal,
+                          QStringList{QStringLiteral("Total cuenta ") + cuenta, QString()} +
+                              deCuenta.Celdas());
         deCuenta = {};
     };
-    for (; !rs.Eof(); rs.MoveNext()) {
-        const QString esta = Texto(rs, "CUENTA");
-        const QString estaUnidad = Texto(rs, "UNEGOCIO");
+    const auto fila = [&](const QVector<ColumnaResultado>&, const Valores& rs) {
+        const QString esta = Texto(rs, cCuenta);
+        const QString estaUnidad = Texto(rs, cUnegocio);
         if (!hayFilas || esta != cuenta) {
             cerrarCuenta();
             cuenta = esta;
@@ -396,14 +412,18 @@ bool EjecutorReportesPdf::Saldos(const QString& condicion, DocumentoReporte& d, 
             cerrarUnidad();
             unidad = estaUnidad;
         }
-        const Saldo fila{Monto(rs, "VENTAS"), Monto(rs, "COBRANZAS"), Monto(rs, "SALDO")};
+        const Saldo deFila{Monto(rs, cVentas), Monto(rs, cCobranzas), Monto(rs, cSaldo)};
         for (Saldo* s : {&deUnidad, &deCuenta, &general})
-            s->Sumar(fila);
-    }
-    sesion_.db.CierraRecordset(rs);
+            s->Sumar(deFila);
+    };
+    if (!sesion_.db.RecorrerConsulta(
+            QStringLiteral("SELECT CUENTA,UNEGOCIO,VENTAS,COBRANZAS,SALDO FROM VT_SALDOSCUPONES") +
+                ConWhere(condicion) + QStringLiteral(" ORDER BY CUENTA,UNEGOCIO"),
+            fila, error))
+        return false;
     cerrarCuenta();
     d.SinDatos = !hayFilas;
-    d.Filas << Fila(FilaReporte::Clase::Total,
-                    QStringList{QStringLiteral("Total general"), QString()} + general.Celdas());
+    filas << Fila(FilaReporte::Clase::Total,
+                  QStringList{QStringLiteral("Total general"), QString()} + general.Celdas());
     return true;
 }

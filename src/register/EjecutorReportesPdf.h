@@ -8,7 +8,7 @@
 #include "EjecutorReportes.h"
 #include "ImpresionPdf.h"
 
-class Recordset;
+class FilasReporte;
 class Sesion;
 
 class EjecutorReportesPdf : public EjecutorReportes {
@@ -31,12 +31,15 @@ public:
     static QString ValorFormula(const QString& formula);
 
 private:
+    // The layout's columns into `documento` and its lines into `filas`.
     bool LeerFilas(const QString& nombre, const QString& condicion, DocumentoReporte& documento,
-                   QString& error);
-    bool Abrir(const QString& sentencia, Recordset& rs, QString& error);
-    bool Movimientos(const QString& condicion, DocumentoReporte& documento, QString& error);
-    bool ResumenDiario(const QString& condicion, DocumentoReporte& documento, QString& error);
-    bool Saldos(const QString& condicion, DocumentoReporte& documento, QString& error);
+                   FilasReporte& filas, QString& error);
+    bool Movimientos(const QString& condicion, DocumentoReporte& documento, FilasReporte& filas,
+                     QString& error);
+    bool ResumenDiario(const QString& condicion, DocumentoReporte& documento, FilasReporte& filas,
+                       QString& error);
+    bool Saldos(const QString& condicion, DocumentoReporte& documento, FilasReporte& filas,
+                QString& error);
 
     Sesion& sesion_;
     QString carpetaReportes_;

@@ -8,6 +8,8 @@
 #include <QPainter>
 #include <QPdfWriter>
 
+#include "FilasReporte.h"
+
 namespace ImpresionPdf {
 
 namespace {
@@ -132,9 +134,10 @@ void Fila(QPainter& p, const DocumentoReporte& d, const FilaReporte& fila, const
     y += AltoLinea;
 }
 
-} // namespace
-
-bool Escribir(const DocumentoReporte& documento, const QString& ruta, QString& error) {
+// Writes the document with `filas` lines, taken in order from `siguiente`.
+bool EscribirLineas(const DocumentoReporte& documento, qint64 filas,
+                    const std::function<bool(FilaReporte&)>& siguiente, const QString& ruta,
+                    QString& error) {
     QFile archivo(ruta);
     if (!archivo.open(QIODevice::WriteOnly)) {
         error = archivo.errorString();
@@ -162,9 +165,9 @@ bool Escribir(const DocumentoReporte& documento, const QString& ruta, QString& e
             .arg(documento.Impreso.toString(QStringLiteral("dd/MM/yyyy HH:mm")),
                  documento.Usuario.isEmpty() ? QStringLiteral("-") : documento.Usuario);
     const QList<int> x = Posiciones(documento, hoja.util.width());
-    const qsizetype filas = documento.Filas.size();
-    const int paginas = static_cast<int>(
-        qMax<qsizetype>(1, (filas + hoja.filasPorPagina - 1) / hoja.filasPorPagina));
+    const int paginas =
+        static_cast<int>(qMax<qint64>(1, (filas + hoja.filasPorPagina - 1) / hoja.filasPorPagina));
+    FilaReporte fila;
     for (int pagina = 0; pagina < paginas; ++pagina) {
         if (pagina > 0)
             escritor.newPage();
@@ -176,9 +179,15 @@ bool Escribir(const DocumentoReporte& documento, const QString& ruta, QString& e
                   QStringLiteral("No hay movimientos para los filtros aplicados."), false);
             y += AltoLinea;
         }
-        const qsizetype desde = qsizetype(pagina) * hoja.filasPorPagina;
-        for (qsizetype i = desde; i < filas && i < desde + hoja.filasPorPagina; ++i)
-            Fila(p, documento, documento.Filas[i], hoja.util, x, y);
+        const qint64 desde = qint64(pagina) * hoja.filasPorPagina;
+        for (qint64 i = desde; i < filas && i < desde + hoja.filasPorPagina; ++i) {
+            if (!siguiente(fila)) {
+                p.end();
+                error = QStringLiteral("No se pudieron leer las líneas del reporte ") + ruta;
+                return false;
+            }
+            Fila(p, documento, fila, hoja.util, x, y);
+        }
         const QRect pie(hoja.util.left(), hoja.util.bottom() - AltoLinea, hoja.util.width(),
                         AltoLinea);
         p.drawText(pie, Qt::AlignLeft | Qt::AlignVCenter, impreso);
@@ -190,6 +199,30 @@ bool Escribir(const DocumentoReporte& documento, const QString& ruta, QString& e
         return false;
     }
     return true;
+}
+
+} // namespace
+
+bool Escribir(const DocumentoReporte& documento, const QString& ruta, QString& error) {
+    qsizetype siguiente = 0;
+    return EscribirLineas(
+        documento, documento.Filas.size(),
+        [&](FilaReporte& fila) {
+            if (siguiente >= documento.Filas.size())
+                return false;
+            fila = documento.Filas[siguiente++];
+            return true;
+        },
+        ruta, error);
+}
+
+bool Escribir(const DocumentoReporte& documento, FilasReporte& filas, const QString& ruta,
+              QString& error) {
+    if (!filas.Rebobinar(error))
+        return false;
+    return EscribirLineas(
+        documento, filas.Cantidad(), [&filas](FilaReporte& fila) { return filas.Leer(fila); }, ruta,
+        error);
 }
 
 } // namespace ImpresionPdf

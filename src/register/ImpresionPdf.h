@@ -8,6 +8,9 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <functional>
+
+class FilasReporte;
 
 struct FilaReporte {
     enum class Clase { Grupo, Detalle, Subtotal, Total };
@@ -29,6 +32,8 @@ struct DocumentoReporte {
     // Relative widths of the columns, and which are amounts (right-aligned).
     QList<int> Anchos;
     QList<bool> Derecha;
+    // The lines, for a small document; a report of the register streams
+    // them through FilasReporte instead.
     QList<FilaReporte> Filas;
     // No row met the filters: the first page says so above the totals.
     bool SinDatos = false;
@@ -38,5 +43,9 @@ namespace ImpresionPdf {
 
 // Writes the document at `ruta`; false with the reason in `error`.
 bool Escribir(const DocumentoReporte& documento, const QString& ruta, QString& error);
+// The same with the lines of `filas` (read from the first) in place of the
+// document's own, one page in memory at a time.
+bool Escribir(const DocumentoReporte& documento, FilasReporte& filas, const QString& ruta,
+              QString& error);
 
 } // namespace ImpresionPdf

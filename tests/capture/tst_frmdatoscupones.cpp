@@ -190,13 +190,11 @@ void PruebaFrmDatosCupones::cuponNuevoTecleadoYGrabado() {
                  "AST_IDCOMPROBANTE) VALUES('TJ01','15/03/2007 10:30:00','4111 1111 1111 1111',"
                  "'123','A9',3,'pago d''Angelo','A002','L1','RTA',150.5,'','')\r\n")});
     QCOMPARE(p.Enviadas(QStringLiteral("COMMIT")), QStringList{"COMMIT TRANSACTION"});
-    QCOMPARE(
-        p.Valor(QStringLiteral(
-            "SELECT CUENTA||'|'||FECHAHORA||'|'||NROSOCIO||'|'||NROCUPON||'|'||AUTORIZO||'|'||"
-            "CUOTAS||'|'||OBSERVACIONES||'|'||UNEGOCIO||'|'||NROLOTE||'|'||TIPO||'|'||IMPORTE||"
-            "'|'||AST_TC||'|'||AST_IDCOMPROBANTE FROM V_MV_TARJETAS")),
-        QStringLiteral("TJ01|2007-03-15 10:30:00|4111 1111 1111 1111|123|A9|3|pago d'Angelo|"
-                       "A002|L1|RTA|150.5||"));
+    QCOMPARE(p.Leer(QStringLiteral(
+                 "SELECT CUENTA, FECHAHORA, NROSOCIO, NROCUPON, AUTORIZO, CUOTAS, OBSERVACIONES, "
+                 "UNEGOCIO, NROLOTE, TIPO, IMPORTE, AST_TC, AST_IDCOMPROBANTE FROM V_MV_TARJETAS")),
+             QStringLiteral("TJ01|15/03/2007 10:30:00|4111 1111 1111 1111|123|A9|3|pago d'Angelo|"
+                            "A002|L1|RTA|150.5||"));
 
     // Ready for the next coupon: account and date stay, the rest starts anew.
     QVERIFY(v.isVisible());
@@ -233,9 +231,10 @@ void CargarCuponConAsiento(SesionPrueba& p, bool conAsiento) {
 }
 
 QString Asientos(SesionPrueba& p) {
-    return p.Valor(QStringLiteral(
-        "SELECT group_concat(MES_OPERATIVO||'-'||[NUMERO ASIENTO]||'-'||"
-        "SECUENCIA) FROM (SELECT * FROM MV_ASIENTOS ORDER BY MES_OPERATIVO, SECUENCIA)"));
+    return p
+        .Leer(QStringLiteral("SELECT MES_OPERATIVO, [NUMERO ASIENTO], SECUENCIA FROM "
+                             "MV_ASIENTOS ORDER BY MES_OPERATIVO, SECUENCIA"))
+        .replace(QLatin1Char('|'), QLatin1Char('-'));
 }
 
 } // namespace
@@ -272,7 +271,7 @@ void PruebaFrmDatosCupones::edicionGrabadaConAsiento() {
                  "NROSOCIO='4111', NROCUPON='55', AUTORIZO='X1', CUOTAS=6, OBSERVACIONES ='nota', "
                  "UNEGOCIO ='A001', NROLOTE ='L7', TIPO ='COBR', IMPORTE = 200, AST_TC='', "
                  "AST_IDCOMPROBANTE='' WHERE ID = 7\r\n")});
-    QCOMPARE(p.Valor(QStringLiteral("SELECT CUOTAS||'|'||TIPO FROM V_MV_TARJETAS WHERE ID = 7")),
+    QCOMPARE(p.Leer(QStringLiteral("SELECT CUOTAS, TIPO FROM V_MV_TARJETAS WHERE ID = 7")),
              QStringLiteral("6|COBR"));
     QCOMPARE(Asientos(p), QStringLiteral("5-300-1"));
     QCOMPARE(recargas.count(), 1);
@@ -306,8 +305,13 @@ void PruebaFrmDatosCupones::errorDeLaBaseDeshaceTodo() {
     SesionPrueba p;
     CargarBase(p);
     CargarCuponConAsiento(p, true);
-    QVERIFY(p.Directo(QStringLiteral("CREATE TRIGGER sin_cambios BEFORE UPDATE ON V_MV_TARJETAS "
-                                     "BEGIN SELECT RAISE(ABORT, 'cupon bloqueado'); END")));
+    QVERIFY(p.base.Nativo(
+        QStringLiteral("CREATE TRIGGER sin_cambios BEFORE UPDATE ON V_MV_TARJETAS "
+                       "BEGIN SELECT RAISE(ABORT, 'cupon bloqueado'); END"),
+        QStringLiteral("CREATE FUNCTION sin_cambios() RETURNS trigger LANGUAGE plpgsql AS "
+                       "$$ BEGIN RAISE EXCEPTION 'cupon bloqueado'; END $$;"
+                       "CREATE TRIGGER sin_cambios BEFORE UPDATE ON v_mv_tarjetas FOR EACH ROW "
+                       "EXECUTE FUNCTION sin_cambios();")));
     FrmDatosCupones v(p.sesion, QStringLiteral("7"));
     QSignalSpy recargas(&v, &FrmDatosCupones::ListaModificada);
     QVERIFY(Mostrar(v));
@@ -662,8 +666,13 @@ void PruebaFrmDatosCupones::numeracionDuplicadaReintentadaConExito() {
     CuponYaUsado(p);
     // Another station holds number 15 and frees it, with the coupon that
     // clashed, when the number is released.
-    QVERIFY(p.Directo(QStringLiteral("CREATE TRIGGER liberar AFTER DELETE ON V_MV_CTROL_CPTE "
-                                     "BEGIN DELETE FROM V_MV_TARJETAS WHERE ID = 1; END")));
+    QVERIFY(p.base.Nativo(
+        QStringLiteral("CREATE TRIGGER liberar AFTER DELETE ON V_MV_CTROL_CPTE "
+                       "BEGIN DELETE FROM V_MV_TARJETAS WHERE ID = 1; END"),
+        QStringLiteral("CREATE FUNCTION liberar() RETURNS trigger LANGUAGE plpgsql AS "
+                       "$$ BEGIN DELETE FROM v_mv_tarjetas WHERE id = 1; RETURN NULL; END $$;"
+                       "CREATE TRIGGER liberar AFTER DELETE ON v_mv_ctrol_cpte FOR EACH ROW "
+                       "EXECUTE FUNCTION liberar();")));
     FrmDatosCupones v(p.sesion, QString());
     QVERIFY(p.Filas(QStringLiteral("V_MV_CTROL_CPTE"), QStringLiteral("TC|SUCURSAL|NUMERO|LETRA\n"
                                                                       "CUPT|0001|00000015|A")));
@@ -679,7 +688,7 @@ void PruebaFrmDatosCupones::numeracionDuplicadaReintentadaConExito() {
     QCOMPARE(mensajes[0].Botones, Vb::OkSolo | Vb::Informacion);
     QCOMPARE(p.Enviadas(QStringLiteral("BEGIN")).size(), 2);
     QCOMPARE(p.Enviadas(QStringLiteral("COMMIT")).size(), 1);
-    QCOMPARE(p.Valor(QStringLiteral("SELECT CUENTA||'|'||NROCUPON FROM V_MV_TARJETAS")),
+    QCOMPARE(p.Leer(QStringLiteral("SELECT CUENTA, NROCUPON FROM V_MV_TARJETAS")),
              QStringLiteral("TJ01|123"));
 }
 
@@ -788,8 +797,11 @@ void PruebaFrmDatosCupones::comaDecimalNoParteLaSentencia() {
     QCOMPARE(lotes.size(), 1);
     QVERIFY2(lotes[0].contains(QStringLiteral("'A9',1.5,''")), qPrintable(lotes[0]));
     QVERIFY2(lotes[0].contains(QStringLiteral("'RTA',1234.57,")), qPrintable(lotes[0]));
-    QCOMPARE(p.Valor(QStringLiteral("SELECT CUOTAS||'|'||IMPORTE FROM V_MV_TARJETAS")),
-             QStringLiteral("1.5|1234.57"));
+    // One row, the amount whole (read back with the workstation's comma);
+    // what an integer column makes of 1.5 is the engine's own (SQL Server
+    // truncates it, PostgreSQL rounds it).
+    QCOMPARE(p.Leer(QStringLiteral("SELECT IMPORTE FROM V_MV_TARJETAS")),
+             QStringLiteral("1234,57"));
 }
 
 void PruebaFrmDatosCupones::fechaYHoraComoSeValidaron() {
@@ -806,8 +818,8 @@ void PruebaFrmDatosCupones::fechaYHoraComoSeValidaron() {
     QCOMPARE(lotes.size(), 1);
     QVERIFY2(lotes[0].contains(QStringLiteral("'TJ01','01/03/2007 09:05:00','4111'")),
              qPrintable(lotes[0]));
-    QCOMPARE(p.Valor(QStringLiteral("SELECT FECHAHORA || '' FROM V_MV_TARJETAS")),
-             QStringLiteral("2007-03-01 09:05:00"));
+    QCOMPARE(p.Leer(QStringLiteral("SELECT FECHAHORA FROM V_MV_TARJETAS")),
+             QStringLiteral("01/03/2007 09:05:00"));
 }
 
 void PruebaFrmDatosCupones::enterConErrorNoAvanza() {

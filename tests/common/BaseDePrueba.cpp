@@ -2,9 +2,11 @@
 
 #include <QDebug>
 #include <QRegularExpression>
+#include <sqlite3.h>
 
 #include "Corvane2.h"
 #include "LiteralSql.h"
+#include "MotorOdbc.h"
 #include "ServidorDePrueba.h"
 
 namespace {
@@ -123,6 +125,28 @@ QString BaseDePrueba::Valor(const QString& consulta) {
     if (!rs.Open(consulta, db->gCnn()) || rs.Eof())
         return {};
     return Corvane2::ValorCampo(rs.Valor(0));
+}
+
+bool BaseDePrueba::Nativo(const QString& sqlite, const QString& postgres) {
+    if (EsPostgres()) {
+        auto* motor = dynamic_cast<MotorOdbc*>(db->gCnn().MotorActual());
+        ColeccionErrores errores;
+        if (motor && motor->EjecutarNativo(postgres, errores))
+            return true;
+        qWarning() << "preparación rechazada:" << postgres
+                   << (errores.Count() > 0 ? errores.Primero().Description : QString());
+        return false;
+    }
+    sqlite3* archivo = nullptr;
+    char* error = nullptr;
+    const bool ok =
+        sqlite3_open(ruta_.toUtf8().constData(), &archivo) == SQLITE_OK &&
+        sqlite3_exec(archivo, sqlite.toUtf8().constData(), nullptr, nullptr, &error) == SQLITE_OK;
+    if (!ok)
+        qWarning() << "preparación rechazada:" << sqlite << (error ? error : "");
+    sqlite3_free(error);
+    sqlite3_close(archivo);
+    return ok;
 }
 
 QString BaseDePrueba::LineaConexion() {

@@ -32,6 +32,11 @@ public:
     // same database, as another station would; false when any of it failed.
     bool DesdeOtraEstacion(const QString& script) const;
 
+    // Test set-up the program's translation does not take (triggers,
+    // deferred checks): each engine's own text, run past the program on the
+    // test database's connection. False (with the error) when it failed.
+    bool Nativo(const QString& sqlite, const QString& postgres);
+
     // The command line's connection text to this database (fendral,
     // fendral-lote), for a user registered as an administrator.
     QString LineaConexion();

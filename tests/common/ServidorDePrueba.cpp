@@ -56,11 +56,23 @@ QString ServidorDePrueba::Cadena(const QString& baseDatos) const {
 }
 
 bool ServidorDePrueba::Administrar(const QString& sentencia) const {
-    MotorOdbc motor(ServidorOdbc::PostgreSql, QString());
+    // One maintenance connection for the whole test program: a login per
+    // test database created, cleared and dropped cost more than the test.
+    // It is left open at exit: the process's end closes it, after whatever
+    // order the driver's own statics are destroyed in.
+    static MotorOdbc* motor = nullptr;
+    static QString cadena;
     ColeccionErrores errores;
     long afectados = 0;
-    if (motor.Abrir(Cadena(QStringLiteral("postgres")), errores) &&
-        motor.Ejecutar(sentencia, afectados, errores))
+    if (motor && cadena == Cadena(QStringLiteral("postgres")) &&
+        motor->Ejecutar(sentencia, afectados, errores))
+        return true;
+    // Not open yet, or lost: once more on a new connection.
+    errores.Clear();
+    cadena = Cadena(QStringLiteral("postgres"));
+    delete motor;
+    motor = new MotorOdbc(ServidorOdbc::PostgreSql, QString());
+    if (motor->Abrir(cadena, errores) && motor->Ejecutar(sentencia, afectados, errores))
         return true;
     qWarning() << "falló en el servidor de prueba:" << sentencia
                << (errores.Count() > 0 ? errores.Primero().Description : QString());

@@ -3,6 +3,7 @@
 #include <QtTest>
 
 #include "BaseDePrueba.h"
+#include "Corvane2.h"
 #include "Vb.h"
 
 namespace {
@@ -75,6 +76,55 @@ private slots:
                                         tipo, condicion),
                  existe);
         QCOMPARE(base.Sentencias, QStringList{sentencia});
+        QVERIFY(base.dialogos.Llamadas.isEmpty());
+    }
+
+    // Walking a result row by row gives what the recordset holds, in the
+    // same order, with the same column names.
+    void recorrerDaLoMismoQueElRecordset() {
+        BaseDePrueba base;
+        CrearArticulos(base);
+        const QString sentencia = QStringLiteral(
+            "SELECT CODIGO, NOMBRE, PRECIO, OBS FROM PRUEBA_ARTICULOS ORDER BY CODIGO DESC");
+        Recordset rs;
+        base.db->AbrirRecordset(sentencia, rs);
+        QStringList esperadas;
+        for (; !rs.Eof(); rs.MoveNext()) {
+            QStringList celdas;
+            for (int i = 0; i < rs.FieldCount(); ++i)
+                celdas << rs.Field(i).Nombre + QLatin1Char('=') + Corvane2::ValorCampo(rs.Valor(i));
+            esperadas << celdas.join(QLatin1Char(';'));
+        }
+        base.Sentencias.clear();
+        QStringList leidas;
+        QString error;
+        QVERIFY(base.db->RecorrerConsulta(
+            sentencia,
+            [&](const QVector<ColumnaResultado>& columnas, const QVector<QVariant>& fila) {
+                QStringList celdas;
+                for (int i = 0; i < columnas.size(); ++i)
+                    celdas << columnas[i].Nombre + QLatin1Char('=') + Corvane2::ValorCampo(fila[i]);
+                leidas << celdas.join(QLatin1Char(';'));
+            },
+            error));
+        QCOMPARE(leidas.size(), 3);
+        QCOMPARE(leidas, esperadas);
+        QCOMPARE(base.Sentencias, QStringList{sentencia});
+        QVERIFY(error.isEmpty());
+    }
+
+    // A statement that cannot run hands no row and says why, without a
+    // dialog: the report that asked tells the operator once.
+    void recorrerFallidaDiceElMotivo() {
+        BaseDePrueba base;
+        int filas = 0;
+        QString error;
+        QVERIFY(!base.db->RecorrerConsulta(
+            QStringLiteral("SELECT CODIGO FROM TABLA_QUE_NO_EXISTE"),
+            [&](const QVector<ColumnaResultado>&, const QVector<QVariant>&) { ++filas; }, error));
+        QCOMPARE(filas, 0);
+        QVERIFY2(error.contains(QLatin1String("TABLA_QUE_NO_EXISTE"), Qt::CaseInsensitive),
+                 qPrintable(error));
         QVERIFY(base.dialogos.Llamadas.isEmpty());
     }
 

@@ -263,6 +263,32 @@ private slots:
                                           << "2";
         QTest::newRow("ltrim rtrim") << "LTRIM(RTRIM(NROSOCIO)) = 'ABC'"
                                      << "2";
+        QTest::newRow("in con blancos") << "NROSOCIO IN ('ABC  ', 'Q')"
+                                        << "2";
+    }
+
+    // NULL sorts as the lowest value, as on the suite's server.
+    void nulosAlOrdenarComoEnElServidor_data() {
+        QTest::addColumn<QString>("orden");
+        QTest::addColumn<QString>("primero");
+        QTest::newRow("ascendente") << "CUENTA"
+                                    << "2";
+        QTest::newRow("descendente") << "CUENTA DESC"
+                                     << "1";
+        QTest::newRow("descendente, la clave al final") << "CUENTA DESC, ID"
+                                                        << "1";
+        QTest::newRow("ascendente por la clave") << "ID"
+                                                 << "1";
+    }
+
+    void nulosAlOrdenarComoEnElServidor() {
+        QFETCH(QString, orden);
+        QFETCH(QString, primero);
+        BaseDePrueba base;
+        QVERIFY(base.Cargar(QStringLiteral("V_MV_TARJETAS"),
+                            QStringLiteral("ID|CUENTA\n1|B\n2|NULL\n3|A")));
+        QCOMPARE(base.Valor(QStringLiteral("SELECT TOP 1 ID FROM V_MV_TARJETAS ORDER BY ") + orden),
+                 primero);
     }
 
     void textoComoEnElServidor() {

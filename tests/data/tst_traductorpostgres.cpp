@@ -53,6 +53,15 @@ void TstTraductorPostgres::traducir_data() {
            "LIMIT 5";
     QTest::newRow("top entre parentesis") << "SELECT TOP (3) ID FROM T"
                                           << "SELECT ID FROM T LIMIT 3";
+    QTest::newRow("top en sub-select de la lista")
+        << "SELECT A, (SELECT TOP 1 B FROM T2 WHERE T2.A = T.A ORDER BY B DESC) AS U FROM T"
+        << "SELECT A, (SELECT B FROM T2 WHERE T2.A = T.A ORDER BY B DESC NULLS LAST LIMIT 1) AS U "
+           "FROM T";
+    QTest::newRow("top en in")
+        << "DELETE V_MV_TARJETAS WHERE ID IN (SELECT TOP 2 ID FROM V_MV_TARJETAS WHERE TIPO = "
+           "'RTA')"
+        << "DELETE FROM V_MV_TARJETAS WHERE ID IN (SELECT ID FROM V_MV_TARJETAS WHERE TIPO = "
+           "'RTA' LIMIT 2)";
     QTest::newRow("top dentro de comillas") << "SELECT 'TOP 5' FROM T"
                                             << "SELECT 'TOP 5' FROM T";
 
@@ -131,6 +140,22 @@ void TstTraductorPostgres::traducir_data() {
     QTest::newRow("fecha en columna de texto")
         << "UPDATE MV_TRANSMISIONES SET FECHA = '31/12/2007', FECHA_DESDE = '31/12/2007'"
         << "UPDATE MV_TRANSMISIONES SET FECHA = '31/12/2007', FECHA_DESDE = '2007-12-31 00:00:00'";
+    QTest::newRow("fecha entre dos")
+        << "SELECT * FROM V_MV_TARJETAS WHERE FECHAHORA BETWEEN '01/12/2007' AND '31/12/2007 "
+           "23:59:59'"
+        << "SELECT * FROM V_MV_TARJETAS WHERE FECHAHORA BETWEEN '2007-12-01 00:00:00' AND "
+           "'2007-12-31 23:59:59'";
+    QTest::newRow("fecha comparada con columna de texto")
+        << "SELECT * FROM MV_TRANSMISIONES WHERE FECHA = '31/12/2007' AND FECHA_DESDE >= '1/12/07'"
+        << "SELECT * FROM MV_TRANSMISIONES WHERE FECHA = '31/12/2007' AND FECHA_DESDE >= "
+           "'2007-12-01 00:00:00'";
+    QTest::newRow("texto vacio guardado en fecha")
+        << "INSERT INTO MV_TRANSMISIONES (TIPO, FECHA, FECHA_DESDE) VALUES ('C', '', '')"
+        << "INSERT INTO MV_TRANSMISIONES (TIPO, FECHA, FECHA_DESDE) VALUES ('C', '', "
+           "'1900-01-01 00:00:00')";
+    QTest::newRow("fecha que no es fecha")
+        << "SELECT * FROM V_MV_TARJETAS WHERE FECHAHORA < '31/02/2007'"
+        << "SELECT * FROM V_MV_TARJETAS WHERE FECHAHORA < '31/02/2007'";
     QTest::newRow("almohadillas") << "SELECT * FROM T WHERE F = #31/12/2007#"
                                   << "SELECT * FROM T WHERE F = '2007-12-31 00:00:00'";
 
@@ -148,6 +173,13 @@ void TstTraductorPostgres::traducir_data() {
            "'%O''B[%]%'"
         << "SELECT COUNT(*) AS TOTAL FROM V_MV_TARJETAS   where  CAST(CAST(nrosocio AS text) AS "
            "citext) LIKE '%O''B!%%' ESCAPE '!'";
+    QTest::newRow("like con comilla y fecha tecleadas")
+        << "SELECT * FROM V_MV_TARJETAS WHERE OBSERVACIONES LIKE '%d''Angelo 31/12/2007%'"
+        << "SELECT * FROM V_MV_TARJETAS WHERE OBSERVACIONES LIKE '%d''Angelo 31/12/2007%'";
+    QTest::newRow("like sobre la fecha como texto")
+        << "SELECT * FROM V_MV_TARJETAS WHERE CONVERT(NVARCHAR, FECHAHORA, 103) LIKE '%12/2007%'"
+        << "SELECT * FROM V_MV_TARJETAS WHERE to_char(CAST(FECHAHORA AS timestamp(0)), "
+           "'DD/MM/YYYY') LIKE '%12/2007%'";
     QTest::newRow("like simple") << "SELECT * FROM T WHERE A LIKE 'ab%'"
                                  << "SELECT * FROM T WHERE A LIKE 'ab%'";
 
@@ -158,6 +190,12 @@ void TstTraductorPostgres::traducir_data() {
                                          << "SELECT * FROM T WHERE 'ABC' <> NROSOCIO";
     QTest::newRow("blancos en set") << "UPDATE T SET NROSOCIO = 'ABC  ' WHERE NROSOCIO = 'X '"
                                     << "UPDATE T SET NROSOCIO = 'ABC  ' WHERE NROSOCIO = 'X'";
+    QTest::newRow("blancos en in") << "SELECT * FROM T WHERE TIPO IN ('RTA ', 'COBR') AND A = 1"
+                                   << "SELECT * FROM T WHERE TIPO IN ('RTA', 'COBR') AND A = 1";
+    QTest::newRow("blancos en valores") << "INSERT INTO T (A, B) VALUES ('X  ', 'Y ')"
+                                        << "INSERT INTO T (A, B) VALUES ('X  ', 'Y ')";
+    QTest::newRow("blancos en funcion") << "SELECT * FROM T WHERE A = RTRIM('X ')"
+                                        << "SELECT * FROM T WHERE A = CAST(rtrim('X ') AS citext)";
     QTest::newRow("solo blancos") << "SELECT * FROM T WHERE A = '   '"
                                   << "SELECT * FROM T WHERE A = ''";
     // Case is left to the citext columns.
@@ -167,6 +205,27 @@ void TstTraductorPostgres::traducir_data() {
            "''";
     QTest::newRow("mayusculas") << "select Cuenta from v_mv_tarjetas where TIPO = 'rta'"
                                 << "select Cuenta from v_mv_tarjetas where TIPO = 'rta'";
+    QTest::newRow("mayusculas en like e in")
+        << "SELECT * FROM V_MV_TARJETAS WHERE NROSOCIO LIKE 'ab%' AND TIPO IN ('rta')"
+        << "SELECT * FROM V_MV_TARJETAS WHERE NROSOCIO LIKE 'ab%' AND TIPO IN ('rta')";
+
+    // NULL sorts first ascending and last descending, as on SQL Server; an
+    // identity key, never NULL, keeps its index's order.
+    QTest::newRow("orden con nulos")
+        << "SELECT * FROM V_MV_TARJETAS ORDER BY CUENTA, FECHAHORA DESC, ID"
+        << "SELECT * FROM V_MV_TARJETAS ORDER BY CUENTA NULLS FIRST, FECHAHORA DESC NULLS LAST, "
+           "ID";
+    QTest::newRow("orden con top")
+        << "SELECT TOP 1 * FROM MV_TRANSMISIONES WHERE TIPO = 'C' ORDER BY FECHA_DESDE DESC"
+        << "SELECT * FROM MV_TRANSMISIONES WHERE TIPO = 'C' ORDER BY FECHA_DESDE DESC NULLS LAST "
+           "LIMIT 1";
+    QTest::newRow("orden en sub-select y expresiones")
+        << "SELECT * FROM T WHERE ID IN (SELECT TOP 3 T2.ID FROM T2 ORDER BY ISNULL(A, 0) ASC, "
+           "T2.ID DESC) ORDER BY [B] ASC"
+        << "SELECT * FROM T WHERE ID IN (SELECT T2.ID FROM T2 ORDER BY coalesce(A, 0) ASC NULLS "
+           "FIRST, T2.ID DESC LIMIT 3) ORDER BY b ASC NULLS FIRST";
+    QTest::newRow("orden ya con nulos") << "SELECT * FROM T ORDER BY A DESC NULLS FIRST"
+                                        << "SELECT * FROM T ORDER BY A DESC NULLS FIRST";
 
     // Transactions and session options.
     QTest::newRow("begin") << "BEGIN TRANSACTION"

@@ -1,6 +1,7 @@
 #pragma once
-// A paged grid on a real SQLite file: the session's DB_Dll opened on a fresh
-// database with the schema, a scripted Dialogos, and the statements sent.
+// A paged grid on a real database: the session's DB_Dll opened on a fresh
+// database with the schema, on the engine the tests run on, a scripted
+// Dialogos, and the statements sent.
 
 #include <QStringList>
 #include <functional>
@@ -26,12 +27,12 @@ class GrillaDePrueba {
 public:
     GrillaDePrueba() : sesion(dialogos) {
         DB_Dll& db = sesion.db;
-        db.gServidor = DB_Dll::pSQLITE;
-        db.gProveedor = DB_Dll::pSQLITE;
-        db.gDBName = base.Ruta();
-        db.gUsuario = QStringLiteral("PRUEBA");
-        db.gConnString =
-            QStringLiteral("PROVIDER=SQLITE;Data Source=") + base.Ruta() + QLatin1Char(';');
+        // The test database's engine and connection text, whichever it is.
+        db.gServidor = base.db->gServidor;
+        db.gProveedor = base.db->gProveedor;
+        db.gDBName = base.db->gDBName;
+        db.gUsuario = base.db->gUsuario;
+        db.gConnString = base.db->gConnString;
         db.gCnn().Open(db.gConnString);
         db.gOpenFlag = db.gCnn().State() == 1;
         db.gEsAdmin = true;

@@ -1,6 +1,7 @@
 // Several stations on one database: fendral-lote processes run side by side
-// on one SQLite file, then the register's invariants are checked. Who wins
-// each race differs from run to run; what must hold never does.
+// on one database of the engine the tests run on, then the register's
+// invariants are checked. Who wins each race differs from run to run; what
+// must hold never does.
 
 #include <QProcess>
 #include <QRegularExpression>
@@ -10,6 +11,10 @@
 #include <sqlite3.h>
 
 #include "BaseDePrueba.h"
+#include "BaseNueva.h"
+#include "Conexion.h"
+#include "Corvane2.h"
+#include "Recordset.h"
 
 namespace {
 
@@ -31,15 +36,14 @@ QProcessEnvironment Entorno(int paresPorTramo) {
 
 class Estacion {
 public:
-    Estacion(const QString& archivo, const QStringList& orden,
-             const QProcessEnvironment& entorno = Entorno(5)) {
+    // `conexion` as the command line gives it; `carpeta`, the working folder.
+    Estacion(const QString& conexion, const QStringList& orden,
+             const QProcessEnvironment& entorno = Entorno(5), const QString& carpeta = {}) {
         proceso_.setProcessEnvironment(entorno);
+        if (!carpeta.isEmpty())
+            proceso_.setWorkingDirectory(carpeta);
         proceso_.start(QStringLiteral(FENDRAL_LOTE),
-                       QStringList{QStringLiteral("--conexion"),
-                                   QStringLiteral("@Server=SQLITE;@DbName=%1;@Usuario=SUPERVISOR;"
-                                                  "@Password=x;")
-                                       .arg(archivo)} +
-                           orden);
+                       QStringList{QStringLiteral("--conexion"), conexion} + orden);
     }
     Corrida Esperar() {
         Corrida c;
@@ -58,12 +62,22 @@ private:
     QProcess proceso_;
 };
 
-QString Texto(sqlite3_stmt* st, int columna) {
-    const auto* texto = reinterpret_cast<const char*>(sqlite3_column_text(st, columna));
-    return texto ? QString::fromUtf8(texto) : QString();
+// Every row of a query, its fields as ValorCampo gives them.
+std::vector<QStringList> Leer(Conexion& conexion, const QString& consulta) {
+    std::vector<QStringList> filas;
+    Recordset rs;
+    if (!rs.Open(consulta, conexion))
+        return filas;
+    for (; !rs.Eof(); rs.MoveNext()) {
+        QStringList campos;
+        for (int c = 0; c < rs.FieldCount(); ++c)
+            campos << Corvane2::ValorCampo(rs.Valor(c));
+        filas.push_back(campos);
+    }
+    return filas;
 }
 
-// The register as stored, read straight from the file.
+// The register as stored, read through a connection of the test's own.
 struct Registro {
     struct Movimiento {
         QString Conciliacion;
@@ -77,27 +91,19 @@ struct Registro {
     std::map<qint64, Detalle> Detalles;
     std::set<qint64> Cabeceras;
 
-    explicit Registro(const QString& archivo) {
-        sqlite3* db = nullptr;
-        sqlite3_open_v2(archivo.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr);
-        sqlite3_stmt* st = nullptr;
-        sqlite3_prepare_v2(db, "SELECT ID, CONCILIACION, CONCILIADOCON FROM V_MV_TARJETAS", -1, &st,
-                           nullptr);
-        while (sqlite3_step(st) == SQLITE_ROW)
-            Movimientos[sqlite3_column_int64(st, 0)] = {Texto(st, 1), Texto(st, 2)};
-        sqlite3_finalize(st);
-        sqlite3_prepare_v2(db, "SELECT ID, IDCONC, IZQUIERDA, DERECHA FROM V_MV_TARJETASCON_DET",
-                           -1, &st, nullptr);
-        while (sqlite3_step(st) == SQLITE_ROW)
-            Detalles[sqlite3_column_int64(st, 0)] = {sqlite3_column_int64(st, 1),
-                                                     Texto(st, 2).split(QLatin1Char('|')) +
-                                                         Texto(st, 3).split(QLatin1Char('|'))};
-        sqlite3_finalize(st);
-        sqlite3_prepare_v2(db, "SELECT ID FROM V_MV_TARJETAS_CONC", -1, &st, nullptr);
-        while (sqlite3_step(st) == SQLITE_ROW)
-            Cabeceras.insert(sqlite3_column_int64(st, 0));
-        sqlite3_finalize(st);
-        sqlite3_close(db);
+    explicit Registro(Conexion& conexion) {
+        for (const QStringList& f : Leer(conexion, QStringLiteral("SELECT ID, CONCILIACION, "
+                                                                  "CONCILIADOCON FROM "
+                                                                  "V_MV_TARJETAS")))
+            Movimientos[f[0].toLongLong()] = {f[1], f[2]};
+        for (const QStringList& f :
+             Leer(conexion, QStringLiteral("SELECT ID, IDCONC, IZQUIERDA, DERECHA FROM "
+                                           "V_MV_TARJETASCON_DET")))
+            Detalles[f[0].toLongLong()] = {f[1].toLongLong(), f[2].split(QLatin1Char('|')) +
+                                                                  f[3].split(QLatin1Char('|'))};
+        for (const QStringList& f : Leer(conexion, QStringLiteral("SELECT ID FROM "
+                                                                  "V_MV_TARJETAS_CONC")))
+            Cabeceras.insert(f[0].toLongLong());
     }
 
     // Every paired movement names an existing detail row that holds it; no
@@ -170,85 +176,60 @@ QString JuzgarPase(const Corrida& c, const Registro& r) {
 // The open sales among `previas` that still have an open collection among
 // them of the same account, card and amount: a pass that ended well leaves
 // none of the movements that were there when it began.
-int ParesSinConciliar(const QString& archivo, qint64 hastaVenta, qint64 hastaCobro) {
-    sqlite3* db = nullptr;
-    sqlite3_open_v2(archivo.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr);
-    const QByteArray sql =
-        QStringLiteral(
-            "SELECT COUNT(*) FROM V_MV_TARJETAS V WHERE V.TIPO = 'RTA' AND V.ID <= %1 AND "
-            "(V.CONCILIACION IS NULL OR V.CONCILIACION IN (0, 2)) AND EXISTS (SELECT 1 FROM "
-            "V_MV_TARJETAS C WHERE C.TIPO = 'COBR' AND C.ID <= %2 AND (C.CONCILIACION IS NULL "
-            "OR C.CONCILIACION IN (0, 2)) AND C.CUENTA = V.CUENTA AND C.NROSOCIO = V.NROSOCIO "
-            "AND C.IMPORTE = V.IMPORTE)")
-            .arg(hastaVenta)
-            .arg(hastaCobro)
-            .toUtf8();
-    sqlite3_stmt* st = nullptr;
-    int n = -1;
-    if (sqlite3_prepare_v2(db, sql.constData(), -1, &st, nullptr) == SQLITE_OK &&
-        sqlite3_step(st) == SQLITE_ROW)
-        n = sqlite3_column_int(st, 0);
-    sqlite3_finalize(st);
-    sqlite3_close(db);
-    return n;
+int ParesSinConciliar(Conexion& conexion, qint64 hastaVenta, qint64 hastaCobro) {
+    const auto filas =
+        Leer(conexion,
+             QStringLiteral(
+                 "SELECT COUNT(*) FROM V_MV_TARJETAS V WHERE V.TIPO = 'RTA' AND V.ID <= %1 AND "
+                 "(V.CONCILIACION IS NULL OR V.CONCILIACION IN (0, 2)) AND EXISTS (SELECT 1 FROM "
+                 "V_MV_TARJETAS C WHERE C.TIPO = 'COBR' AND C.ID <= %2 AND (C.CONCILIACION IS NULL "
+                 "OR C.CONCILIACION IN (0, 2)) AND C.CUENTA = V.CUENTA AND C.NROSOCIO = V.NROSOCIO "
+                 "AND C.IMPORTE = V.IMPORTE)")
+                 .arg(hastaVenta)
+                 .arg(hastaCobro));
+    return filas.empty() ? -1 : filas.front().front().toInt();
 }
 
-qint64 UltimoId(const QString& archivo) {
-    sqlite3* db = nullptr;
-    sqlite3_open_v2(archivo.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr);
-    sqlite3_stmt* st = nullptr;
-    qint64 id = -1;
-    if (sqlite3_prepare_v2(db, "SELECT MAX(ID) FROM V_MV_TARJETAS", -1, &st, nullptr) ==
-            SQLITE_OK &&
-        sqlite3_step(st) == SQLITE_ROW)
-        id = sqlite3_column_int64(st, 0);
-    sqlite3_finalize(st);
-    sqlite3_close(db);
-    return id;
-}
-
-QString Hoy() {
-    return QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
+qint64 UltimoId(Conexion& conexion) {
+    const auto filas = Leer(conexion, QStringLiteral("SELECT MAX(ID) FROM V_MV_TARJETAS"));
+    return filas.empty() ? -1 : filas.front().front().toLongLong();
 }
 
 // Groups of two sales and two collections alike (account, card, amount):
 // sales 1.., collections 10001.., all dated today.
 constexpr int Grupos = 300;
 
-bool Cargar(const QString& archivo) {
-    sqlite3* db = nullptr;
-    if (sqlite3_open(archivo.toUtf8().constData(), &db) != SQLITE_OK)
-        return false;
-    bool ok =
-        sqlite3_exec(db,
-                     "BEGIN;INSERT INTO MA_CUENTAS (Codigo, Descripcion, Titulo, MedioDePago) "
-                     "VALUES ('TJ01','Visa',0,'TJ'),('TJ02','Naranja',0,'TJ')",
-                     nullptr, nullptr, nullptr) == SQLITE_OK;
-    sqlite3_stmt* st = nullptr;
-    sqlite3_prepare_v2(db,
-                       "INSERT INTO V_MV_TARJETAS (ID,CUENTA,FECHAHORA,NROSOCIO,IMPORTE,TIPO) "
-                       "VALUES (?,?,?,?,?,?)",
-                       -1, &st, nullptr);
-    const QByteArray fecha = (Hoy() + QStringLiteral(" 10:00:00")).toUtf8();
-    for (int g = 0; g < Grupos && ok; ++g) {
-        const QByteArray cuenta = g % 2 ? "TJ02" : "TJ01";
-        const QByteArray tarjeta = QByteArray::number(4500 + g);
+bool Cargar(BaseDePrueba& base) {
+    const QString fecha = QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy"));
+    QString lote =
+        QStringLiteral("BEGIN TRANSACTION\n"
+                       "INSERT INTO MA_CUENTAS (Codigo, Descripcion, Titulo, MedioDePago) "
+                       "VALUES ('TJ01','Visa',0,'TJ')\n"
+                       "INSERT INTO MA_CUENTAS (Codigo, Descripcion, Titulo, MedioDePago) "
+                       "VALUES ('TJ02','Naranja',0,'TJ')\n");
+    for (int g = 0; g < Grupos; ++g) {
         for (int k = 0; k < 4; ++k) {
             const bool venta = k < 2;
-            sqlite3_bind_int64(st, 1, (venta ? 1 : 10001) + 2 * g + k % 2);
-            sqlite3_bind_text(st, 2, cuenta.constData(), -1, SQLITE_TRANSIENT);
-            sqlite3_bind_text(st, 3, fecha.constData(), -1, SQLITE_TRANSIENT);
-            sqlite3_bind_text(st, 4, tarjeta.constData(), -1, SQLITE_TRANSIENT);
-            sqlite3_bind_double(st, 5, 10 + g);
-            sqlite3_bind_text(st, 6, venta ? "RTA" : "COBR", -1, SQLITE_STATIC);
-            ok = sqlite3_step(st) == SQLITE_DONE;
-            sqlite3_reset(st);
+            lote += QStringLiteral("INSERT INTO V_MV_TARJETAS (ID,CUENTA,FECHAHORA,NROSOCIO,"
+                                   "IMPORTE,TIPO) VALUES (%1,'%2','%3 10:00:00','%4',%5,'%6')\n")
+                        .arg((venta ? 1 : 10001) + 2 * g + k % 2)
+                        .arg(g % 2 ? QStringLiteral("TJ02") : QStringLiteral("TJ01"), fecha)
+                        .arg(4500 + g)
+                        .arg(10 + g)
+                        .arg(venta ? QStringLiteral("RTA") : QStringLiteral("COBR"));
         }
     }
-    sqlite3_finalize(st);
-    ok = ok && sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK;
-    sqlite3_close(db);
-    return ok;
+    lote += QStringLiteral("COMMIT TRANSACTION");
+    if (!base.db->gCnn().Execute(lote)) {
+        qWarning() << "no se cargaron los movimientos:"
+                   << base.db->gCnn().UltimoError().Descripcion;
+        return false;
+    }
+    // Rows written with their key leave the server's identity behind them.
+    return !base.EsPostgres() ||
+           base.Nativo({}, QStringLiteral("SELECT setval(pg_get_serial_sequence('v_mv_tarjetas', "
+                                          "'id'), (SELECT max(id) + 1 FROM v_mv_tarjetas), "
+                                          "false)"));
 }
 
 } // namespace
@@ -258,12 +239,12 @@ class PruebaEstaciones : public QObject {
 private slots:
     void paseJuntoAPase() {
         BaseDePrueba base;
-        QVERIFY(Cargar(base.Ruta()));
-        Estacion a(base.Ruta(), {QStringLiteral("conciliar-automatico")});
-        Estacion b(base.Ruta(), {QStringLiteral("conciliar-automatico")});
+        QVERIFY(Cargar(base));
+        Estacion a(base.LineaConexion(), {QStringLiteral("conciliar-automatico")});
+        Estacion b(base.LineaConexion(), {QStringLiteral("conciliar-automatico")});
         const Corrida ca = a.Esperar();
         const Corrida cb = b.Esperar();
-        const Registro r(base.Ruta());
+        const Registro r(base.db->gCnn());
         QVERIFY2(r.Faltas().isEmpty(), qPrintable(r.Faltas().mid(0, 10).join(QLatin1Char('\n'))));
         QVERIFY2(JuzgarPase(ca, r).isEmpty(), qPrintable(JuzgarPase(ca, r) + ca.errores));
         QVERIFY2(JuzgarPase(cb, r).isEmpty(), qPrintable(JuzgarPase(cb, r) + cb.errores));
@@ -274,19 +255,19 @@ private slots:
 
     void paseJuntoAMarcarManual() {
         BaseDePrueba base;
-        QVERIFY(Cargar(base.Ruta()));
+        QVERIFY(Cargar(base));
         QStringList orden{QStringLiteral("marcar-manual")};
         for (int id = 1; id <= 2 * Grupos; id += 7)
             orden << QString::number(id);
-        Estacion pase(base.Ruta(), {QStringLiteral("conciliar-automatico")});
-        Estacion manual(base.Ruta(), orden);
+        Estacion pase(base.LineaConexion(), {QStringLiteral("conciliar-automatico")});
+        Estacion manual(base.LineaConexion(), orden);
         const Corrida cp = pase.Esperar();
         const Corrida cm = manual.Esperar();
-        const Registro r(base.Ruta());
+        const Registro r(base.db->gCnn());
         QVERIFY2(r.Faltas().isEmpty(), qPrintable(r.Faltas().mid(0, 10).join(QLatin1Char('\n'))));
         QVERIFY2(JuzgarPase(cp, r).isEmpty(), qPrintable(JuzgarPase(cp, r) + cp.errores));
         QCOMPARE(cp.codigo, 0);
-        QCOMPARE(ParesSinConciliar(base.Ruta(), 2 * Grupos, 10000 + 2 * Grupos), 0);
+        QCOMPARE(ParesSinConciliar(base.db->gCnn(), 2 * Grupos, 10000 + 2 * Grupos), 0);
         // The marking either found them open (and the pass may have paired
         // them after), or names what it could not mark.
         for (int i = 1; i < orden.size(); ++i) {
@@ -300,22 +281,22 @@ private slots:
 
     void aplicarJuntoAlPase() {
         BaseDePrueba base;
-        QVERIFY(Cargar(base.Ruta()));
+        QVERIFY(Cargar(base));
         // Sale 1 with the second collection of its group: the pass would pair
         // it with the first.
-        Estacion pase(base.Ruta(), {QStringLiteral("conciliar-automatico")});
-        Estacion mesa(base.Ruta(),
+        Estacion pase(base.LineaConexion(), {QStringLiteral("conciliar-automatico")});
+        Estacion mesa(base.LineaConexion(),
                       {QStringLiteral("aplicar"), QStringLiteral("--conciliacion"),
                        QStringLiteral("900"), QStringLiteral("--cuenta"), QStringLiteral("TJ01"),
                        QStringLiteral("--izquierda"), QStringLiteral("1"),
                        QStringLiteral("--derecha"), QStringLiteral("10002")});
         const Corrida cp = pase.Esperar();
         const Corrida cm = mesa.Esperar();
-        const Registro r(base.Ruta());
+        const Registro r(base.db->gCnn());
         QVERIFY2(r.Faltas().isEmpty(), qPrintable(r.Faltas().mid(0, 10).join(QLatin1Char('\n'))));
         QVERIFY2(JuzgarPase(cp, r).isEmpty(), qPrintable(JuzgarPase(cp, r) + cp.errores));
         QCOMPARE(cp.codigo, 0);
-        QCOMPARE(ParesSinConciliar(base.Ruta(), 2 * Grupos, 10000 + 2 * Grupos), 0);
+        QCOMPARE(ParesSinConciliar(base.db->gCnn(), 2 * Grupos, 10000 + 2 * Grupos), 0);
         // aplicar ends well only when its pairing is the one stored.
         const bool suya =
             r.Movimientos.at(1).ConciliadoCon == r.Movimientos.at(10002).ConciliadoCon &&
@@ -325,37 +306,44 @@ private slots:
     }
 
     void paseJuntoARecepcion() {
-        QTemporaryDir carpeta;
-        const QString archivo = carpeta.filePath(QStringLiteral("demo.sqlite"));
-        QCOMPARE(Estacion(archivo, {QStringLiteral("crear-base"), QStringLiteral("--demo")})
+        const BaseNueva base(QStringLiteral("demo.sqlite"));
+        const QString carpeta = base.Carpeta();
+        QCOMPARE(Estacion(base.Linea(), {QStringLiteral("crear-base"), QStringLiteral("--demo")},
+                          Entorno(5), carpeta)
                      .Esperar()
                      .codigo,
                  0);
-        const qint64 previo = UltimoId(archivo);
-        QVERIFY(ParesSinConciliar(archivo, previo, previo) > 0);
-        Estacion pase(archivo, {QStringLiteral("conciliar-automatico")});
-        Estacion recepcion(archivo, {QStringLiteral("recibir-liquidaciones")});
+        Conexion conexion;
+        QVERIFY(base.Abrir(conexion));
+        const qint64 previo = UltimoId(conexion);
+        QVERIFY(ParesSinConciliar(conexion, previo, previo) > 0);
+        Estacion pase(base.Linea(), {QStringLiteral("conciliar-automatico")}, Entorno(5), carpeta);
+        Estacion recepcion(base.Linea(), {QStringLiteral("recibir-liquidaciones")}, Entorno(5),
+                           carpeta);
         const Corrida cp = pase.Esperar();
         const Corrida cr = recepcion.Esperar();
-        const Registro r(archivo);
+        const Registro r(conexion);
         QVERIFY2(r.Faltas().isEmpty(), qPrintable(r.Faltas().mid(0, 10).join(QLatin1Char('\n'))));
         QVERIFY2(JuzgarPase(cp, r).isEmpty(), qPrintable(JuzgarPase(cp, r) + cp.errores));
         QCOMPARE(cp.codigo, 0);
-        QCOMPARE(ParesSinConciliar(archivo, previo, previo), 0);
+        QCOMPARE(ParesSinConciliar(conexion, previo, previo), 0);
         QVERIFY2(cr.codigo != 1 && cr.codigo >= 0, qPrintable(cr.errores));
     }
 
     // Another program holds the file: one clear message, exit 1.
     void archivoBloqueadoUnSoloMensaje() {
         BaseDePrueba base;
-        QVERIFY(Cargar(base.Ruta()));
+        if (base.EsPostgres())
+            QSKIP("un servidor no tiene un bloqueo de escritura de toda la base");
+        QVERIFY(Cargar(base));
         sqlite3* otra = nullptr;
         QCOMPARE(sqlite3_open(base.Ruta().toUtf8().constData(), &otra), SQLITE_OK);
         QCOMPARE(sqlite3_exec(otra, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
         QProcessEnvironment entorno = Entorno(0);
         entorno.insert(QStringLiteral("FENDRAL_ESPERA_BLOQUEO"), QStringLiteral("300"));
         const Corrida c =
-            Estacion(base.Ruta(), {QStringLiteral("conciliar-automatico")}, entorno).Esperar();
+            Estacion(base.LineaConexion(), {QStringLiteral("conciliar-automatico")}, entorno)
+                .Esperar();
         sqlite3_exec(otra, "ROLLBACK", nullptr, nullptr, nullptr);
         sqlite3_close(otra);
         QCOMPARE(c.codigo, 1);
@@ -365,7 +353,7 @@ private slots:
         QVERIFY2(c.errores.contains(QStringLiteral("está bloqueado por otro programa")),
                  qPrintable(c.errores));
         QVERIFY(!c.errores.contains(QStringLiteral("Faltan datos")));
-        QCOMPARE(Registro(base.Ruta()).Conciliados(), 0);
+        QCOMPARE(Registro(base.db->gCnn()).Conciliados(), 0);
     }
 };
 

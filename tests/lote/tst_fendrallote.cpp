@@ -1,13 +1,16 @@
 // fendral-lote run in process: its command line, its console operator and
-// the orders that need no window, on real database files.
+// the orders that need no window, on real databases of the engine the tests
+// run on.
 
 #include <QtTest>
-#include <sqlite3.h>
 
 #include "ArgumentosLote.h"
 #include "BaseDePrueba.h"
+#include "BaseNueva.h"
+#include "Corvane2.h"
 #include "DialogosConsola.h"
 #include "ProgramaLote.h"
+#include "Recordset.h"
 #include "Vb.h"
 
 namespace {
@@ -57,20 +60,15 @@ for fila in re.findall(r'<row[^>]*>(.*?)</row>', hoja):
         .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
 }
 
-// One number read straight from a database file.
-qint64 Contar(const QString& archivo, const QString& sql) {
-    sqlite3* db = nullptr;
-    qint64 valor = -1;
-    if (sqlite3_open_v2(archivo.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr) ==
-        SQLITE_OK) {
-        sqlite3_stmt* st = nullptr;
-        if (sqlite3_prepare_v2(db, sql.toUtf8().constData(), -1, &st, nullptr) == SQLITE_OK &&
-            sqlite3_step(st) == SQLITE_ROW)
-            valor = sqlite3_column_int64(st, 0);
-        sqlite3_finalize(st);
-    }
-    sqlite3_close(db);
-    return valor;
+// The first column of every row, as ValorCampo gives it, joined by ",".
+QString Columna(BaseDePrueba& base, const QString& consulta) {
+    Recordset rs;
+    if (!rs.Open(consulta, base.db->gCnn()))
+        return QStringLiteral("<error>");
+    QStringList valores;
+    for (; !rs.Eof(); rs.MoveNext())
+        valores << Corvane2::ValorCampo(rs.Valor(0));
+    return valores.join(QLatin1Char(','));
 }
 
 QString Hoy() {
@@ -116,29 +114,14 @@ bool Escribir(const QString& ruta, const QByteArray& bytes) {
     return archivo.open(QIODevice::WriteOnly) && archivo.write(bytes) == bytes.size();
 }
 
-void Ejecutar(const QString& archivo, const QString& sql) {
-    sqlite3* db = nullptr;
-    QVERIFY(sqlite3_open(archivo.toUtf8().constData(), &db) == SQLITE_OK);
-    char* error = nullptr;
-    const int rc = sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, &error);
-    const QString texto = QString::fromUtf8(error ? error : "");
-    sqlite3_free(error);
-    sqlite3_close(db);
-    QVERIFY2(rc == SQLITE_OK, qPrintable(texto));
-}
-
 // One card account whose settlement file is `ruta`, as the path grid saves it.
-void ConfigurarLiquidacion(const QString& archivo, const QString& ruta) {
-    Ejecutar(archivo, QStringLiteral("INSERT INTO MA_CUENTAS (Codigo, Descripcion, Titulo, "
+void ConfigurarLiquidacion(const BaseNueva& base, const QString& ruta) {
+    QVERIFY(
+        base.Ejecutar(QStringLiteral("INSERT INTO MA_CUENTAS (Codigo, Descripcion, Titulo, "
                                      "MedioDePago) VALUES ('TJ01', 'Visa', 0, 'TJ');"
                                      "INSERT INTO ta_configuracion (CLAVE, VALOR, ValorAux, Grupo) "
                                      "VALUES ('RECEP_CUPON_UN_LIQ_RUTAS', '', 'TJ01|%1*', 'DATOS')")
-                          .arg(ruta));
-}
-
-QString LineaConexion(const QString& archivo) {
-    return QStringLiteral("@Server=SQLITE;@DbName=%1;@Usuario=SUPERVISOR;@Password=x;")
-        .arg(archivo);
+                          .arg(ruta)));
 }
 
 } // namespace
@@ -237,13 +220,12 @@ private slots:
     }
 
     void crearBaseYParametros() {
-        QTemporaryDir carpeta;
-        const QString archivo = carpeta.filePath(QStringLiteral("nueva.sqlite"));
-        const QString conexion = LineaConexion(archivo);
+        const BaseNueva base(QStringLiteral("nueva.sqlite"));
+        const QString conexion = base.Linea();
         Corrida c = Correr({QStringLiteral("--conexion"), conexion, QStringLiteral("crear-base")});
         QCOMPARE(c.codigo, 0);
         QVERIFY2(c.errores.isEmpty(), qPrintable(c.errores));
-        QVERIFY(QFileInfo::exists(archivo));
+        QCOMPARE(base.Contar(QStringLiteral("SELECT COUNT(*) FROM V_MV_TARJETAS")), 0);
 
         c = Correr({QStringLiteral("--conexion"), conexion, QStringLiteral("parametro"),
                     QStringLiteral("RUTA_X"), QStringLiteral("C:\\it's here")});
@@ -253,39 +235,51 @@ private slots:
         QCOMPARE(c.codigo, 0);
         QCOMPARE(c.salida, QStringLiteral("C:\\it's here\n"));
 
-        // An existing file is never replaced.
+        // An existing database is never replaced.
         const QByteArray antes = [&] {
-            QFile f(archivo);
-            f.open(QIODevice::ReadOnly);
-            return f.readAll();
+            QFile f(base.Archivo());
+            return !base.EsPostgres() && f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
         }();
         c = Correr({QStringLiteral("--conexion"), conexion, QStringLiteral("crear-base"),
                     QStringLiteral("--demo")});
         QCOMPARE(c.codigo, 1);
-        QVERIFY(c.errores.contains(QStringLiteral("ya existe")));
-        QFile f(archivo);
+        QVERIFY2(c.errores.contains(base.EsPostgres() ? QStringLiteral("ya tiene las tablas")
+                                                      : QStringLiteral("ya existe")),
+                 qPrintable(c.errores));
+        QCOMPARE(base.Contar(QStringLiteral("SELECT COUNT(*) FROM V_MV_TARJETAS")), 0);
+        c = Correr({QStringLiteral("--conexion"), conexion, QStringLiteral("parametro"),
+                    QStringLiteral("RUTA_X")});
+        QCOMPARE(c.salida, QStringLiteral("C:\\it's here\n"));
+        if (base.EsPostgres())
+            return;
+        QFile f(base.Archivo());
         QVERIFY(f.open(QIODevice::ReadOnly));
         QCOMPARE(f.readAll().size(), antes.size());
     }
 
     void crearBaseDeDemostracionYRecibirSusLiquidaciones() {
-        QTemporaryDir carpeta;
-        const QString archivo = carpeta.filePath(QStringLiteral("demo.sqlite"));
-        const QStringList comun{QStringLiteral("--conexion"), LineaConexion(archivo)};
+        const BaseNueva base(QStringLiteral("demo.sqlite"));
+        // A server's demo keeps its sample files in the current folder.
+        const QString anterior = QDir::currentPath();
+        QDir::setCurrent(base.Carpeta());
+        const auto volver = qScopeGuard([&anterior] { QDir::setCurrent(anterior); });
+        const QStringList comun{QStringLiteral("--conexion"), base.Linea()};
         Corrida c =
             Correr(comun + QStringList{QStringLiteral("crear-base"), QStringLiteral("--demo")});
         QCOMPARE(c.codigo, 0);
         QVERIFY2(c.errores.isEmpty(), qPrintable(c.errores));
 
         // The demo keeps sample settlement files, configured for F4.
-        QVERIFY(QFileInfo::exists(carpeta.filePath(QStringLiteral("liquidaciones/Visa.txt"))));
+        const QDir muestras(base.EsPostgres() ? base.Carpeta() + QStringLiteral("/fendral_demo")
+                                              : base.Carpeta());
+        QVERIFY(QFileInfo::exists(muestras.filePath(QStringLiteral("liquidaciones/Visa.txt"))));
         const QString sql =
             QStringLiteral("SELECT COUNT(*) FROM V_MV_TARJETAS WHERE TIPO = 'COBR'");
-        const qint64 antes = Contar(archivo, sql);
+        const qint64 antes = base.Contar(sql);
         c = Correr(comun + QStringList{QStringLiteral("recibir-liquidaciones")});
         QVERIFY2(c.codigo == 0, qPrintable(c.errores));
         QVERIFY(c.errores.contains(QStringLiteral("PROCESO FINALIZADO")));
-        QVERIFY(Contar(archivo, sql) > antes);
+        QVERIFY(base.Contar(sql) > antes);
     }
 
     void crearBaseSoloDelMotorEmbebido() {
@@ -309,7 +303,7 @@ private slots:
         QFETCH(QString, estados);
         BaseDePrueba base;
         QVERIFY(base.Cargar(QStringLiteral("V_MV_TARJETAS"), Movimientos));
-        QStringList palabras{QStringLiteral("--conexion"), LineaConexion(base.Ruta()),
+        QStringList palabras{QStringLiteral("--conexion"), base.LineaConexion(),
                              QStringLiteral("conciliar-automatico")};
         if (responderNo)
             palabras << QStringLiteral("--no");
@@ -317,16 +311,15 @@ private slots:
         QCOMPARE(c.codigo, 0);
         QVERIFY(c.errores.startsWith(QStringLiteral("TS - ATENCION | Se realizará la conciliación "
                                                     "automática. / ")));
-        QCOMPARE(base.Valor(QStringLiteral("SELECT GROUP_CONCAT(IFNULL(CONCILIACION,'NULL')) "
-                                           "FROM (SELECT CONCILIACION FROM V_MV_TARJETAS "
-                                           "ORDER BY ID)")),
+        QCOMPARE(Columna(base, QStringLiteral("SELECT ISNULL(CONVERT(NVARCHAR, CONCILIACION), "
+                                              "'NULL') FROM V_MV_TARJETAS ORDER BY ID")),
                  estados);
     }
 
     void marcarManual() {
         BaseDePrueba base;
         QVERIFY(base.Cargar(QStringLiteral("V_MV_TARJETAS"), Movimientos));
-        const QString conexion = LineaConexion(base.Ruta());
+        const QString conexion = base.LineaConexion();
         // A collection, an already marked coupon or a non-number is not in the
         // window's list: nothing at all is marked.
         Corrida c = Correr({QStringLiteral("--conexion"), conexion, QStringLiteral("marcar-manual"),
@@ -342,11 +335,9 @@ private slots:
                     QStringLiteral("1"), QStringLiteral("3")});
         QCOMPARE(c.codigo, 0);
         QVERIFY(c.errores.contains(QStringLiteral("Conciliación finalizada con éxito")));
-        QCOMPARE(
-            base.Valor(QStringLiteral("SELECT GROUP_CONCAT(ID) FROM (SELECT ID FROM V_MV_TARJETAS "
-                                      "WHERE CONCILIACION = 2 AND FhConciliacion IS NOT "
-                                      "NULL ORDER BY ID)")),
-            QStringLiteral("1,3"));
+        QCOMPARE(Columna(base, QStringLiteral("SELECT ID FROM V_MV_TARJETAS WHERE CONCILIACION = 2 "
+                                              "AND FhConciliacion IS NOT NULL ORDER BY ID")),
+                 QStringLiteral("1,3"));
     }
 
     void exportarUnaPagina() {
@@ -355,7 +346,7 @@ private slots:
         QTemporaryDir carpeta;
         const QString destino = carpeta.filePath(QStringLiteral("pagina.xlsx"));
         const QStringList comun{QStringLiteral("--conexion"),
-                                LineaConexion(base.Ruta()),
+                                base.LineaConexion(),
                                 QStringLiteral("exportar"),
                                 QStringLiteral("--sql"),
                                 QStringLiteral("SELECT ID, NROSOCIO FROM V_MV_TARJETAS"),
@@ -417,7 +408,7 @@ private slots:
         QTemporaryDir carpeta;
         const QString destino = carpeta.filePath(QStringLiteral("todo.xlsx"));
         const QStringList comun{QStringLiteral("--conexion"),
-                                LineaConexion(base.Ruta()),
+                                base.LineaConexion(),
                                 QStringLiteral("exportar"),
                                 QStringLiteral("--sql"),
                                 QStringLiteral("SELECT ID, NROSOCIO FROM V_MV_TARJETAS"),
@@ -447,7 +438,7 @@ private slots:
         )")));
         QTemporaryDir carpeta;
         const QString destino = carpeta.filePath(QStringLiteral("cupones.pdf"));
-        const QStringList comun{QStringLiteral("--conexion"), LineaConexion(base.Ruta()),
+        const QStringList comun{QStringLiteral("--conexion"), base.LineaConexion(),
                                 QStringLiteral("reporte")};
         Corrida c = Correr(
             comun + QStringList{QStringLiteral("RP_CUPONES"), QStringLiteral("--cupones"),
@@ -473,7 +464,7 @@ private slots:
     void aplicarYFinalizar() {
         BaseDePrueba base;
         CargarMesa(base);
-        const QStringList comun{QStringLiteral("--conexion"), LineaConexion(base.Ruta())};
+        const QStringList comun{QStringLiteral("--conexion"), base.LineaConexion()};
         const auto aplicar = [&](const QString& izquierda, const QString& derecha) {
             return Correr(comun + QStringList{QStringLiteral("aplicar"),
                                               QStringLiteral("--conciliacion"), QStringLiteral("1"),
@@ -481,9 +472,8 @@ private slots:
                                               QStringLiteral("--izquierda"), izquierda,
                                               QStringLiteral("--derecha"), derecha});
         };
-        const QString detalle =
-            QStringLiteral("SELECT IFNULL(GROUP_CONCAT(IZQUIERDA || '>' || DERECHA), '') FROM "
-                           "V_MV_TARJETASCON_DET");
+        const QString detalle = QStringLiteral(
+            "SELECT IZQUIERDA + '>' + DERECHA FROM V_MV_TARJETASCON_DET ORDER BY ID");
 
         // Unbalanced, a row the list does not hold, or ids that are not a
         // list of numbers: refused before anything is written, the header
@@ -502,15 +492,15 @@ private slots:
             QVERIFY2(c.errores.contains(QStringLiteral("--izquierda debe ser una lista")),
                      qPrintable(c.errores));
         }
-        QCOMPARE(base.Valor(detalle), QString());
+        QCOMPARE(Columna(base, detalle), QString());
         QCOMPARE(base.Valor(QStringLiteral("SELECT COUNT(*) FROM V_MV_TARJETAS_CONC")),
                  QStringLiteral("0"));
 
         c = aplicar(QStringLiteral("1,2"), QStringLiteral("11"));
         QVERIFY2(c.codigo == 0, qPrintable(c.errores));
-        QCOMPARE(base.Valor(detalle), QStringLiteral("1|2>11"));
-        QCOMPARE(base.Valor(QStringLiteral("SELECT GROUP_CONCAT(ID) FROM (SELECT ID FROM "
-                                           "V_MV_TARJETAS WHERE CONCILIACION = 1 ORDER BY ID)")),
+        QCOMPARE(Columna(base, detalle), QStringLiteral("1|2>11"));
+        QCOMPARE(Columna(base, QStringLiteral("SELECT ID FROM V_MV_TARJETAS WHERE CONCILIACION = 1 "
+                                              "ORDER BY ID")),
                  QStringLiteral("1,2,11"));
 
         c = Correr(comun + QStringList{QStringLiteral("finalizar"),
@@ -538,7 +528,7 @@ private slots:
             1  | TJ01   | 10/01/2020 10:00 | 4540     | 60      | RTA
             11 | TJ01   | 12/01/2020 09:00 | 4540     | 60      | COBR
         )")));
-        const QStringList linea{QStringLiteral("--conexion"), LineaConexion(base.Ruta()),
+        const QStringList linea{QStringLiteral("--conexion"), base.LineaConexion(),
                                 QStringLiteral("aplicar"),    QStringLiteral("--conciliacion"),
                                 QStringLiteral("1"),          QStringLiteral("--cuenta"),
                                 QStringLiteral("TJ01"),       QStringLiteral("--izquierda"),
@@ -551,7 +541,7 @@ private slots:
         c = Correr(linea + QStringList{QStringLiteral("--desde"), QStringLiteral("01/01/2020"),
                                        QStringLiteral("--hasta"), QStringLiteral("31/01/2020")});
         QVERIFY2(c.codigo == 0, qPrintable(c.errores));
-        QCOMPARE(base.Valor(QStringLiteral("SELECT IZQUIERDA || '>' || DERECHA FROM "
+        QCOMPARE(base.Valor(QStringLiteral("SELECT IZQUIERDA + '>' + DERECHA FROM "
                                            "V_MV_TARJETASCON_DET")),
                  QStringLiteral("1>11"));
     }
@@ -560,16 +550,16 @@ private slots:
         BaseDePrueba base;
         CargarMesa(base);
         const Corrida c = Correr(
-            {QStringLiteral("--conexion"), LineaConexion(base.Ruta()), QStringLiteral("comparar"),
+            {QStringLiteral("--conexion"), base.LineaConexion(), QStringLiteral("comparar"),
              QStringLiteral("--conciliacion"), QStringLiteral("1"), QStringLiteral("--cuenta"),
              QStringLiteral("TJ01"), QStringLiteral("--campos"), QStringLiteral("100100")});
         QVERIFY2(c.codigo == 0, qPrintable(c.errores));
         QVERIFY(c.errores.contains(QStringLiteral("Comparación Terminada!!!")));
-        QCOMPARE(base.Valor(QStringLiteral("SELECT GROUP_CONCAT(IZQUIERDA || '>' || DERECHA) "
-                                           "FROM V_MV_TARJETASCON_DET")),
+        QCOMPARE(Columna(base, QStringLiteral("SELECT IZQUIERDA + '>' + DERECHA FROM "
+                                              "V_MV_TARJETASCON_DET ORDER BY ID")),
                  QStringLiteral("3>12"));
         const Corrida mal = Correr(
-            {QStringLiteral("--conexion"), LineaConexion(base.Ruta()), QStringLiteral("comparar"),
+            {QStringLiteral("--conexion"), base.LineaConexion(), QStringLiteral("comparar"),
              QStringLiteral("--conciliacion"), QStringLiteral("1"), QStringLiteral("--cuenta"),
              QStringLiteral("TJ01"), QStringLiteral("--campos"), QStringLiteral("12")});
         QCOMPARE(mal.codigo, 2);
@@ -593,9 +583,9 @@ private slots:
         QFETCH(QString, caso);
         QFETCH(int, codigo);
         QFETCH(QString, enErrores);
-        QTemporaryDir carpeta;
-        const QString archivo = carpeta.filePath(QStringLiteral("base.sqlite"));
-        const QStringList comun{QStringLiteral("--conexion"), LineaConexion(archivo)};
+        const BaseNueva base;
+        const QDir carpeta(base.Carpeta());
+        const QStringList comun{QStringLiteral("--conexion"), base.Linea()};
         QCOMPARE(Correr(comun + QStringList{QStringLiteral("crear-base")}).codigo, 0);
         QString visa = carpeta.filePath(QStringLiteral("liq/Visa.txt"));
         QDir().mkpath(carpeta.filePath(QStringLiteral("liq")));
@@ -615,7 +605,7 @@ private slots:
             QVERIFY(Escribir(visa, contenido));
         if (caso == QLatin1String("enlace"))
             QVERIFY(QFileInfo(visa).isSymLink());
-        ConfigurarLiquidacion(archivo, visa);
+        ConfigurarLiquidacion(base, visa);
 
         const Corrida c = Correr(comun + QStringList{QStringLiteral("recibir-liquidaciones")});
         QVERIFY2(c.codigo == codigo, qPrintable(c.errores));
@@ -626,33 +616,33 @@ private slots:
             QStringLiteral("Recepcion de Liquidación de cupones | Preparando Archivos...")));
         if (codigo == 3)
             QVERIFY(c.errores.contains(QStringLiteral("terminó con líneas o archivos rechazados")));
-        const qint64 filas = Contar(archivo, QStringLiteral("SELECT COUNT(*) FROM V_MV_TARJETAS"));
+        const qint64 filas = base.Contar(QStringLiteral("SELECT COUNT(*) FROM V_MV_TARJETAS"));
         QCOMPARE(filas, caso == QLatin1String("bien") || caso == QLatin1String("linea") ? 1 : 0);
-        QCOMPARE(Contar(archivo, QStringLiteral("SELECT COUNT(*) FROM MV_TRANSMISIONES")), 1);
+        QCOMPARE(base.Contar(QStringLiteral("SELECT COUNT(*) FROM MV_TRANSMISIONES")), 1);
     }
 
     void recepcionFallidaEsUnFallo() {
-        QTemporaryDir carpeta;
-        const QString archivo = carpeta.filePath(QStringLiteral("base.sqlite"));
-        const QStringList comun{QStringLiteral("--conexion"), LineaConexion(archivo)};
+        const BaseNueva base;
+        const QDir carpeta(base.Carpeta());
+        const QStringList comun{QStringLiteral("--conexion"), base.Linea()};
         QCOMPARE(Correr(comun + QStringList{QStringLiteral("crear-base")}).codigo, 0);
-        Ejecutar(archivo, QStringLiteral("INSERT INTO ta_configuracion (CLAVE, VALOR) VALUES "
-                                         "('RECEP_CUPON_UN_IMPO_EXE', '%1')")
-                              .arg(carpeta.filePath(QStringLiteral("no/impo_kiv"))));
+        QVERIFY(base.Ejecutar(QStringLiteral("INSERT INTO ta_configuracion (CLAVE, VALOR) VALUES "
+                                             "('RECEP_CUPON_UN_IMPO_EXE', '%1')")
+                                  .arg(carpeta.filePath(QStringLiteral("no/impo_kiv")))));
         const Corrida c =
             Correr(comun + QStringList{QStringLiteral("recibir-locales"), QStringLiteral("--fecha"),
                                        QStringLiteral("15/03/2026")});
         QVERIFY2(c.codigo == 1, qPrintable(c.errores));
         QVERIFY(c.errores.contains(QStringLiteral("No se encuentra el archivo")));
-        QCOMPARE(Contar(archivo, QStringLiteral("SELECT COUNT(*) FROM MV_TRANSMISIONES")), 0);
+        QCOMPARE(base.Contar(QStringLiteral("SELECT COUNT(*) FROM MV_TRANSMISIONES")), 0);
     }
 
     // A store line with a time that is not a time is left out and named; the
     // other line is kept, and the run says so by its code.
     void recibirLocalesConLineaRechazada() {
-        QTemporaryDir carpeta;
-        const QString archivo = carpeta.filePath(QStringLiteral("base.sqlite"));
-        const QStringList comun{QStringLiteral("--conexion"), LineaConexion(archivo)};
+        const BaseNueva base;
+        const QDir carpeta(base.Carpeta());
+        const QStringList comun{QStringLiteral("--conexion"), base.Linea()};
         QCOMPARE(Correr(comun + QStringList{QStringLiteral("crear-base")}).codigo, 0);
         QByteArray linea(100, ' ');
         const auto poner = [&linea](int columna, const QByteArray& texto) {
@@ -674,12 +664,12 @@ private slots:
                          linea + "\r\n" + mala + "\r\n"));
         QVERIFY(Escribir(conversor, "#!/bin/sh\ncp salida.txt paq_kiv.TXT\n"));
         QFile(conversor).setPermissions(QFileDevice::ReadOwner | QFileDevice::ExeOwner);
-        Ejecutar(archivo, QStringLiteral("INSERT INTO MA_CUENTAS (Codigo, Descripcion, Titulo, "
-                                         "MedioDePago, CodTarjeta_ConcAuto) VALUES ('TJ01', "
-                                         "'Visa', 0, 'TJ', 'VI');"
-                                         "INSERT INTO ta_configuracion (CLAVE, VALOR) VALUES "
-                                         "('RECEP_CUPON_UN_IMPO_EXE', '%1')")
-                              .arg(conversor));
+        QVERIFY(base.Ejecutar(QStringLiteral("INSERT INTO MA_CUENTAS (Codigo, Descripcion, Titulo, "
+                                             "MedioDePago, CodTarjeta_ConcAuto) VALUES ('TJ01', "
+                                             "'Visa', 0, 'TJ', 'VI');"
+                                             "INSERT INTO ta_configuracion (CLAVE, VALOR) VALUES "
+                                             "('RECEP_CUPON_UN_IMPO_EXE', '%1')")
+                                  .arg(conversor)));
         const Corrida c =
             Correr(comun + QStringList{QStringLiteral("recibir-locales"), QStringLiteral("--fecha"),
                                        QStringLiteral("15/03/2026")});
@@ -688,7 +678,7 @@ private slots:
                      "Recepcion de cupones de Locales | Línea 2 de paq_kiv.TXT: hora inválida")),
                  qPrintable(c.errores));
         QVERIFY(c.errores.contains(QStringLiteral("terminó con líneas o archivos rechazados")));
-        QCOMPARE(Contar(archivo, QStringLiteral("SELECT COUNT(*) FROM V_MV_TARJETAS")), 1);
+        QCOMPARE(base.Contar(QStringLiteral("SELECT COUNT(*) FROM V_MV_TARJETAS")), 1);
     }
 
     // The same settlement file a second time: skipped unless --repetir.
@@ -702,13 +692,13 @@ private slots:
     void archivoYaRecibido() {
         QFETCH(bool, repetir);
         QFETCH(qint64, filas);
-        QTemporaryDir carpeta;
-        const QString archivo = carpeta.filePath(QStringLiteral("base.sqlite"));
-        const QStringList comun{QStringLiteral("--conexion"), LineaConexion(archivo)};
+        const BaseNueva base;
+        const QDir carpeta(base.Carpeta());
+        const QStringList comun{QStringLiteral("--conexion"), base.Linea()};
         QCOMPARE(Correr(comun + QStringList{QStringLiteral("crear-base")}).codigo, 0);
         const QString visa = carpeta.filePath(QStringLiteral("Visa.txt"));
         QVERIFY(Escribir(visa, LineaVisa(QStringLiteral("20070622")) + "\r\n"));
-        ConfigurarLiquidacion(archivo, visa);
+        ConfigurarLiquidacion(base, visa);
         QCOMPARE(Correr(comun + QStringList{QStringLiteral("recibir-liquidaciones")}).codigo, 0);
 
         QStringList orden = comun + QStringList{QStringLiteral("recibir-liquidaciones")};
@@ -720,19 +710,24 @@ private slots:
                      QStringLiteral("Atención | El archivo Visa.txt ya fue recibido el ")),
                  qPrintable(c.errores));
         QVERIFY(c.errores.contains(QStringLiteral("(recepción 1). ¿Desea recibirlo nuevamente?")));
-        QCOMPARE(Contar(archivo, QStringLiteral("SELECT COUNT(*) FROM V_MV_TARJETAS")), filas);
-        QCOMPARE(Contar(archivo, QStringLiteral("SELECT COUNT(*) FROM MV_TRANSMISIONES")), 2);
+        QCOMPARE(base.Contar(QStringLiteral("SELECT COUNT(*) FROM V_MV_TARJETAS")), filas);
+        QCOMPARE(base.Contar(QStringLiteral("SELECT COUNT(*) FROM MV_TRANSMISIONES")), 2);
     }
 
+    // A file that is not a database; on a server, a database it does not have.
     void baseIlegibleEsUnFallo() {
-        QTemporaryDir carpeta;
-        const QString archivo = carpeta.filePath(QStringLiteral("basura.sqlite"));
-        QFile f(archivo);
-        QVERIFY(f.open(QIODevice::WriteOnly));
-        f.write(QByteArray(4096, 'x'));
-        f.close();
-        const Corrida c = Correr({QStringLiteral("--conexion"), LineaConexion(archivo),
-                                  QStringLiteral("parametro"), QStringLiteral("A")});
+        const BaseNueva base(QStringLiteral("basura.sqlite"));
+        QString linea = base.Linea();
+        if (base.EsPostgres()) {
+            linea.replace(QRegularExpression(QStringLiteral("@DbName=[^;]*;")),
+                          QStringLiteral("@DbName=no_hay_tal_base;"));
+        } else {
+            QFile f(base.Archivo());
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(QByteArray(4096, 'x'));
+        }
+        const Corrida c = Correr({QStringLiteral("--conexion"), linea, QStringLiteral("parametro"),
+                                  QStringLiteral("A")});
         QCOMPARE(c.codigo, 1);
         QVERIFY(!c.errores.isEmpty());
     }

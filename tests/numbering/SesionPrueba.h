@@ -4,7 +4,6 @@
 // rows written in one line each.
 
 #include <QStringList>
-#include <sqlite3.h>
 
 #include "Corvane2.h"
 #include "LiteralSql.h"
@@ -26,21 +25,6 @@ struct SesionPrueba : SesionDePrueba {
         if (!ok)
             qWarning() << "sentencia de prueba rechazada:" << sentencia
                        << base.db->gCnn().UltimoError().Descripcion;
-        return ok;
-    }
-
-    // Statements the program's translator does not take (triggers) go
-    // straight to the file.
-    bool Directo(const QString& sentencia) {
-        sqlite3* base_ = nullptr;
-        char* error = nullptr;
-        bool ok = sqlite3_open(base.Ruta().toUtf8().constData(), &base_) == SQLITE_OK &&
-                  sqlite3_exec(base_, sentencia.toUtf8().constData(), nullptr, nullptr, &error) ==
-                      SQLITE_OK;
-        if (!ok)
-            qWarning() << "sentencia directa rechazada:" << sentencia << (error ? error : "");
-        sqlite3_free(error);
-        sqlite3_close(base_);
         return ok;
     }
 
@@ -69,6 +53,22 @@ struct SesionPrueba : SesionDePrueba {
     }
 
     QString Valor(const QString& consulta) { return base.Valor(consulta); }
+
+    // Every row of a query read back, its fields as ValorCampo gives them
+    // joined by "|", the rows joined by ",".
+    QString Leer(const QString& consulta) {
+        Recordset rs;
+        if (!rs.Open(consulta, base.db->gCnn()))
+            return QStringLiteral("<error>");
+        QStringList filas;
+        for (; !rs.Eof(); rs.MoveNext()) {
+            QStringList campos;
+            for (int c = 0; c < rs.FieldCount(); ++c)
+                campos << Corvane2::ValorCampo(rs.Valor(c));
+            filas << campos.join(QLatin1Char('|'));
+        }
+        return filas.join(QLatin1Char(','));
+    }
 
     // Statements the program sent that start with `inicio` (letter case ignored).
     QStringList Enviadas(const QString& inicio) const {

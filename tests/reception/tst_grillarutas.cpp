@@ -34,8 +34,7 @@ struct Ventanas : SesionRecepcion {
     }
     QString Clave(const QString& clave) {
         return Valor(
-            QStringLiteral("SELECT VALOR || '|' || ifnull(ValorAux,'') || '|' || Grupo FROM "
-                           "ta_configuracion WHERE CLAVE = '") +
+            QStringLiteral("SELECT VALOR, ValorAux, Grupo FROM ta_configuracion WHERE CLAVE = '") +
             clave + QLatin1Char('\''));
     }
     QString Lista() {
@@ -387,7 +386,7 @@ void PruebaGrillaRutas::grabarConF2RecibeYAvisa() {
     QTest::keyClick(&ventana, Qt::Key_F2);
     QCOMPARE(recibida.size(), 1);
     QCOMPARE(v.base.dialogos.UnicoMensaje(), QStringLiteral("PROCESO FINALIZADO"));
-    QCOMPARE(v.Valor(QStringLiteral("SELECT CUENTA || '|' || IMPORTE FROM V_MV_TARJETAS")),
+    QCOMPARE(v.Valor(QStringLiteral("SELECT CUENTA, IMPORTE FROM V_MV_TARJETAS")),
              QStringLiteral("113001|10"));
     QVERIFY(ventana.TxtInfo->toPlainText().contains(
         QStringLiteral("Reg:1 22/06/2007 4509950012345678")));
@@ -449,8 +448,7 @@ void PruebaGrillaRutas::localesRecibeConLaVentana() {
     QCOMPARE(v.base.dialogos.UnicoMensaje(), QStringLiteral("PROCESO FINALIZADO"));
     QCOMPARE(ventana.LblMensaje->text(), QStringLiteral("Proceso Finalizado..."));
     QVERIFY(ventana.TxtInfo->toPlainText().contains(QStringLiteral("4509950012345678 15/03/2026")));
-    QCOMPARE(v.Valor(QStringLiteral(
-                 "SELECT CUENTA || '|' || UNEGOCIO || '|' || IMPORTE FROM V_MV_TARJETAS")),
+    QCOMPARE(v.Valor(QStringLiteral("SELECT CUENTA, UNEGOCIO, IMPORTE FROM V_MV_TARJETAS")),
              QStringLiteral("113001|A1|99.9"));
 }
 

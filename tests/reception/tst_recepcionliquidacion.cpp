@@ -193,10 +193,16 @@ void PruebaRecepcionLiquidacion::cadaFormato() {
     QCOMPARE(c.prueba.Valor(QStringLiteral("SELECT DISTINCT Recepcion FROM V_MV_TARJETAS")),
              QStringLiteral("1"));
     QCOMPARE(
-        c.prueba.Valor(QStringLiteral(
-            "SELECT TIPO, TRANSMISION, FECHA_DESDE, REGISTROS_RECIBIDOS, UBICACION_ARCHIVO, "
-            "RESPONSABLE_RECEPCION, ANULADO FROM MV_TRANSMISIONES")),
-        QStringLiteral("C|1||%1|%2/liq/pagedbf.dbf|OPERADOR|0").arg(filas.size()).arg(c.Carpeta()));
+        c.prueba.Valor(
+            QStringLiteral("SELECT TIPO, TRANSMISION, REGISTROS_RECIBIDOS, UBICACION_ARCHIVO, "
+                           "RESPONSABLE_RECEPCION, ANULADO FROM MV_TRANSMISIONES")),
+        QStringLiteral("C|1|%1|%2/liq/pagedbf.dbf|OPERADOR|0").arg(filas.size()).arg(c.Carpeta()));
+    // The log's first date is the empty text, which the date column keeps as
+    // each engine does (SQL Server and PostgreSQL: 1 January 1900); it
+    // compares equal to the empty text on every engine.
+    QCOMPARE(c.prueba.Valor(
+                 QStringLiteral("SELECT COUNT(*) FROM MV_TRANSMISIONES WHERE FECHA_DESDE = ''")),
+             QStringLiteral("1"));
     QCOMPARE(c.info.last(), QStringLiteral("Proceso Finalizado..."));
     QCOMPARE(c.info.filter(QRegularExpression(QStringLiteral("^Reg:\\d+ "))).size(), filas.size());
 }
@@ -722,8 +728,7 @@ void PruebaRecepcionLiquidacion::finesDeLinea() {
     }
     archivo.close();
     QVERIFY(c.recepcion.Recibir({}, Filas({{"101", ruta}})));
-    QCOMPARE(c.prueba.Valor(QStringLiteral("SELECT COUNT(*) || '|' || SUM(IMPORTE) FROM "
-                                           "V_MV_TARJETAS")),
+    QCOMPARE(c.prueba.Valor(QStringLiteral("SELECT COUNT(*), SUM(IMPORTE) FROM V_MV_TARJETAS")),
              QStringLiteral("28|406"));
     QCOMPARE(c.recepcion.Rechazos(), 0L);
 }
@@ -744,8 +749,7 @@ void PruebaRecepcionLiquidacion::archivoRepetido() {
     QVERIFY(c.recepcion.Recibir({}, Filas({{"101", ruta}})));
     QCOMPARE(c.prueba.base.dialogos.Mensajes().size(), 0);
     QCOMPARE(c.prueba.Valor(QStringLiteral(
-                 "SELECT RECEPCION || '|' || ARCHIVO || '|' || TAMANO || '|' || length(SHA256) "
-                 "FROM MV_HUELLAS_RECEPCION")),
+                 "SELECT RECEPCION, ARCHIVO, TAMANO, LEN(SHA256) FROM MV_HUELLAS_RECEPCION")),
              QStringLiteral("1|Visa.txt|%1|64").arg(QFileInfo(ruta).size()));
 
     // The same bytes under another name are the same file.

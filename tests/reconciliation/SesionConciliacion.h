@@ -3,10 +3,8 @@
 // statements this session sent, and small helpers to read results back.
 
 #include <QStringList>
-#include <sqlite3.h>
 
 #include "Corvane2.h"
-#include "MotorOdbc.h"
 #include "SesionDePrueba.h"
 
 struct SesionConciliacion : SesionDePrueba {
@@ -53,36 +51,19 @@ struct SesionConciliacion : SesionDePrueba {
     // Every statement will succeed, but a deferred check makes the commit of
     // a transaction that wrote a detail row fail.
     bool ConfirmacionQueFalla() {
-        if (base.EsPostgres())
-            return ConfirmacionQueFallaEnPostgres();
-        sqlite3* directa = nullptr;
-        if (sqlite3_open(base.Ruta().toUtf8().constData(), &directa) != SQLITE_OK)
-            return false;
-        const int creado = sqlite3_exec(
-            directa,
-            "CREATE TABLE padre (id INTEGER PRIMARY KEY);"
-            "CREATE TABLE hijo (p INTEGER REFERENCES padre(id) DEFERRABLE INITIALLY DEFERRED);"
-            "CREATE TRIGGER huerfano AFTER INSERT ON V_MV_TARJETASCON_DET "
-            "BEGIN INSERT INTO hijo VALUES (999); END;",
-            nullptr, nullptr, nullptr);
-        sqlite3_close(directa);
-        return creado == SQLITE_OK;
-    }
-
-    bool ConfirmacionQueFallaEnPostgres() {
-        auto* motor = dynamic_cast<MotorOdbc*>(base.db->gCnn().MotorActual());
-        ColeccionErrores errores;
-        return motor &&
-               motor->EjecutarNativo(
-                   QStringLiteral(
-                       "CREATE TABLE padre (id integer PRIMARY KEY);"
-                       "CREATE TABLE hijo (p integer REFERENCES padre(id) DEFERRABLE INITIALLY "
-                       "DEFERRED);"
-                       "CREATE FUNCTION huerfano() RETURNS trigger LANGUAGE plpgsql AS "
-                       "$$ BEGIN INSERT INTO hijo VALUES (999); RETURN NEW; END $$;"
-                       "CREATE TRIGGER huerfano AFTER INSERT ON v_mv_tarjetascon_det FOR EACH ROW "
-                       "EXECUTE FUNCTION huerfano();"),
-                   errores);
+        return base.Nativo(
+            QStringLiteral(
+                "CREATE TABLE padre (id INTEGER PRIMARY KEY);"
+                "CREATE TABLE hijo (p INTEGER REFERENCES padre(id) DEFERRABLE INITIALLY DEFERRED);"
+                "CREATE TRIGGER huerfano AFTER INSERT ON V_MV_TARJETASCON_DET "
+                "BEGIN INSERT INTO hijo VALUES (999); END;"),
+            QStringLiteral(
+                "CREATE TABLE padre (id integer PRIMARY KEY);"
+                "CREATE TABLE hijo (p integer REFERENCES padre(id) DEFERRABLE INITIALLY DEFERRED);"
+                "CREATE FUNCTION huerfano() RETURNS trigger LANGUAGE plpgsql AS "
+                "$$ BEGIN INSERT INTO hijo VALUES (999); RETURN NEW; END $$;"
+                "CREATE TRIGGER huerfano AFTER INSERT ON v_mv_tarjetascon_det FOR EACH ROW "
+                "EXECUTE FUNCTION huerfano();"));
     }
 
     // Another station that pairs movement `id` (CONCILIACION 1, pointing at
@@ -97,31 +78,15 @@ struct SesionConciliacion : SesionDePrueba {
                            "ID = %2;")
                 .arg(detalle)
                 .arg(id);
-        if (base.EsPostgres()) {
-            auto* motor = dynamic_cast<MotorOdbc*>(base.db->gCnn().MotorActual());
-            ColeccionErrores errores;
-            return motor &&
-                   motor->EjecutarNativo(
-                       QStringLiteral("CREATE FUNCTION %1() RETURNS trigger LANGUAGE plpgsql AS "
-                                      "$$ BEGIN %2 RETURN NEW; END $$;"
-                                      "CREATE TRIGGER %1 AFTER INSERT ON v_mv_tarjetascon_det "
-                                      "FOR EACH ROW WHEN (NEW.%3 = '%4') EXECUTE FUNCTION %1();")
-                           .arg(nombre, marcar, columna.toLower(), valor),
-                       errores);
-        }
-        sqlite3* directa = nullptr;
-        if (sqlite3_open(base.Ruta().toUtf8().constData(), &directa) != SQLITE_OK)
-            return false;
-        const int creado = sqlite3_exec(
-            directa,
+        return base.Nativo(
             QStringLiteral("CREATE TRIGGER %1 AFTER INSERT ON V_MV_TARJETASCON_DET WHEN NEW.%2 = "
                            "'%3' BEGIN %4 END;")
-                .arg(nombre, columna, valor, marcar)
-                .toUtf8()
-                .constData(),
-            nullptr, nullptr, nullptr);
-        sqlite3_close(directa);
-        return creado == SQLITE_OK;
+                .arg(nombre, columna, valor, marcar),
+            QStringLiteral("CREATE FUNCTION %1() RETURNS trigger LANGUAGE plpgsql AS "
+                           "$$ BEGIN %2 RETURN NEW; END $$;"
+                           "CREATE TRIGGER %1 AFTER INSERT ON v_mv_tarjetascon_det "
+                           "FOR EACH ROW WHEN (NEW.%3 = '%4') EXECUTE FUNCTION %1();")
+                .arg(nombre, marcar, columna.toLower(), valor));
     }
 
     QStringList Mensajes() const {

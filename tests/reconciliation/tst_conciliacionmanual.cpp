@@ -2,7 +2,6 @@
 // marked reconciled by hand, all together or not at all.
 
 #include <QtTest>
-#include <sqlite3.h>
 
 #include "ConciliacionManual.h"
 #include "Lib_ClsCons3.h"
@@ -119,14 +118,13 @@ void PruebaConciliacionManual::fallaDeUnaSentenciaNoDejaNadaMarcado() {
     SesionConciliacion s;
     CargarCupones(s);
     // A trigger makes the update of coupon 3 fail after coupon 1 was marked.
-    sqlite3* directa = nullptr;
-    QCOMPARE(sqlite3_open(s.base.Ruta().toUtf8().constData(), &directa), SQLITE_OK);
-    const int creado = sqlite3_exec(directa,
-                                    "CREATE TRIGGER falla BEFORE UPDATE ON V_MV_TARJETAS WHEN "
-                                    "OLD.ID = 3 BEGIN SELECT RAISE(ABORT, 'bloqueado'); END",
-                                    nullptr, nullptr, nullptr);
-    sqlite3_close(directa);
-    QCOMPARE(creado, SQLITE_OK);
+    QVERIFY(s.base.Nativo(
+        QStringLiteral("CREATE TRIGGER falla BEFORE UPDATE ON V_MV_TARJETAS WHEN OLD.ID = 3 "
+                       "BEGIN SELECT RAISE(ABORT, 'bloqueado'); END"),
+        QStringLiteral("CREATE FUNCTION falla() RETURNS trigger LANGUAGE plpgsql AS "
+                       "$$ BEGIN RAISE EXCEPTION 'bloqueado'; END $$;"
+                       "CREATE TRIGGER falla BEFORE UPDATE ON v_mv_tarjetas FOR EACH ROW "
+                       "WHEN (OLD.id = 3) EXECUTE FUNCTION falla();")));
     s.base.dialogos.Respuestas << Vb::Si;
     int recargas = 0;
     ConciliacionManual(s.sesion, [&recargas]() { ++recargas; }).Marcar(QVariantList{1, 3});
@@ -142,14 +140,8 @@ void PruebaConciliacionManual::fallaDeUnaSentenciaNoDejaNadaMarcado() {
 void PruebaConciliacionManual::marcaSoloLosQueSiguenAbiertos() {
     SesionConciliacion s;
     CargarCupones(s);
-    sqlite3* otra = nullptr;
-    QCOMPARE(sqlite3_open(s.base.Ruta().toUtf8().constData(), &otra), SQLITE_OK);
-    QCOMPARE(sqlite3_exec(otra,
-                          "UPDATE V_MV_TARJETAS SET CONCILIACION = 1, CONCILIADOCON = 8 "
-                          "WHERE ID = 3",
-                          nullptr, nullptr, nullptr),
-             SQLITE_OK);
-    sqlite3_close(otra);
+    QVERIFY(s.base.DesdeOtraEstacion(QStringLiteral(
+        "UPDATE V_MV_TARJETAS SET CONCILIACION = 1, CONCILIADOCON = 8 WHERE ID = 3")));
     s.base.dialogos.Respuestas << Vb::Si;
     int recargas = 0;
     ConciliacionManual(s.sesion, [&recargas]() { ++recargas; }).Marcar(QVariantList{1, 3, 2});

@@ -5,7 +5,10 @@
 // comparison, deleting, and the comparison settings.
 
 #include <QtTest>
+#include <chrono>
+#include <thread>
 
+#include "Conexion.h"
 #include "MesaConciliacion.h"
 #include "SesionConciliacion.h"
 #include "Vb.h"
@@ -138,6 +141,8 @@ private slots:
     void borrarDeshaceYEliminaLaCabecera();
     void configuracionDeComparacion();
     void grupoConMovimientoTomadoDesdeOtraEstacion();
+    void detalleDeOtraEstacionNoSeConfunde();
+    void movimientoQueOtraEstacionConfirmaMientrasSeEspera();
     void comparacionSeDetieneAnteMovimientoTomado();
 };
 
@@ -742,6 +747,69 @@ void PruebaMesaConciliacion::grupoConMovimientoTomadoDesdeOtraEstacion() {
                             "aplicó el grupo que los contiene. Las listas se cargan nuevamente."));
     QCOMPARE(Ids(m.Izquierda), (QStringList{"1:64"}));
     QCOMPARE(Ids(m.Derecha), (QStringList{"11:64"}));
+}
+
+// Another station commits a detail row of its own between this one's insert
+// and the read-back of its key (as a server lets it): the movements point at
+// this station's row, not at the newest.
+void PruebaMesaConciliacion::detalleDeOtraEstacionNoSeConfunde() {
+    SesionConciliacion s;
+    CargarParaAplicar(s, {"60"}, {"60"});
+    QVERIFY(s.base.Nativo(
+        QStringLiteral("CREATE TRIGGER otra_estacion AFTER INSERT ON V_MV_TARJETASCON_DET "
+                       "WHEN NEW.IDCONC <> 77 BEGIN INSERT INTO V_MV_TARJETASCON_DET (IDCONC, "
+                       "SECUENCIA, IZQUIERDA, DERECHA) VALUES (77, 1, '500', '501'); END"),
+        QStringLiteral("CREATE FUNCTION otra_estacion() RETURNS trigger LANGUAGE plpgsql AS "
+                       "$$ BEGIN INSERT INTO v_mv_tarjetascon_det (idconc, secuencia, izquierda, "
+                       "derecha) VALUES (77, 1, '500', '501'); RETURN NULL; END $$;"
+                       "CREATE TRIGGER otra_estacion AFTER INSERT ON v_mv_tarjetascon_det FOR EACH "
+                       "ROW WHEN (NEW.idconc <> 77) EXECUTE FUNCTION otra_estacion();")));
+    MesaConciliacion m(s.sesion);
+    Abrir(m, QStringLiteral("1"));
+    MarcarTodo(m);
+    m.Aplicar();
+
+    const QString propio = s.Valor("SELECT ID FROM V_MV_TARJETASCON_DET WHERE IDCONC = 1");
+    QVERIFY(propio != s.Valor("SELECT MAX(ID) FROM V_MV_TARJETASCON_DET"));
+    QCOMPARE(s.Estado(1), QStringLiteral("1|") + propio);
+    QCOMPARE(s.Estado(11), QStringLiteral("1|") + propio);
+    QVERIFY(s.base.dialogos.Mensajes().isEmpty());
+}
+
+// Another station holds movement 1, paired in its open transaction, when
+// this one applies it; it commits while this one waits for the movement.
+// The group is refused: the movement stays with the other station's pairing.
+void PruebaMesaConciliacion::movimientoQueOtraEstacionConfirmaMientrasSeEspera() {
+    SesionConciliacion s;
+    CargarParaAplicar(s, {"60"}, {"60", "60"});
+    MesaConciliacion m(s.sesion);
+    Abrir(m, QStringLiteral("1"));
+    MarcarTodo(m);
+    m.MarcarFila(false, Fila(m.Derecha, "12"), false);
+    Conexion otra;
+    QVERIFY(otra.Open(s.base.db->gConnString));
+    QVERIFY(otra.Execute(
+        QStringLiteral("BEGIN TRANSACTION\r\n"
+                       "INSERT INTO V_MV_TARJETASCON_DET (ID, IDCONC, SECUENCIA, IZQUIERDA, "
+                       "DERECHA) VALUES (77, 50, 1, '1', '12')\r\n"
+                       "UPDATE V_MV_TARJETAS SET CONCILIACION = 1, CONCILIADOCON = 77 "
+                       "WHERE ID IN (1, 12)")));
+    bool confirmada = false;
+    std::thread confirmar([&otra, &confirmada] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        confirmada = otra.Execute(QStringLiteral("COMMIT TRANSACTION"));
+    });
+    m.Aplicar();
+    confirmar.join();
+
+    QVERIFY(confirmada);
+    QCOMPARE(s.Estado(1), QStringLiteral("1|77"));
+    QCOMPARE(s.Estado(11), QStringLiteral("|"));
+    QCOMPARE(s.Valor("SELECT COUNT(*) FROM V_MV_TARJETASCON_DET"), QStringLiteral("1"));
+    const auto mensajes = s.base.dialogos.Mensajes();
+    QCOMPARE(mensajes.size(), 1);
+    QVERIFY2(mensajes[0].Texto.startsWith(QStringLiteral("Los movimientos 1 ya fueron")),
+             qPrintable(mensajes[0].Texto));
 }
 
 // Pairs found before the taken movement stay; the comparison stops there.

@@ -2,10 +2,6 @@
 // A small register of movements on a fresh database: editable, reconciled,
 // marked by hand and received rows, two of them with accounting entries.
 
-#include <sqlite3.h>
-
-#include "MotorOdbc.h"
-
 #include "SesionDePrueba.h"
 
 struct RegistroDePrueba : SesionDePrueba {
@@ -38,23 +34,7 @@ struct RegistroDePrueba : SesionDePrueba {
     // Straight to the database, past the program's translation: test set-up
     // only. The statements are plain enough for both engines' own dialects.
     void Sql(const char* sentencia) {
-        if (base.EsPostgres()) {
-            auto* motor = dynamic_cast<MotorOdbc*>(base.db->gCnn().MotorActual());
-            ColeccionErrores errores;
-            if (!motor || !motor->EjecutarNativo(QString::fromUtf8(sentencia), errores))
-                qWarning("%s", qPrintable(errores.Count() ? errores.Primero().Description
-                                                          : QStringLiteral("sin motor")));
-            return;
-        }
-        sqlite3* db = nullptr;
-        sqlite3_open(base.Ruta().toUtf8().constData(), &db);
-        char* error = nullptr;
-        sqlite3_exec(db, sentencia, nullptr, nullptr, &error);
-        if (error) {
-            qWarning("%s", error);
-            sqlite3_free(error);
-        }
-        sqlite3_close(db);
+        base.Nativo(QString::fromUtf8(sentencia), QString::fromUtf8(sentencia));
     }
     int Filas(const QString& condicion) {
         return base.Valor(QStringLiteral("SELECT COUNT(*) FROM V_MV_TARJETAS WHERE ") + condicion)

@@ -207,8 +207,14 @@ void PruebaListaCupones::suprimirSinConfirmar() {
 void PruebaListaCupones::suprimirVariasHaciaArribaConUnaFallida() {
     Principal p;
     // The suite refuses to delete the entry of coupon 6 (a closed period).
-    p.Sql("CREATE TRIGGER asiento_cerrado BEFORE DELETE ON MV_ASIENTOS "
-          "WHEN OLD.NUMERO = '00000099' BEGIN SELECT RAISE(ABORT, 'Periodo cerrado'); END");
+    QVERIFY(p.base.Nativo(
+        QStringLiteral("CREATE TRIGGER asiento_cerrado BEFORE DELETE ON MV_ASIENTOS "
+                       "WHEN OLD.NUMERO = '00000099' BEGIN SELECT RAISE(ABORT, 'Periodo cerrado'); "
+                       "END"),
+        QStringLiteral("CREATE FUNCTION asiento_cerrado() RETURNS trigger LANGUAGE plpgsql AS "
+                       "$$ BEGIN RAISE EXCEPTION 'Periodo cerrado'; END $$;"
+                       "CREATE TRIGGER asiento_cerrado BEFORE DELETE ON mv_asientos FOR EACH ROW "
+                       "WHEN (OLD.numero = '00000099') EXECUTE FUNCTION asiento_cerrado();")));
     p.ventana.cmdCargar_Click();
     QCOMPARE(p.Ids(), QStringList({"1", "2", "4", "5", "6"}));
     // From the last row up to the first.

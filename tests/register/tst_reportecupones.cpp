@@ -12,6 +12,7 @@
 #include <QtTest>
 
 #include "EjecutorReportesPdf.h"
+#include "FilasReporte.h"
 #include "FixtureCupones.h"
 #include "FormulaReporte.h"
 #include "FrmCupones.h"
@@ -98,6 +99,7 @@ private slots:
     void legibleParaUnContador();
     void cadaPaginaDiceCuandoYQuien();
     void filtrosLargosSeParten();
+    void lineasPasanPorElArchivoIntactas();
 };
 
 void PruebaReporteCupones::pedido_data() {
@@ -557,6 +559,34 @@ void PruebaReporteCupones::filtrosLargosSeParten() {
         QVERIFY2(texto.contains(palabra), qPrintable(palabra + QStringLiteral("\n") + texto));
     QVERIFY(texto.indexOf(QLatin1String("Cuenta059")) < texto.indexOf(QLatin1String("fila0")));
     QVERIFY(texto.contains(QLatin1String("fila4")));
+}
+
+// The lines wait in a temporary file until every page can be counted: they
+// come back whole, in order, accents and empty cells included.
+void PruebaReporteCupones::lineasPasanPorElArchivoIntactas() {
+    const QList<FilaReporte> escritas{
+        {FilaReporte::Clase::Grupo, {QStringLiteral("Cuenta 113001")}},
+        {FilaReporte::Clase::Detalle,
+         {QStringLiteral("01/06/2026"), QString(), QStringLiteral("Autorización ñandú"),
+          QStringLiteral("1.234,56")}},
+        {FilaReporte::Clase::Subtotal, {QStringLiteral("Total cuenta 113001"), QString()}},
+        {FilaReporte::Clase::Total, {}}};
+    FilasReporte filas;
+    QString error;
+    QVERIFY2(filas.Abrir(error), qPrintable(error));
+    for (const FilaReporte& fila : escritas)
+        filas << fila;
+    QCOMPARE(filas.Cantidad(), escritas.size());
+    for (int vuelta = 0; vuelta < 2; ++vuelta) {
+        QVERIFY2(filas.Rebobinar(error), qPrintable(error));
+        FilaReporte leida;
+        for (const FilaReporte& escrita : escritas) {
+            QVERIFY(filas.Leer(leida));
+            QCOMPARE(leida.clase, escrita.clase);
+            QCOMPARE(leida.celdas, escrita.celdas);
+        }
+        QVERIFY(!filas.Leer(leida));
+    }
 }
 
 QTEST_MAIN(PruebaReporteCupones)

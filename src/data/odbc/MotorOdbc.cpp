@@ -389,7 +389,7 @@ bool MotorOdbc::FaltaConexion(ColeccionErrores& errores) const {
 // Runs one text; counts the rows changed by its results without columns and,
 // when `resultado` is given, reads the first result with columns into it.
 bool MotorOdbc::Correr(const QString& texto, long* afectados, ResultadoConsulta* resultado,
-                       ColeccionErrores& errores) {
+                       ColeccionErrores& errores, const ReceptorFilas* porFila) {
     Sentencia st(dbc_);
     if (!st.get()) {
         Diagnosticos(SQL_HANDLE_DBC, dbc_, errores, false);
@@ -436,7 +436,10 @@ bool MotorOdbc::Correr(const QString& texto, long* afectados, ResultadoConsulta*
             QVector<QVariant> fila(columnas);
             for (SQLUSMALLINT c = 1; c <= static_cast<SQLUSMALLINT>(columnas); ++c)
                 fila[c - 1] = ValorDeColumna(st.get(), c, resultado->Columnas[c - 1].Tipo);
-            resultado->Filas.push_back(std::move(fila));
+            if (porFila)
+                (*porFila)(resultado->Columnas, fila);
+            else
+                resultado->Filas.push_back(std::move(fila));
         }
         if (rc != SQL_NO_DATA) {
             Diagnosticos(SQL_HANDLE_STMT, st.get(), errores, false);
@@ -484,6 +487,18 @@ bool MotorOdbc::EjecutarPostgres(const QString& script, long& afectados,
     return ok;
 }
 
+// The identifiers of a statement as its writer spelt them, by their lower
+// case: the server gives unquoted names in lower case.
+static QHash<QString, QString> NombresPropios(const QString& sentencia) {
+    QHash<QString, QString> propios;
+    const SecuenciaTokens original(sentencia);
+    for (int i = 0; i < original.Tam(); ++i) {
+        if (original[i].EsIdentificador())
+            propios.insert(original[i].Nombre().toLower(), original[i].Nombre());
+    }
+    return propios;
+}
+
 std::optional<ResultadoConsulta> MotorOdbc::Consultar(const QString& sentencia, bool actualizable,
                                                       ColeccionErrores& errores) {
     if (FaltaConexion(errores))
@@ -509,12 +524,7 @@ std::optional<ResultadoConsulta> MotorOdbc::Consultar(const QString& sentencia, 
         return std::nullopt;
     // The server gives unquoted names in lower case: the caller's own spelling,
     // or the schema's, is what a window shows as a column title.
-    QHash<QString, QString> propios;
-    const SecuenciaTokens original(sentencia);
-    for (int i = 0; i < original.Tam(); ++i) {
-        if (original[i].EsIdentificador())
-            propios.insert(original[i].Nombre().toLower(), original[i].Nombre());
-    }
+    const QHash<QString, QString> propios = NombresPropios(sentencia);
     for (ColumnaResultado& columna : resultado.Columnas)
         columna.Nombre = NombreCanonico(columna.Nombre, propios);
     if (!tabla.isEmpty() && !resultado.Columnas.isEmpty() &&
@@ -527,6 +537,32 @@ std::optional<ResultadoConsulta> MotorOdbc::Consultar(const QString& sentencia, 
         }
     }
     return resultado;
+}
+
+bool MotorOdbc::Recorrer(const QString& sentencia, const ReceptorFilas& fila,
+                         ColeccionErrores& errores) {
+    if (FaltaConexion(errores))
+        return false;
+    if (VariasSentencias(sentencia)) {
+        errores.Agregar(ErroresOdbc::DeVariasSentencias());
+        return false;
+    }
+    const QString texto =
+        servidor_ == ServidorOdbc::PostgreSql ? traductor_.Traducir(sentencia) : sentencia;
+    const QHash<QString, QString> propios = NombresPropios(sentencia);
+    // The names as Consultar gives them, settled at the first row.
+    QVector<ColumnaResultado> nombradas;
+    const ReceptorFilas conNombres = [&](const QVector<ColumnaResultado>& columnas,
+                                         const QVector<QVariant>& valores) {
+        if (nombradas.size() != columnas.size()) {
+            nombradas = columnas;
+            for (ColumnaResultado& columna : nombradas)
+                columna.Nombre = NombreCanonico(columna.Nombre, propios);
+        }
+        fila(nombradas, valores);
+    };
+    ResultadoConsulta cabecera;
+    return Correr(texto, nullptr, &cabecera, errores, &conNombres);
 }
 
 QString MotorOdbc::NombreCanonico(const QString& nombre,

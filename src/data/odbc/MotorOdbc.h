@@ -28,6 +28,8 @@ public:
     bool Ejecutar(const QString& script, long& afectados, ColeccionErrores& errores) override;
     std::optional<ResultadoConsulta> Consultar(const QString& sentencia, bool actualizable,
                                                ColeccionErrores& errores) override;
+    bool Recorrer(const QString& sentencia, const ReceptorFilas& fila,
+                  ColeccionErrores& errores) override;
     bool GrabarFila(const QString& tabla, std::optional<qint64> clave, const QStringList& campos,
                     const QVector<QVariant>& valores, ColeccionErrores& errores,
                     qint64* claveNueva) override;
@@ -74,8 +76,10 @@ private:
 
     bool Conectado() const { return dbc_ != nullptr; }
     bool FaltaConexion(ColeccionErrores& errores) const;
+    // With `porFila` the rows of `resultado` go to it one at a time and are
+    // not kept.
     bool Correr(const QString& texto, long* afectados, ResultadoConsulta* resultado,
-                ColeccionErrores& errores);
+                ColeccionErrores& errores, const ReceptorFilas* porFila = nullptr);
     bool EjecutarPostgres(const QString& script, long& afectados, ColeccionErrores& errores);
     bool FinTransaccion(bool confirmar, ColeccionErrores& errores);
     bool Autoconfirmar(bool activo, ColeccionErrores& errores);

@@ -2,7 +2,9 @@
 
 #include <QRegularExpression>
 #include <QSet>
+#include <algorithm>
 #include <optional>
+#include <vector>
 
 #include "FechaSql.h"
 #include "FuncionesPostgres.h"
@@ -179,8 +181,25 @@ void DefinirTabla(SecuenciaTokens& s) {
     s[s.Anterior(cierra)].Anexo += controles;
 }
 
-// Where a text literal is compared with = or <> (not assigned by SET), its
-// trailing blanks go: SQL Server pads the shorter side before comparing.
+// A literal between `antes` and `despues` that is an item of IN (...): each
+// item is compared with "=".
+bool EnListaIn(const SecuenciaTokens& s, int antes, int despues) {
+    const bool separado = s.EsSimbolo(antes, u"(") || s.EsSimbolo(antes, u",");
+    if (!separado || !(s.EsSimbolo(despues, u")") || s.EsSimbolo(despues, u",")))
+        return false;
+    int abre = antes;
+    for (int nivel = 0; s.Valido(abre); abre = s.Anterior(abre)) {
+        if (s.EsSimbolo(abre, u")"))
+            ++nivel;
+        else if (s.EsSimbolo(abre, u"(") && nivel-- == 0)
+            break;
+    }
+    return s.Valido(abre) && s.EsPalabra(s.Anterior(abre), u"IN");
+}
+
+// Where a text literal is compared with = or <> or is an item of IN (not
+// assigned by SET), its trailing blanks go: SQL Server pads the shorter side
+// before comparing.
 void BlancosFinales(SecuenciaTokens& s) {
     bool enSet = false;
     int nivel = 0;
@@ -200,7 +219,7 @@ void BlancosFinales(SecuenciaTokens& s) {
         const auto comparacion = [&s](int j) {
             return s.EsSimbolo(j, u"=") || s.EsSimbolo(j, u"<>") || s.EsSimbolo(j, u"!=");
         };
-        if (!comparacion(antes) && !comparacion(despues))
+        if (!comparacion(antes) && !comparacion(despues) && !EnListaIn(s, antes, despues))
             continue;
         QString& texto = s[i].Texto;
         qsizetype fin = texto.size() - 1; // the closing quote
@@ -359,6 +378,57 @@ void CompletarDeleteInsert(SecuenciaTokens& s) {
     }
 }
 
+// An ORDER BY item that is only an identity key: [t.]ID [ASC|DESC].
+bool EsClaveIdentidad(const SecuenciaTokens& s, const std::vector<int>& item) {
+    std::vector<int> nombre = item;
+    if (!nombre.empty() &&
+        (s.EsPalabra(nombre.back(), u"ASC") || s.EsPalabra(nombre.back(), u"DESC")))
+        nombre.pop_back();
+    if (nombre.size() == 3 && s.EsSimbolo(nombre[1], u"."))
+        nombre.erase(nombre.begin(), nombre.begin() + 2);
+    return nombre.size() == 1 && PalabrasSql::EsNombre(s[nombre[0]]) &&
+           s[nombre[0]].Nombre().compare(QLatin1String("ID"), Qt::CaseInsensitive) == 0;
+}
+
+// SQL Server sorts NULL as the lowest value: first ascending, last
+// descending; PostgreSQL does the opposite unless told. An identity key (ID)
+// is never NULL and keeps the order of its index.
+void NulosAlOrdenar(SecuenciaTokens& s) {
+    static const QSet<QString> finDeClausula = {
+        QStringLiteral("LIMIT"),     QStringLiteral("OFFSET"), QStringLiteral("FETCH"),
+        QStringLiteral("FOR"),       QStringLiteral("UNION"),  QStringLiteral("EXCEPT"),
+        QStringLiteral("INTERSECT"), QStringLiteral("ROWS"),   QStringLiteral("RANGE")};
+    for (int i = 0; i < s.Tam(); ++i) {
+        if (!s[i].EsPalabra(u"ORDER") || !s.EsPalabra(s.Siguiente(i), u"BY"))
+            continue;
+        std::vector<int> item;
+        auto cerrar = [&]() {
+            const bool conNulos = std::any_of(item.begin(), item.end(),
+                                              [&s](int k) { return s.EsPalabra(k, u"NULLS"); });
+            if (!item.empty() && !conNulos && !EsClaveIdentidad(s, item))
+                s[item.back()].Anexo += s.EsPalabra(item.back(), u"DESC")
+                                            ? QStringLiteral(" NULLS LAST")
+                                            : QStringLiteral(" NULLS FIRST");
+            item.clear();
+        };
+        for (int j = s.Siguiente(s.Siguiente(i)); s.Valido(j); j = s.Siguiente(j)) {
+            if (s.EsSimbolo(j, u")") || s.EsSimbolo(j, u";") ||
+                (s[j].Tipo == TipoToken::Palabra && finDeClausula.contains(s[j].Texto.toUpper())))
+                break;
+            if (s.EsSimbolo(j, u",")) {
+                cerrar();
+                continue;
+            }
+            if (s.EsSimbolo(j, u"(") && s.Pareja(j) > j) {
+                item.push_back(j);
+                j = s.Pareja(j);
+            }
+            item.push_back(j);
+        }
+        cerrar();
+    }
+}
+
 int FinDeSelect(const SecuenciaTokens& s, int inicio) {
     int nivel = 0;
     for (int j = inicio; j < s.Tam(); ++j) {
@@ -442,6 +512,7 @@ QString TraductorPostgres::Traducir(const QString& sentencia) const {
     Concatenaciones(s);
     PatronesLike(s);
     CompletarDeleteInsert(s);
+    NulosAlOrdenar(s);
     LimitarTop(s);
     return FuncionesPostgres(s).Emitir();
 }

@@ -92,10 +92,21 @@ void LectorResultado::Preparar(sqlite3_stmt* sentencia,
 }
 
 void LectorResultado::Leer(sqlite3_stmt* sentencia) {
-    const int primera = conClave_ ? 1 : 0;
     if (conClave_)
         resultado_.Claves.push_back(sqlite3_column_int64(sentencia, 0));
     QVector<QVariant> fila(resultado_.Columnas.size());
+    Llenar(sentencia, fila);
+    resultado_.Filas.push_back(std::move(fila));
+}
+
+const QVector<QVariant>& LectorResultado::LeerSuelta(sqlite3_stmt* sentencia) {
+    suelta_.fill(QVariant(), resultado_.Columnas.size());
+    Llenar(sentencia, suelta_);
+    return suelta_;
+}
+
+void LectorResultado::Llenar(sqlite3_stmt* sentencia, QVector<QVariant>& fila) {
+    const int primera = conClave_ ? 1 : 0;
     for (int i = 0; i < resultado_.Columnas.size(); ++i) {
         const int c = i + primera;
         if (sqlite3_column_type(sentencia, c) == SQLITE_NULL)
@@ -106,7 +117,6 @@ void LectorResultado::Leer(sqlite3_stmt* sentencia) {
         }
         fila[i] = Valor(sentencia, c, i);
     }
-    resultado_.Filas.push_back(std::move(fila));
 }
 
 QVariant LectorResultado::Valor(sqlite3_stmt* sentencia, int columna, int indice) {

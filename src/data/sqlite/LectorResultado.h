@@ -20,6 +20,9 @@ public:
     // The columns as declared, before any row typed the undeclared ones.
     const QVector<ColumnaResultado>& Declaradas() const { return declaradas_; }
     void Leer(sqlite3_stmt* sentencia);
+    // The current row alone, not kept: valid until the next call.
+    const QVector<QVariant>& LeerSuelta(sqlite3_stmt* sentencia);
+    const QVector<ColumnaResultado>& Columnas() const { return resultado_.Columnas; }
     ResultadoConsulta Terminar(const QString& tablaBase);
 
     // ADO type and size of a declared SQLite type ("DECIMAL(19,4)",
@@ -28,9 +31,11 @@ public:
 
 private:
     QVariant Valor(sqlite3_stmt* sentencia, int columna, int indice);
+    void Llenar(sqlite3_stmt* sentencia, QVector<QVariant>& fila);
 
     bool conClave_;
     ResultadoConsulta resultado_;
     QVector<ColumnaResultado> declaradas_; // type 0: typed by the first value
     QVector<bool> sinTipo_;                // columns typed by their first non-null value
+    QVector<QVariant> suelta_;
 };

@@ -553,6 +553,28 @@ QString MotorSqlite::TablaActualizable(const QString& sqlite) const {
 
 std::optional<ResultadoConsulta> MotorSqlite::Consultar(const QString& sentencia, bool actualizable,
                                                         ColeccionErrores& errores) {
+    std::optional<LectorResultado> lector;
+    const std::optional<QString> tabla = Leer(sentencia, actualizable, errores, lector,
+                                              [&lector](sqlite3_stmt* st) { lector->Leer(st); });
+    if (!tabla)
+        return std::nullopt;
+    return lector->Terminar(*tabla);
+}
+
+bool MotorSqlite::Recorrer(const QString& sentencia, const ReceptorFilas& fila,
+                           ColeccionErrores& errores) {
+    std::optional<LectorResultado> lector;
+    return Leer(sentencia, false, errores, lector,
+                [&lector, &fila](sqlite3_stmt* st) {
+                    fila(lector->Columnas(), lector->LeerSuelta(st));
+                })
+        .has_value();
+}
+
+std::optional<QString> MotorSqlite::Leer(const QString& sentencia, bool actualizable,
+                                         ColeccionErrores& errores,
+                                         std::optional<LectorResultado>& lectorLeido,
+                                         const std::function<void(sqlite3_stmt*)>& fila) {
     if (!db_) {
         errores.Agregar(ErroresSqlite::DeApertura(QStringLiteral("La conexión no está abierta."),
                                                   SQLITE_MISUSE));
@@ -566,7 +588,7 @@ std::optional<ResultadoConsulta> MotorSqlite::Consultar(const QString& sentencia
     if (!traduccion)
         traduccion = traducir(sentencia, nullptr);
     const QString& tabla = traduccion->Tabla;
-    LectorResultado lector(!tabla.isEmpty());
+    LectorResultado& lector = lectorLeido.emplace(!tabla.isEmpty());
     const QString& texto = traduccion->Forma.Texto;
     Receptor receptor;
     receptor.AlPreparar = [this, &lector, &texto](sqlite3_stmt* st) {
@@ -580,11 +602,11 @@ std::optional<ResultadoConsulta> MotorSqlite::Consultar(const QString& sentencia
             columnas_.clear();
         columnas_.insert(texto, lector.Declaradas());
     };
-    receptor.Fila = [&lector](sqlite3_stmt* st) { lector.Leer(st); };
+    receptor.Fila = fila;
     receptor.UnaSentencia = true;
     if (!Correr(traduccion->Forma, errores, receptor, nullptr))
         return std::nullopt;
-    return lector.Terminar(tabla);
+    return tabla;
 }
 
 std::optional<CachePlantillas::Traduccion>

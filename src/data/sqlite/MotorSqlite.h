@@ -11,6 +11,7 @@
 #include "CachePlantillas.h"
 #include "CacheSentencias.h"
 #include "FormaParametrizada.h"
+#include "LectorResultado.h"
 #include "Motor.h"
 #include "TraductorSqlite.h"
 
@@ -32,6 +33,8 @@ public:
     bool Ejecutar(const QString& script, long& afectados, ColeccionErrores& errores) override;
     std::optional<ResultadoConsulta> Consultar(const QString& sentencia, bool actualizable,
                                                ColeccionErrores& errores) override;
+    bool Recorrer(const QString& sentencia, const ReceptorFilas& fila,
+                  ColeccionErrores& errores) override;
     bool GrabarFila(const QString& tabla, std::optional<qint64> clave, const QStringList& campos,
                     const QVector<QVariant>& valores, ColeccionErrores& errores,
                     qint64* claveNueva) override;
@@ -78,6 +81,12 @@ private:
         bool UnaSentencia = false;
     };
 
+    // Runs a query, its rows going to `fila` as `lector` reads them; the
+    // table an updatable result writes back to ("" for none), or nothing
+    // when it failed.
+    std::optional<QString> Leer(const QString& sentencia, bool actualizable,
+                                ColeccionErrores& errores, std::optional<LectorResultado>& lector,
+                                const std::function<void(sqlite3_stmt*)>& fila);
     bool Verificar(const QString& ruta, bool existe, ColeccionErrores& errores);
     bool CrearEsquema(const QString& ruta, ColeccionErrores& errores);
     // Creates in an older database of this program the objects of the
