@@ -296,7 +296,13 @@ int PisoPostgres(const ServidorBanco& servidor, const QString& nombre) {
             actualizar += (i == desde ? "(" : ", (") + std::to_string(p.Venta) + ", " + d + "), (" +
                           std::to_string(p.Cobro) + ", " + d + ")";
         }
-        actualizar += ") AS v (i, d) WHERE t.id = v.i";
+        // The keys again as a list: the planner then reads them through the
+        // primary key instead of joining the VALUES with the whole table.
+        actualizar += ") AS v (i, d) WHERE t.id = v.i AND t.id IN (";
+        for (size_t i = desde; i < hasta; ++i)
+            actualizar += (i == desde ? "" : ", ") + std::to_string(pares[i].Venta) + ", " +
+                          std::to_string(pares[i].Cobro);
+        actualizar += ")";
         if (!motor.EjecutarNativo(QString::fromStdString(actualizar), errores))
             return falla("movimientos");
     }

@@ -5,7 +5,9 @@
 // statement in one transaction with the raw SQLite API. Prints lines per second, the floor and the
 // ratio, and the same reception run from its window (offscreen under scripts/bench), whose progress
 // log shows every line.
-//   bench_recepcion [scale]     (0.1 reads 10,000 lines)
+// With --postgresql the reception and a floor of multi-row INSERTs run on a
+// throwaway PostgreSQL server too.
+//   bench_recepcion [scale] [--postgresql]     (0.1 reads 10,000 lines)
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -15,7 +17,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <sqlite3.h>
+#include <string>
 
 #include "AbrirBaseBanco.h"
 #include "Conexion.h"
@@ -24,8 +28,11 @@
 #include "DialogosBancoConProgreso.h"
 #include "FrmRecepcionCuponLiq.h"
 #include "GeneradorMovimientos.h"
+#include "MedidasProceso.h"
 #include "ModGlobal.h"
+#include "MotorOdbc.h"
 #include "RecepcionLiquidacion.h"
+#include "ServidorBanco.h"
 #include "Sesion.h"
 #include "TamanoBanco.h"
 
@@ -124,6 +131,108 @@ double Piso(const QString& ruta, const QString& archivo, long& filas) {
     return segundos;
 }
 
+// The floor on PostgreSQL: the same file read and cut in C, its rows sent by
+// one multi-row INSERT per thousand, in one transaction.
+double PisoPostgres(const ServidorBanco& servidor, const QString& nombre, const QString& archivo,
+                    long& filas) {
+    MotorOdbc motor(ServidorOdbc::PostgreSql, QString());
+    ColeccionErrores errores;
+    if (!motor.Abrir(servidor.Cadena(nombre), errores))
+        return -1;
+    const QByteArray ruta = QFile::encodeName(archivo);
+    QElapsedTimer reloj;
+    reloj.start();
+    std::FILE* entrada = std::fopen(ruta.constData(), "rb");
+    if (!entrada || !motor.IniciarTransaccion(errores))
+        return -1;
+    const std::string cabeza =
+        "INSERT INTO v_mv_tarjetas (cuenta, fechahora, nrosocio, nrocupon, autorizo, cuotas, "
+        "observaciones, unegocio, nrolote, tipo, importe, recepcion, fhacreditacion) VALUES ";
+    constexpr long PorSentencia = 1000;
+    char linea[512];
+    char fecha[20], acreditacion[20], socio[32], cupon[16], autorizo[16], lote[16], cuotas[8];
+    char valores[256];
+    std::string texto;
+    long enSentencia = 0;
+    filas = 0;
+    const auto enviar = [&]() {
+        if (enSentencia == 0)
+            return true;
+        enSentencia = 0;
+        return motor.EjecutarNativo(QString::fromStdString(texto), errores);
+    };
+    bool bien = true;
+    while (bien && std::fgets(linea, sizeof linea, entrada)) {
+        std::size_t largo = std::strlen(linea);
+        while (largo > 0 && (linea[largo - 1] == '\n' || linea[largo - 1] == '\r'))
+            --largo;
+        if (largo < 112)
+            continue;
+        Fecha(linea, 6, fecha);
+        Fecha(linea, 81, acreditacion);
+        Cortar(linea, largo, 57, 72, true, socio);
+        Cortar(linea, largo, 89, 96, true, cupon);
+        Cortar(linea, largo, 107, 111, true, autorizo);
+        Cortar(linea, largo, 16, 25, true, lote);
+        Cortar(linea, largo, 112, 113, true, cuotas);
+        std::snprintf(valores, sizeof valores,
+                      "('113001', '%s', '%s', '%s', '%s', %d, '', '', '%s', 'COBR', %ld.%02ld, 1, "
+                      "'%s')",
+                      fecha, socio, cupon, autorizo, std::atoi(cuotas), lote,
+                      Numero(linea, 97, 102), Numero(linea, 104, 105), acreditacion);
+        if (enSentencia == 0)
+            texto = cabeza;
+        else
+            texto += ", ";
+        texto += valores;
+        ++filas;
+        if (++enSentencia == PorSentencia)
+            bien = enviar();
+    }
+    std::fclose(entrada);
+    bien = bien && enviar() && motor.ConfirmarTransaccion(errores);
+    if (!bien) {
+        std::fprintf(stderr, "piso en PostgreSQL: %s\n",
+                     errores.Count() > 0 ? qPrintable(errores.Primero().Description) : "");
+        return -1;
+    }
+    return static_cast<double>(reloj.nsecsElapsed()) / 1e9;
+}
+
+// The program's reception of the same file on PostgreSQL, and its floor.
+bool EnPostgres(const QString& archivo, int lineas) {
+    const std::optional<ServidorBanco> servidor = ServidorBanco::Iniciar();
+    if (!servidor || servidor->CrearBase(QStringLiteral("banco_recepcion")).isEmpty() ||
+        servidor->CrearBase(QStringLiteral("banco_piso")).isEmpty())
+        return false;
+    long filasPiso = 0;
+    const double segundosPiso =
+        PisoPostgres(*servidor, QStringLiteral("banco_piso"), archivo, filasPiso);
+    if (segundosPiso < 0 || filasPiso != lineas)
+        return false;
+    DialogosBanco mudos;
+    Sesion sesion(mudos);
+    if (!servidor->Abrir(sesion, QStringLiteral("banco_recepcion")))
+        return false;
+    RecepcionLiquidacion recepcion(sesion, [](const QString&) {});
+    QElapsedTimer reloj;
+    reloj.start();
+    const bool correcto = recepcion.Recibir({}, {{QStringLiteral("113001"), archivo}});
+    const double segundos = static_cast<double>(reloj.nsecsElapsed()) / 1e9;
+    if (!correcto || recepcion.Registros() != lineas) {
+        std::fprintf(stderr, "PostgreSQL: la recepción grabó %ld de %d líneas\n",
+                     recepcion.Registros(), lineas);
+        return false;
+    }
+    std::printf("PostgreSQL\n");
+    std::printf("  recepcion: %.0f lineas/s (%.2f s)\n", lineas / segundos, segundos);
+    std::printf("  piso:      %.0f lineas/s (%.2f s: leer y cortar el archivo en C, INSERT de mil "
+                "filas en una transaccion)\n",
+                lineas / segundosPiso, segundosPiso);
+    std::printf("  razon:     %.2f (meta: 3)\n", segundos / segundosPiso);
+    return true;
+}
+
 } // namespace
 
 int main(int argc, char* argv[]) {
@@ -200,5 +309,7 @@ int main(int argc, char* argv[]) {
     }
     std::printf("  desde la ventana: %.2f s, razon %.2f (meta: 2.5)\n", segundosVentana,
                 segundosVentana / segundosPiso);
+    if (MedidasProceso::Opcion(argc, argv, "--postgresql") && !EnPostgres(archivo, lineas))
+        return 1;
     return 0;
 }

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <malloc.h>
 
 namespace MedidasProceso {
 
@@ -27,6 +28,9 @@ long long Campo(const char* archivo, const char* nombre) {
 } // namespace
 
 void ReiniciarPico() {
+    // What earlier stretches freed goes back to the system first, so that
+    // the new peak starts from what is really held.
+    malloc_trim(0);
     // "5" resets the peak resident set size (Linux 4.0 and later).
     if (std::FILE* f = std::fopen("/proc/self/clear_refs", "w")) {
         std::fputs("5", f);

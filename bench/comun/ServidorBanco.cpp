@@ -52,9 +52,8 @@ bool Correr(const QStringList& argumentos, QString* salida = nullptr) {
 bool Administrar(const ServidorBanco& servidor, const QString& sentencia) {
     MotorOdbc motor(ServidorOdbc::PostgreSql, QString());
     ColeccionErrores errores;
-    long afectados = 0;
     if (motor.Abrir(servidor.Cadena(QStringLiteral("postgres")), errores) &&
-        motor.Ejecutar(sentencia, afectados, errores))
+        motor.EjecutarNativo(sentencia, errores))
         return true;
     std::fprintf(stderr, "%s: %s\n", qPrintable(sentencia),
                  errores.Count() > 0 ? qPrintable(errores.Primero().Description) : "");

@@ -112,11 +112,6 @@ bool Conexion::LiberarPunto(const QString& nombre) {
     return EnMotor([&] { return motor_->LiberarPunto(nombre, Errors); });
 }
 
-bool Conexion::Recorrer(const QString& sentencia, const ReceptorFilas& fila) {
-    Notificar(sentencia);
-    return EnMotor([&] { return motor_->Recorrer(sentencia, fila, Errors); });
-}
-
 bool Conexion::EscribeEnGrupo() const {
     return abierta_ && motor_ && motor_->EscribeEnGrupo();
 }
@@ -130,6 +125,11 @@ std::optional<ResultadoConsulta> Conexion::EscribirGrupo(const GrupoFilas& grupo
         return resultado.has_value();
     });
     return ok ? resultado : std::nullopt;
+}
+
+bool Conexion::Recorrer(const QString& sentencia, const ReceptorFilas& fila) {
+    Notificar(sentencia);
+    return EnMotor([&] { return motor_->Recorrer(sentencia, fila, Errors); });
 }
 
 bool Conexion::SoloLee(const QString& sentencia) {

@@ -49,14 +49,14 @@ public:
     bool MarcarPunto(const QString& nombre);
     bool VolverAlPunto(const QString& nombre);
     bool LiberarPunto(const QString& nombre);
-    // Walks the rows of a read-only SELECT without holding its result (see
-    // Motor::Recorrer); false with the failure in Errors and UltimoError.
-    bool Recorrer(const QString& sentencia, const ReceptorFilas& fila);
     // Whether the engine writes a group of rows in one statement.
     bool EscribeEnGrupo() const;
     // One group (see Motor::SentenciaGrupo), offered to observers as the
     // engine writes it; empty when it failed (the reason in Errors).
     std::optional<ResultadoConsulta> EscribirGrupo(const GrupoFilas& grupo);
+    // Walks the rows of a read-only SELECT without holding its result (see
+    // Motor::Recorrer); false with the failure in Errors and UltimoError.
+    bool Recorrer(const QString& sentencia, const ReceptorFilas& fila);
     // Whether the text is exactly one statement that only reads; not run.
     bool SoloLee(const QString& sentencia);
 

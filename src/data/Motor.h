@@ -46,11 +46,6 @@ struct ResultadoConsulta {
     std::vector<qint64> Claves;
 };
 
-// Receives the rows of a result walked one at a time: the result's columns
-// and the values of one row, valid only during the call.
-using ReceptorFilas =
-    std::function<void(const QVector<ColumnaResultado>& columnas, const QVector<QVariant>& fila)>;
-
 // Many rows written by one statement (see Motor::EscribirGrupo).
 struct GrupoFilas {
     enum class Orden { Insertar, Actualizar };
@@ -70,6 +65,10 @@ struct GrupoFilas {
     // update: the key of every row changed), in no particular order.
     QStringList Devueltas;
 };
+// Receives the rows of a result walked one at a time: the result's columns
+// and the values of one row, valid only during the call.
+using ReceptorFilas =
+    std::function<void(const QVector<ColumnaResultado>& columnas, const QVector<QVariant>& fila)>;
 
 class Motor {
 public:

@@ -36,11 +36,14 @@ bool RecepcionLiquidacion::Recibir(const QString& rutaConversor,
         sesion_.dialogos.Mensaje(texto, Vb::OkSolo, QStringLiteral("Atención"));
         return false;
     }
+    enGrupo_ = sesion_.db.EscribeEnGrupo();
+    pendientes_.clear();
     const auto ultima = sesion_.db.BuscaUltimoCodigo(EsquemaMovimientos::TablaTransmisiones,
                                                      QStringLiteral("TRANSMISION"));
     recepcion_ = static_cast<long>(std::llround(ultima.value_or(0) + 1));
     for (const FilaLiquidacion& fila : filas)
         LeerFila(fila);
+    VolcarLineas();
     info_(QStringLiteral("FINALIZADO"));
 
     SentenciasRecepcion::Transmision log;
@@ -122,12 +125,15 @@ void RecepcionLiquidacion::LeerFila(const FilaLiquidacion& fila) {
         return;
     }
     LeerArchivo(*lector, fila);
+    VolcarLineas();
     lector->Cerrar();
     if (huella)
         huellas_.Registrar(*huella, recepcion_);
 }
 
 void RecepcionLiquidacion::Rechazar(const QString& motivo) {
+    // The log keeps the order of the file: the lines read before go first.
+    VolcarLineas();
     ++rechazos_;
     info_(motivo);
 }
@@ -149,19 +155,88 @@ void RecepcionLiquidacion::LeerArchivo(LectorArchivo& lector, const FilaLiquidac
 }
 
 void RecepcionLiquidacion::Insertar(const RegistroRecibido& registro, const QString& cuenta) {
+    if (!enGrupo_) {
+        if (InsertarUna(registro, cuenta))
+            Recibida(registro);
+        return;
+    }
+    if (cuenta != cuentaPendiente_)
+        VolcarLineas();
+    cuentaPendiente_ = cuenta;
+    pendientes_.push_back(registro);
+    if (pendientes_.size() >= LineasPorSentencia)
+        VolcarLineas();
+}
+
+bool RecepcionLiquidacion::InsertarUna(const RegistroRecibido& registro, const QString& cuenta) {
     const QString importe =
         sesion_.db.SQLValue(QVariant::fromValue(registro.Importe), QStringLiteral("@"));
     sesion_.db.EjecutaConsultaSQL(
         SentenciasRecepcion::InsertarLiquidacion(registro, cuenta, importe, recepcion_));
     ColeccionErrores& errores = sesion_.db.gCnn().Errors;
-    if (errores.Count() > 0) {
-        Rechazar(registro.NroSocio + QLatin1Char(' ') + registro.FechaHora +
-                 QStringLiteral(" ERROR: ") + errores.Primero().Description);
-        errores.Clear();
-        return;
-    }
+    if (errores.Count() == 0)
+        return true;
+    const QString motivo = errores.Primero().Description;
+    errores.Clear();
+    Rechazar(registro.NroSocio + QLatin1Char(' ') + registro.FechaHora +
+             QStringLiteral(" ERROR: ") + motivo);
+    return false;
+}
+
+void RecepcionLiquidacion::Recibida(const RegistroRecibido& registro) {
     ++registros_;
     info_(QStringLiteral("Reg:") + QString::number(registros_) + QLatin1Char(' ') +
           registro.FechaHora + QLatin1Char(' ') + registro.NroSocio + QLatin1Char(' ') +
           registro.NroCupon);
+}
+
+void RecepcionLiquidacion::VolcarLineas() {
+    if (pendientes_.empty())
+        return;
+    const std::vector<RegistroRecibido> registros = std::move(pendientes_);
+    pendientes_.clear();
+    Conexion& conexion = sesion_.db.gCnn();
+    static long puntos = 0;
+    const QString punto = QStringLiteral("lineas_%1").arg(++puntos);
+    QStringList valores;
+    valores.reserve(static_cast<qsizetype>(registros.size()));
+    for (const RegistroRecibido& r : registros)
+        valores.append(SentenciasRecepcion::ValoresLiquidacion(
+            r, cuentaPendiente_,
+            sesion_.db.SQLValue(QVariant::fromValue(r.Importe), QStringLiteral("@")), recepcion_));
+    // Sent as it is, without the operator's message: a line it refuses is
+    // told below, on its own.
+    if (conexion.MarcarPunto(punto) &&
+        conexion.Execute(SentenciasRecepcion::InsertarLiquidaciones(valores)) &&
+        conexion.LiberarPunto(punto)) {
+        for (const RegistroRecibido& r : registros)
+            Recibida(r);
+        return;
+    }
+    conexion.VolverAlPunto(punto);
+    conexion.Errors.Clear();
+    InsertarDeAUna(registros);
+}
+
+// Each line under a savepoint of its own: on a server a failed statement
+// spoils the transaction until it is undone.
+void RecepcionLiquidacion::InsertarDeAUna(const std::vector<RegistroRecibido>& registros) {
+    Conexion& conexion = sesion_.db.gCnn();
+    static long puntos = 0;
+    for (const RegistroRecibido& r : registros) {
+        const QString punto = QStringLiteral("linea_%1").arg(++puntos);
+        if (!conexion.MarcarPunto(punto)) {
+            const QString motivo = TransaccionRecepcion::Fallo(conexion);
+            Rechazar(r.NroSocio + QLatin1Char(' ') + r.FechaHora + QStringLiteral(" ERROR: ") +
+                     motivo);
+            continue;
+        }
+        if (InsertarUna(r, cuentaPendiente_)) {
+            conexion.LiberarPunto(punto);
+            Recibida(r);
+        } else {
+            conexion.VolverAlPunto(punto);
+            conexion.Errors.Clear();
+        }
+    }
 }

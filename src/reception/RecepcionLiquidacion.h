@@ -47,6 +47,16 @@ private:
     void LeerArchivo(LectorArchivo& lector, const FilaLiquidacion& fila);
     void Rechazar(const QString& motivo);
     void Insertar(const RegistroRecibido& registro, const QString& cuenta);
+    // Inserts one line on its own; false when it was refused.
+    bool InsertarUna(const RegistroRecibido& registro, const QString& cuenta);
+    void Recibida(const RegistroRecibido& registro);
+    // On a server, the lines are inserted a thousand to a statement; a
+    // statement that fails is undone and its lines are inserted one by one,
+    // so that only the bad ones are refused.
+    void VolcarLineas();
+    void InsertarDeAUna(const std::vector<RegistroRecibido>& registros);
+
+    static constexpr size_t LineasPorSentencia = 1000;
 
     Sesion& sesion_;
     Informar info_;
@@ -55,4 +65,7 @@ private:
     long registros_ = 0;
     long rechazos_ = 0;
     QString ultimaCarpeta_;
+    bool enGrupo_ = false;
+    std::vector<RegistroRecibido> pendientes_;
+    QString cuentaPendiente_;
 };

@@ -20,18 +20,32 @@ QString InsertarCupon(const RegistroRecibido& r, const QString& cuenta, const QS
            QLatin1Char(')');
 }
 
+namespace {
+
+const QString CabezaLiquidacion =
+    QStringLiteral("INSERT INTO V_MV_TARJETAS (CUENTA,FECHAHORA,NROSOCIO,NROCUPON,AUTORIZO,"
+                   "CUOTAS,OBSERVACIONES,UNEGOCIO,NROLOTE,TIPO,IMPORTE,Recepcion,"
+                   "fhAcreditacion) VALUES");
+
+} // namespace
+
+QString ValoresLiquidacion(const RegistroRecibido& r, const QString& cuenta, const QString& importe,
+                           long recepcion) {
+    return QStringLiteral("('") + Comillas(cuenta) + QStringLiteral("','") + Comillas(r.FechaHora) +
+           QStringLiteral("','") + Comillas(r.NroSocio) + QStringLiteral("','") +
+           Comillas(r.NroCupon) + QStringLiteral("','") + Comillas(r.Autorizo) +
+           QStringLiteral("',") + r.Cuotas + QStringLiteral(",'','','") + Comillas(r.NroLote) +
+           QStringLiteral("','COBR',") + importe + QLatin1Char(',') + QString::number(recepcion) +
+           QStringLiteral(",'") + Comillas(r.FhAcreditacion) + QStringLiteral("')");
+}
+
 QString InsertarLiquidacion(const RegistroRecibido& r, const QString& cuenta,
                             const QString& importe, long recepcion) {
-    return QStringLiteral("INSERT INTO V_MV_TARJETAS (CUENTA,FECHAHORA,NROSOCIO,NROCUPON,AUTORIZO,"
-                          "CUOTAS,OBSERVACIONES,UNEGOCIO,NROLOTE,TIPO,IMPORTE,Recepcion,"
-                          "fhAcreditacion) ") +
-           QStringLiteral("VALUES('") + Comillas(cuenta) + QStringLiteral("','") +
-           Comillas(r.FechaHora) + QStringLiteral("','") + Comillas(r.NroSocio) +
-           QStringLiteral("','") + Comillas(r.NroCupon) + QStringLiteral("','") +
-           Comillas(r.Autorizo) + QStringLiteral("',") + r.Cuotas + QStringLiteral(",'','','") +
-           Comillas(r.NroLote) + QStringLiteral("','COBR',") + importe + QLatin1Char(',') +
-           QString::number(recepcion) + QStringLiteral(",'") + Comillas(r.FhAcreditacion) +
-           QStringLiteral("')");
+    return CabezaLiquidacion + ValoresLiquidacion(r, cuenta, importe, recepcion);
+}
+
+QString InsertarLiquidaciones(const QStringList& valores) {
+    return CabezaLiquidacion + valores.join(QLatin1Char(','));
 }
 
 QString InsertarTransmision(const Transmision& t) {

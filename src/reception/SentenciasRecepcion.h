@@ -4,6 +4,7 @@
 
 #include <QDateTime>
 #include <QString>
+#include <QStringList>
 
 #include "RegistroRecibido.h"
 
@@ -15,6 +16,11 @@ QString InsertarCupon(const RegistroRecibido& r, const QString& cuenta, const QS
 // A settlement line or record, a collection of `cuenta`.
 QString InsertarLiquidacion(const RegistroRecibido& r, const QString& cuenta,
                             const QString& importe, long recepcion);
+// The parenthesised values of one such row, and one INSERT of many of them
+// (a server that writes in groups: SQL Server takes up to a thousand).
+QString ValoresLiquidacion(const RegistroRecibido& r, const QString& cuenta, const QString& importe,
+                           long recepcion);
+QString InsertarLiquidaciones(const QStringList& valores);
 
 struct Transmision {
     long Numero = 0;

@@ -83,50 +83,24 @@ void ConciliacionAutomatica::Ejecutar() {
     pendientes_.clear();
     enGrupo_ = sesion_.db.EscribeEnGrupo();
 
-    Recordset ventas;
-    sesion_.db.AbrirRecordset(QStringLiteral("SELECT * FROM V_MV_TARJETAS WHERE TIPO = 'RTA' AND "
-                                             "(CONCILIACION=0 OR CONCILIACION IS NULL OR "
-                                             "CONCILIACION =2) ORDER BY CUENTA"),
-                              ventas);
-    campos_ = {ventas.IndiceCampo(QStringLiteral("Cuenta")),
-               ventas.IndiceCampo(QStringLiteral("nrosocio")),
-               ventas.IndiceCampo(QStringLiteral("Importe")),
-               ventas.IndiceCampo(QStringLiteral("ID"))};
+    const std::vector<QStringList> cuentas = CuentasConVentas();
     // Many pairs share one transaction: one commit per pair would cost a
     // disk sync each. Each pair is still whole (see GrabarPar).
     if (!IniciarTramo()) {
-        sesion_.db.CierraRecordset(ventas);
         dialogos.CerrarProgreso();
         AvisarFalla();
         return;
     }
-    QString cuentaAnterior;
-    bool primera = true;
-    while (ventas.State() != 0 && !ventas.Eof() && !fallaGrabacion_) {
-        const QString cuenta = Corvane2::ValorCampo(ventas.Valor(campos_.Cuenta));
-        if (primera || !MismaCuenta(cuenta, cuentaAnterior)) {
-            // The group's header must be written before the next number
-            // is taken from the highest one.
-            VolcarGrupo();
-            if (fallaGrabacion_)
-                break;
-            numero_ = NumeroSiguiente();
-            secuencia_ = 0;
-            primera = false;
-        }
-        dialogos.ProcesarEventos();
-        if (Cancelado(cuenta)) {
-            sesion_.db.CierraRecordset(ventas);
+    for (const QStringList& variantes : cuentas) {
+        if (fallaGrabacion_)
+            break;
+        if (!RecorrerCuenta(variantes)) {
             VolcarGrupo();
             if (fallaGrabacion_ || !Comprometer())
                 AvisarFalla();
             return;
         }
-        BuscarYGrabar(ventas, cuenta);
-        cuentaAnterior = cuenta;
-        ventas.MoveNext();
     }
-    sesion_.db.CierraRecordset(ventas);
     VolcarGrupo();
     dialogos.CerrarProgreso();
     if (fallaGrabacion_ || !Comprometer()) {
@@ -140,6 +114,120 @@ void ConciliacionAutomatica::Ejecutar() {
     if (eleccion_->Ambiguos() > 0)
         cierre += QStringLiteral("\r\n") + EleccionCobro::AvisoAmbiguos(eleccion_->Ambiguos());
     dialogos.Mensaje(cierre, Vb::OkSolo | Vb::Informacion, TituloAviso);
+}
+
+// The accounts with open sales, in the order of the sale list: each one
+// with the spellings it is stored with (the engine's DISTINCT folds case; a
+// spelling that differs only in trailing blanks is the same account).
+std::vector<QStringList> ConciliacionAutomatica::CuentasConVentas() const {
+    Recordset rs;
+    sesion_.db.AbrirRecordset(QStringLiteral("SELECT DISTINCT CUENTA FROM V_MV_TARJETAS WHERE "
+                                             "TIPO = 'RTA' AND (CONCILIACION=0 OR CONCILIACION "
+                                             "IS NULL OR CONCILIACION =2) ORDER BY CUENTA"),
+                              rs);
+    std::vector<QStringList> cuentas;
+    for (; rs.State() != 0 && !rs.Eof(); rs.MoveNext()) {
+        const QVariant valor = rs.Valor(0);
+        // A missing account is kept apart from an empty one only by the
+        // statement that reads it (see VentasDeCuenta).
+        const QString cuenta =
+            valor.isValid() && !valor.isNull() ? Corvane2::ValorCampo(valor) : CuentaNula;
+        const QString comparable = cuenta == CuentaNula ? QString() : cuenta;
+        if (!cuentas.empty()) {
+            const QString& anterior = cuentas.back().front();
+            if (MismaCuenta(comparable, anterior == CuentaNula ? QString() : anterior)) {
+                cuentas.back().append(cuenta);
+                continue;
+            }
+        }
+        cuentas.push_back({cuenta});
+    }
+    sesion_.db.CierraRecordset(rs);
+    return cuentas;
+}
+
+// The next stretch of one account's open sales, by key.
+// The keys of one account's open sales, in order: a few bytes each,
+// read through the index on the account.
+std::vector<qint64> ConciliacionAutomatica::VentasDeCuenta(const QStringList& variantes) const {
+    QStringList literales;
+    bool nula = false;
+    for (const QString& cuenta : variantes) {
+        if (cuenta == CuentaNula)
+            nula = true;
+        else
+            literales << LiteralSql::Texto(cuenta);
+    }
+    QString condicion;
+    if (!literales.isEmpty())
+        condicion =
+            QStringLiteral("CUENTA IN (") + literales.join(QLatin1Char(',')) + QLatin1Char(')');
+    if (nula)
+        condicion += (condicion.isEmpty() ? QString() : QStringLiteral(" OR ")) +
+                     QStringLiteral("CUENTA IS NULL");
+    Recordset rs;
+    sesion_.db.AbrirRecordset(QStringLiteral("SELECT ID FROM V_MV_TARJETAS WHERE TIPO = 'RTA' AND "
+                                             "(CONCILIACION=0 OR CONCILIACION IS NULL OR "
+                                             "CONCILIACION =2) AND (") +
+                                  condicion + QStringLiteral(") ORDER BY ID"),
+                              rs);
+    std::vector<qint64> ids;
+    for (; rs.State() != 0 && !rs.Eof(); rs.MoveNext())
+        ids.push_back(rs.Valor(0).toLongLong());
+    sesion_.db.CierraRecordset(rs);
+    return ids;
+}
+
+// One stretch of those sales, whole rows, still open.
+void ConciliacionAutomatica::TramoDeVentas(const std::vector<qint64>& ids, size_t desde,
+                                           Recordset& ventas) const {
+    QStringList claves;
+    const size_t hasta = std::min(ids.size(), desde + static_cast<size_t>(ventasPorTramo_));
+    claves.reserve(static_cast<qsizetype>(hasta - desde));
+    for (size_t i = desde; i < hasta; ++i)
+        claves << QString::number(ids[i]);
+    sesion_.db.AbrirRecordset(QStringLiteral("SELECT * FROM V_MV_TARJETAS WHERE ID IN (") +
+                                  claves.join(QLatin1Char(',')) +
+                                  QStringLiteral(") AND TIPO = 'RTA' AND (CONCILIACION=0 OR "
+                                                 "CONCILIACION IS NULL OR CONCILIACION =2) "
+                                                 "ORDER BY ID"),
+                              ventas);
+}
+
+// One account's open sales, a stretch at a time, so that the memory the
+// pass holds does not grow with the register. False when the operator
+// cancelled.
+bool ConciliacionAutomatica::RecorrerCuenta(const QStringList& variantes) {
+    Dialogos& dialogos = sesion_.dialogos;
+    // The group's header must be written before the next number is taken
+    // from the highest one.
+    VolcarGrupo();
+    if (fallaGrabacion_)
+        return true;
+    numero_ = NumeroSiguiente();
+    secuencia_ = 0;
+    const std::vector<qint64> ids = VentasDeCuenta(variantes);
+    for (size_t desde = 0; desde < ids.size() && !fallaGrabacion_;
+         desde += static_cast<size_t>(ventasPorTramo_)) {
+        Recordset ventas;
+        TramoDeVentas(ids, desde, ventas);
+        campos_ = {ventas.IndiceCampo(QStringLiteral("Cuenta")),
+                   ventas.IndiceCampo(QStringLiteral("nrosocio")),
+                   ventas.IndiceCampo(QStringLiteral("Importe")),
+                   ventas.IndiceCampo(QStringLiteral("ID"))};
+        while (ventas.State() != 0 && !ventas.Eof() && !fallaGrabacion_) {
+            const QString cuenta = Corvane2::ValorCampo(ventas.Valor(campos_.Cuenta));
+            dialogos.ProcesarEventos();
+            if (Cancelado(cuenta)) {
+                sesion_.db.CierraRecordset(ventas);
+                return false;
+            }
+            BuscarYGrabar(ventas, cuenta);
+            ventas.MoveNext();
+        }
+        sesion_.db.CierraRecordset(ventas);
+    }
+    return true;
 }
 
 long ConciliacionAutomatica::NumeroSiguiente() const {

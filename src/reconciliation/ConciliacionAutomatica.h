@@ -6,6 +6,7 @@
 #include <QElapsedTimer>
 #include <QHash>
 #include <QString>
+#include <QStringList>
 #include <deque>
 #include <functional>
 #include <limits>
@@ -45,9 +46,21 @@ public:
     // A smaller group, for a run that must cross several with few pairs.
     void ParesPorGrupoDe(int pares) { paresPorGrupo_ = pares; }
 
+    // One account's open sales are read this many at a time, in key order:
+    // what the pass holds is one stretch, the keys of one account's open
+    // sales and that account's collections.
+    static constexpr int VentasPorTramo = 2000;
+    void VentasPorTramoDe(int ventas) { ventasPorTramo_ = ventas; }
+
 private:
     friend class EleccionCobro;
     bool Confirmar() const;
+    std::vector<QStringList> CuentasConVentas() const;
+    std::vector<qint64> VentasDeCuenta(const QStringList& variantes) const;
+    void TramoDeVentas(const std::vector<qint64>& ids, size_t desde, Recordset& ventas) const;
+    bool RecorrerCuenta(const QStringList& variantes);
+    // Stands for a missing (NULL) account among an account's spellings.
+    static inline const QString CuentaNula = QStringLiteral("\x01NULL");
     long NumeroSiguiente() const;
     bool Cancelado(const QString& cuenta);
     using ClaveCobro = std::pair<QString, qint64>;
@@ -114,4 +127,5 @@ private:
     int paresPorGrupo_ = ParesPorGrupo;
     std::unique_ptr<EleccionCobro> eleccion_;
     std::unique_ptr<RegistroPases> registro_;
+    int ventasPorTramo_ = VentasPorTramo;
 };

@@ -370,6 +370,77 @@ private slots:
             QStringLiteral("AC2"));
     }
 
+    // Many rows by one statement: the new keys come back; an update changes
+    // only the rows that still meet its condition and names them, so that
+    // the caller can tell a row another station took; quotes, amounts, dates
+    // and a NULL reach the server as values.
+    void escrituraEnGrupo() {
+        BaseDePrueba base;
+        QVERIFY(base.Cargar(QStringLiteral("V_MV_TARJETAS"), QStringLiteral(R"(
+            ID | CUENTA | TIPO | CONCILIACION
+            1  | A1     | RTA  | NULL
+            2  | A1     | COBR | 1
+            3  | A1     | COBR | 0
+        )")));
+        DB_Dll& db = *base.db;
+        QVERIFY(db.EscribeEnGrupo());
+        GrupoFilas detalles;
+        detalles.Tabla = QStringLiteral("V_MV_TARJETASCON_DET");
+        detalles.Columnas = {QStringLiteral("IDCONC"), QStringLiteral("SECUENCIA"),
+                             QStringLiteral("IZQUIERDA"), QStringLiteral("DERECHA")};
+        detalles.Filas = {{7, 1, QStringLiteral("1"), QStringLiteral("O'Brien")},
+                          {7, 2, QStringLiteral("x"), QVariant()}};
+        detalles.Devueltas = {QStringLiteral("ID"), QStringLiteral("SECUENCIA")};
+        const auto escritos = db.EscribirGrupo(detalles);
+        QVERIFY(escritos);
+        QCOMPARE(escritos->Filas.size(), size_t(2));
+        QCOMPARE(base.Valor(QStringLiteral("SELECT DERECHA FROM V_MV_TARJETASCON_DET WHERE "
+                                           "SECUENCIA = 1")),
+                 QStringLiteral("O'Brien"));
+        QCOMPARE(base.Valor(QStringLiteral("SELECT COUNT(*) FROM V_MV_TARJETASCON_DET WHERE "
+                                           "DERECHA IS NULL")),
+                 QStringLiteral("1"));
+
+        GrupoFilas marcas;
+        marcas.Tipo = GrupoFilas::Orden::Actualizar;
+        marcas.Tabla = QStringLiteral("V_MV_TARJETAS");
+        marcas.Columnas = {QStringLiteral("ID"), QStringLiteral("CONCILIADOCON")};
+        marcas.Fijas = {QStringLiteral("CONCILIACION"), QStringLiteral("FhConciliacion"),
+                        QStringLiteral("IMPORTE")};
+        marcas.ValoresFijos = {1, QStringLiteral("2026-12-13 10:22:00"),
+                               QVariant::fromValue(*Moneda::Leer(QStringLiteral("12.3456")))};
+        marcas.Condicion =
+            QStringLiteral("(CONCILIACION=0 OR CONCILIACION IS NULL OR CONCILIACION=2)");
+        marcas.Devueltas = {QStringLiteral("ID")};
+        marcas.Filas = {{1, 50}, {2, 50}, {3, 51}};
+        const auto marcados = db.EscribirGrupo(marcas);
+        QVERIFY(marcados);
+        QStringList ids;
+        for (const auto& fila : marcados->Filas)
+            ids << fila.value(0).toString();
+        ids.sort();
+        QCOMPARE(ids, QStringList({QStringLiteral("1"), QStringLiteral("3")}));
+        QCOMPARE(base.Valor(QStringLiteral("SELECT CONVERT(NVARCHAR, CONCILIADOCON) + '|' + "
+                                           "CONVERT(NVARCHAR, IMPORTE) + '|' + "
+                                           "CONVERT(NVARCHAR, FhConciliacion, 103) FROM "
+                                           "V_MV_TARJETAS WHERE ID = 3")),
+                 QStringLiteral("51|12.3456|13/12/2026"));
+        QCOMPARE(base.Valor(QStringLiteral("SELECT CONCILIADOCON FROM V_MV_TARJETAS WHERE ID = 2")),
+                 QString());
+        // Offered to observers as the server gets it.
+        QCOMPARE(base.Sentencias.filter(QStringLiteral("FROM (VALUES (1, 50), (2, 50), (3, 51))"))
+                     .size(),
+                 1);
+
+        // A group the server refuses is written not at all.
+        marcas.Filas = {{1, 60}, {3, QStringLiteral("no es un número")}};
+        marcas.Condicion.clear();
+        QVERIFY(!db.EscribirGrupo(marcas));
+        QVERIFY(db.gCnn().Errors.Count() > 0);
+        QCOMPARE(base.Valor(QStringLiteral("SELECT CONCILIADOCON FROM V_MV_TARJETAS WHERE ID = 1")),
+                 QStringLiteral("50"));
+    }
+
     void definicionYEsquema() {
         BaseDePrueba base;
         QVERIFY(base.db->ExisteTablaDB(QStringLiteral("V_MV_TARJETAS")));

@@ -4,6 +4,7 @@
 
 #include <QRandomGenerator>
 #include <QtTest>
+#include <algorithm>
 #include <set>
 #include <sqlite3.h>
 
@@ -119,9 +120,18 @@ void PruebaConciliacionAutomatica::emparejaPorCuentaTarjetaEImporte() {
     QCOMPARE(s.Estado(8), QStringLiteral("1|1"));
 
     // The statements as the system writes them.
+    // The open sales are read account by account, a stretch at a time.
     QVERIFY(s.Sentencias.contains(QStringLiteral(
-        "SELECT * FROM V_MV_TARJETAS WHERE TIPO = 'RTA' AND (CONCILIACION=0 OR CONCILIACION IS "
-        "NULL OR CONCILIACION =2) ORDER BY CUENTA")));
+        "SELECT DISTINCT CUENTA FROM V_MV_TARJETAS WHERE TIPO = 'RTA' AND (CONCILIACION=0 OR "
+        "CONCILIACION IS NULL OR CONCILIACION =2) ORDER BY CUENTA")));
+    QVERIFY(s.Sentencias.contains(
+        QStringLiteral("SELECT ID FROM V_MV_TARJETAS WHERE TIPO = 'RTA' AND (CONCILIACION=0 OR "
+                       "CONCILIACION IS NULL OR CONCILIACION =2) AND (CUENTA IN ('D4')) ORDER BY "
+                       "ID")));
+    QVERIFY(s.Sentencias.contains(
+        QStringLiteral("SELECT * FROM V_MV_TARJETAS WHERE ID IN (7,9) AND TIPO = 'RTA' AND "
+                       "(CONCILIACION=0 OR CONCILIACION IS NULL OR CONCILIACION =2) ORDER BY "
+                       "ID")));
     QVERIFY(s.Sentencias.contains(
         QStringLiteral("INSERT INTO V_MV_TARJETAS_CONC (ID,CUENTA,FECHA) VALUES(7,'D4','%1')")
             .arg(hoy)));
@@ -311,14 +321,6 @@ void PruebaConciliacionAutomatica::tomaElCobroAbiertoMasAntiguoQueCoincide() {
     }
     QVERIFY(s.sesion.db.gCnn().CommitTrans());
     s.Sentencias.clear();
-    // The sales in the order the pass reads them (through the engine, as the
-    // pass does: accounts equal but for case keep the engine's order).
-    std::vector<qint64> orden;
-    for (const QString& id :
-         s.Filas("SELECT ID FROM V_MV_TARJETAS WHERE TIPO = 'RTA' AND (CONCILIACION=0 OR "
-                 "CONCILIACION IS NULL OR CONCILIACION =2) ORDER BY CUENTA")
-             .split(QStringLiteral("; ")))
-        orden.push_back(id.toLongLong());
     const auto igual = [](const QString& a, const QString& b) {
         const auto sinBlancos = [](QString t) {
             while (t.endsWith(QLatin1Char(' ')))
@@ -327,6 +329,26 @@ void PruebaConciliacionAutomatica::tomaElCobroAbiertoMasAntiguoQueCoincide() {
         };
         return sinBlancos(a).compare(sinBlancos(b), Qt::CaseInsensitive) == 0;
     };
+    // The sales in the order the pass reads them: account by account (the
+    // engine's order of accounts, spellings of one account together), each
+    // account's sales by key.
+    std::vector<std::vector<qint64>> porCuenta;
+    QString cuentaAnterior;
+    for (const QString& fila :
+         s.Filas("SELECT ID, CUENTA FROM V_MV_TARJETAS WHERE TIPO = 'RTA' AND (CONCILIACION=0 OR "
+                 "CONCILIACION IS NULL OR CONCILIACION =2) ORDER BY CUENTA")
+             .split(QStringLiteral("; "))) {
+        const QString cuenta = fila.section(QLatin1Char('|'), 1);
+        if (porCuenta.empty() || !igual(cuenta, cuentaAnterior))
+            porCuenta.emplace_back();
+        porCuenta.back().push_back(fila.section(QLatin1Char('|'), 0, 0).toLongLong());
+        cuentaAnterior = cuenta;
+    }
+    std::vector<qint64> orden;
+    for (std::vector<qint64>& ids : porCuenta) {
+        std::sort(ids.begin(), ids.end());
+        orden.insert(orden.end(), ids.begin(), ids.end());
+    }
 
     std::map<qint64, const Movimiento*> ventaPorId;
     for (const Movimiento& v : ventas)
@@ -354,6 +376,8 @@ void PruebaConciliacionAutomatica::tomaElCobroAbiertoMasAntiguoQueCoincide() {
     pase.ParesPorTramo(Tramo);
     // Groups that end inside a stretch and at its end.
     pase.ParesPorGrupoDe(37);
+    // Stretches of sales that end inside an account.
+    pase.VentasPorTramoDe(101);
     pase.Ejecutar();
     QCOMPARE(pase.Conciliados(), esperados.size());
     QStringList obtenidos = s.Filas("SELECT IZQUIERDA + '>' + DERECHA FROM V_MV_TARJETASCON_DET")

@@ -851,12 +851,19 @@ QString MotorOdbc::SentenciaGrupo(const GrupoFilas& grupo) const {
     QString condicion;
     if (!grupo.Condicion.trimmed().isEmpty())
         condicion = QStringLiteral(" AND (") + grupo.Condicion + QLatin1Char(')');
+    // The keys again as a list: the planner then reads them through the key's
+    // index instead of joining the VALUES with the whole table.
+    QStringList claves;
+    claves.reserve(static_cast<qsizetype>(grupo.Filas.size()));
+    for (const QVector<QVariant>& fila : grupo.Filas)
+        claves.append(literal(fila.value(0), grupo.Columnas[0]));
+    const QString clave = NombreCitado(grupo.Columnas[0]);
     return QStringLiteral("UPDATE %1 AS t SET %2 FROM (VALUES ")
                .arg(NombreCitado(grupo.Tabla), asignaciones.join(QStringLiteral(", "))) +
            filas.join(QStringLiteral(", ")) +
-           QStringLiteral(") AS v (%1) WHERE t.%2 = v.c1")
-               .arg(nombresValores.join(QStringLiteral(", ")), NombreCitado(grupo.Columnas[0])) +
-           condicion + devolver;
+           QStringLiteral(") AS v (%1) WHERE t.%2 = v.c1 AND t.%2 IN (")
+               .arg(nombresValores.join(QStringLiteral(", ")), clave) +
+           claves.join(QStringLiteral(", ")) + QLatin1Char(')') + condicion + devolver;
 }
 
 std::optional<ResultadoConsulta> MotorOdbc::CorrerGrupo(const QString& sentencia,
