@@ -399,6 +399,25 @@ void ConciliacionAutomatica::VolcarGrupo() {
     }
 }
 
+// The header of the current number, unless it is there already: whether it
+// was written now, nothing when the insert failed. Once this pass has seen
+// the header of the current number it need not ask again for each pair.
+std::optional<bool> ConciliacionAutomatica::EscribirCabecera(const QString& cuenta) {
+    DB_Dll& db = sesion_.db;
+    const QString numero = QString::number(numero_);
+    if (numero_ == numeroConCabecera_ || db.ExisteEnTabla(EsquemaMovimientos::TablaConciliaciones,
+                                                          numero, QStringLiteral("ID"), nullptr, 3))
+        return false;
+    db.EjecutaConsultaSQL(QStringLiteral("INSERT INTO V_MV_TARJETAS_CONC (ID,CUENTA,FECHA) "
+                                         "VALUES(") +
+                          numero + QStringLiteral(",'") + LiteralSql::Comillas(cuenta) +
+                          QStringLiteral("','") + FechasConciliacion::FechaCorta() +
+                          QStringLiteral("')"));
+    if (HuboError(db))
+        return std::nullopt;
+    return true;
+}
+
 // The group's header when needed, its detail rows in one statement, then
 // its movements in another, each only while still open: all under one
 // savepoint, so that the group is written whole or undone whole.
@@ -408,19 +427,9 @@ ConciliacionAutomatica::Grupo ConciliacionAutomatica::GrabarGrupo(const QString&
     if (!punto.Abierta())
         return Grupo::Fallido;
     const QString numero = QString::number(numero_);
-    bool cabeceraNueva = false;
-    if (numero_ != numeroConCabecera_ &&
-        !db.ExisteEnTabla(EsquemaMovimientos::TablaConciliaciones, numero, QStringLiteral("ID"),
-                          nullptr, 3)) {
-        db.EjecutaConsultaSQL(QStringLiteral("INSERT INTO V_MV_TARJETAS_CONC (ID,CUENTA,FECHA) "
-                                             "VALUES(") +
-                              numero + QStringLiteral(",'") + LiteralSql::Comillas(cuenta) +
-                              QStringLiteral("','") + FechasConciliacion::FechaCorta() +
-                              QStringLiteral("')"));
-        if (HuboError(db))
-            return Grupo::Fallido;
-        cabeceraNueva = true;
-    }
+    const std::optional<bool> cabeceraNueva = EscribirCabecera(cuenta);
+    if (!cabeceraNueva)
+        return Grupo::Fallido;
     const int cantidad = static_cast<int>(pendientes_.size());
     GrupoFilas detalles;
     detalles.Tabla = EsquemaMovimientos::TablaDetalleConciliacion;
@@ -476,7 +485,7 @@ ConciliacionAutomatica::Grupo ConciliacionAutomatica::GrabarGrupo(const QString&
     const auto [primero, ultimo] = std::minmax_element(detalle.cbegin(), detalle.cend());
     registro_->Anotar(numero_, *primero, *ultimo, cantidad);
     const QString marca = QStringLiteral("-> ") + numero;
-    if (cabeceraNueva && !listaNumeros_.contains(marca, Qt::CaseInsensitive))
+    if (*cabeceraNueva && !listaNumeros_.contains(marca, Qt::CaseInsensitive))
         listaNumeros_ += QStringLiteral("\r\n") + marca;
     return Grupo::Grabado;
 }
@@ -497,22 +506,10 @@ ConciliacionAutomatica::Par ConciliacionAutomatica::GrabarPar(const QString& cue
     }
     const QString numero = QString::number(numero_);
     const int secuencia = secuencia_ + 1;
-    bool cabeceraNueva = false;
-    // Once this pass has seen the header of the current number it need not
-    // ask again for each pair of the group.
-    if (numero_ != numeroConCabecera_ &&
-        !db.ExisteEnTabla(EsquemaMovimientos::TablaConciliaciones, numero, QStringLiteral("ID"),
-                          nullptr, 3)) {
-        db.EjecutaConsultaSQL(QStringLiteral("INSERT INTO V_MV_TARJETAS_CONC (ID,CUENTA,FECHA) "
-                                             "VALUES(") +
-                              numero + QStringLiteral(",'") + LiteralSql::Comillas(cuenta) +
-                              QStringLiteral("','") + FechasConciliacion::FechaCorta() +
-                              QStringLiteral("')"));
-        if (HuboError(db)) {
-            fallaGrabacion_ = true;
-            return Par::Fallido;
-        }
-        cabeceraNueva = true;
+    const std::optional<bool> cabeceraNueva = EscribirCabecera(cuenta);
+    if (!cabeceraNueva) {
+        fallaGrabacion_ = true;
+        return Par::Fallido;
     }
     const ParejaConciliacion::Resultado pareja = ParejaConciliacion::Grabar(
         db, numero_, secuencia, {idVenta}, {idCobro}, ParejaConciliacion::Forma::Automatica);
@@ -527,7 +524,7 @@ ConciliacionAutomatica::Par ConciliacionAutomatica::GrabarPar(const QString& cue
     numeroConCabecera_ = numero_;
     secuencia_ = secuencia;
     const QString marca = QStringLiteral("-> ") + numero;
-    if (cabeceraNueva && !listaNumeros_.contains(marca, Qt::CaseInsensitive))
+    if (*cabeceraNueva && !listaNumeros_.contains(marca, Qt::CaseInsensitive))
         listaNumeros_ += QStringLiteral("\r\n") + marca;
     ++conciliados_;
     registro_->Anotar(numero_, pareja.Detalle.toLongLong(), pareja.Detalle.toLongLong());

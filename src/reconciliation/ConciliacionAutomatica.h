@@ -11,6 +11,7 @@
 #include <functional>
 #include <limits>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class Sesion;
@@ -62,6 +63,7 @@ private:
     // Stands for a missing (NULL) account among an account's spellings.
     static inline const QString CuentaNula = QStringLiteral("\x01NULL");
     long NumeroSiguiente() const;
+    std::optional<bool> EscribirCabecera(const QString& cuenta);
     bool Cancelado(const QString& cuenta);
     using ClaveCobro = std::pair<QString, qint64>;
     void BuscarYGrabar(const Recordset& venta, const QString& cuenta);
