@@ -233,13 +233,16 @@ bool EnPostgres(const QString& ruta) {
              crudaPrimera);
     Imprimir("PostgreSQL, página del medio, cruda", crudaMedio, "primera página, cruda",
              crudaPrimera);
+    // The grid's own statements for the pages jumped to, run alone.
+    grilla.LoadTsDBGrid();
+    Elegir(grilla, paginas / 2);
+    const double sentenciaMedio = Consulta(sesion, grilla.SentenciaPagina());
+    Imprimir("PostgreSQL, página del medio, sentencia sola", sentenciaMedio, "primera página",
+             p.Primera);
+    grilla.LoadTsDBGrid();
     Elegir(grilla, paginas);
-    const QString sentencia = grilla.SentenciaPagina();
-    const double servidorUltima = Medir([&] {
-        Recordset rs;
-        rs.Open(sentencia, sesion.db.gCnn());
-    });
-    Imprimir("PostgreSQL, última página, sentencia sola", servidorUltima, "primera página",
+    const double sentenciaUltima = Consulta(sesion, grilla.SentenciaPagina());
+    Imprimir("PostgreSQL, última página, sentencia sola", sentenciaUltima, "primera página",
              p.Primera);
     std::printf("PostgreSQL, meta: 3 veces la primera página\n");
     return true;
