@@ -6,9 +6,12 @@
 //    too, for reference.
 // 2. Loading both lists (5,000 sales, 5,000 collections, a fifth of them
 //    paired) against the bare query of their rows through the same
-//    connection.
+//    connection. With --postgresql the same rows are copied into a throwaway
+//    PostgreSQL server and both are measured there too (best of three, each
+//    load alternating with its floor).
 //
-//   bench_conciliacion_mesa [filas | escala] [--doble]     (5000 rows a side by default)
+//   bench_conciliacion_mesa [filas | escala] [--doble] [--postgresql]
+//   (5000 rows a side by default)
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -18,13 +21,16 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <sqlite3.h>
 
 #include "AbrirBaseBanco.h"
 #include "ComparadorListas.h"
 #include "Corvane2.h"
 #include "DialogosBanco.h"
+#include "MedidasProceso.h"
 #include "MesaConciliacion.h"
+#include "ServidorBanco.h"
 #include "Sesion.h"
 #include "TamanoBanco.h"
 #include "Vb.h"
@@ -189,6 +195,56 @@ void GenerarMovimientos(const QString& ruta, int filas) {
     sqlite3_close(base);
 }
 
+// Both lists loaded by the workbench against the bare query of their rows
+// through the same connection, best of `vueltas`, each alternating.
+struct Carga {
+    double Segundos = 1e9;
+    double Piso = 1e9;
+    std::size_t Filas = 0;
+    long FilasPiso = 0;
+};
+
+Carga MedirCarga(Sesion& sesion, int vueltas) {
+    MesaConciliacion mesa(sesion);
+    mesa.Campos[MesaConciliacion::IdConciliacion] = QStringLiteral("1");
+    mesa.Campos[MesaConciliacion::Cuenta] = QStringLiteral("TJ01");
+    mesa.Campos[MesaConciliacion::FechaD] = QStringLiteral("01/11/2026");
+    mesa.Campos[MesaConciliacion::FechaH] = QStringLiteral("30/11/2026");
+    mesa.VerConciliados = true;
+    const QString condicionIzquierda = mesa.WhereAdic(true, false);
+    const QString condicionDerecha = mesa.WhereAdic(false, true);
+    Carga carga;
+    for (int vuelta = 0; vuelta < vueltas; ++vuelta) {
+        long filasConsulta = 0;
+        carga.Piso =
+            std::min(carga.Piso, Segundos([&]() {
+                         for (const QString& condicion : {condicionIzquierda, condicionDerecha}) {
+                             Recordset rs;
+                             sesion.db.AbrirRecordset(
+                                 QStringLiteral("SELECT * FROM V_MV_TARJETAS ") + condicion +
+                                     QStringLiteral("  order by  FECHAHORA"),
+                                 rs);
+                             filasConsulta += rs.RecordCount();
+                             sesion.db.CierraRecordset(rs);
+                         }
+                     }));
+        carga.FilasPiso = filasConsulta;
+        carga.Segundos = std::min(carga.Segundos, Segundos([&]() {
+                                      mesa.CargarLista(true, false);
+                                      mesa.CargarLista(false, true);
+                                  }));
+        carga.Filas = mesa.Izquierda.Filas.size() + mesa.Derecha.Filas.size();
+    }
+    return carga;
+}
+
+void ImprimirCarga(const char* motor, const Carga& carga) {
+    std::printf("%scargar ambas listas: %zu filas en %.3f s\n", motor, carga.Filas, carga.Segundos);
+    std::printf("%spiso (consulta desnuda de sus filas): %ld filas en %.3f s\n", motor,
+                carga.FilasPiso, carga.Piso);
+    std::printf("%srazon: %.2f\n", motor, carga.Segundos / carga.Piso);
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -231,33 +287,21 @@ int main(int argc, char** argv) {
     Sesion sesion(dialogos);
     if (!AbrirBaseBanco(sesion, ruta))
         return 1;
-    MesaConciliacion mesa(sesion);
-    mesa.Campos[MesaConciliacion::IdConciliacion] = QStringLiteral("1");
-    mesa.Campos[MesaConciliacion::Cuenta] = QStringLiteral("TJ01");
-    mesa.Campos[MesaConciliacion::FechaD] = QStringLiteral("01/11/2026");
-    mesa.Campos[MesaConciliacion::FechaH] = QStringLiteral("30/11/2026");
-    mesa.VerConciliados = true;
-    const QString condicionIzquierda = mesa.WhereAdic(true, false);
-    const QString condicionDerecha = mesa.WhereAdic(false, true);
-    long filasConsulta = 0;
-    const double consulta = Segundos([&]() {
-        for (const QString& condicion : {condicionIzquierda, condicionDerecha}) {
-            Recordset rs;
-            sesion.db.AbrirRecordset(QStringLiteral("SELECT * FROM V_MV_TARJETAS ") + condicion +
-                                         QStringLiteral("  order by  FECHAHORA"),
-                                     rs);
-            filasConsulta += rs.RecordCount();
-            sesion.db.CierraRecordset(rs);
-        }
-    });
-    const double carga = Segundos([&]() {
-        mesa.CargarLista(true, false);
-        mesa.CargarLista(false, true);
-    });
-    std::printf("cargar ambas listas: %zu filas en %.3f s\n",
-                mesa.Izquierda.Filas.size() + mesa.Derecha.Filas.size(), carga);
-    std::printf("piso (consulta desnuda de sus filas): %ld filas en %.3f s\n", filasConsulta,
-                consulta);
-    std::printf("razon: %.2f\n", carga / consulta);
-    return pares == paresPiso ? 0 : 2;
+    const Carga carga = MedirCarga(sesion, 1);
+    ImprimirCarga("", carga);
+    bool iguales = true;
+    if (MedidasProceso::Opcion(argc, argv, "--postgresql")) {
+        const QString base = QStringLiteral("banco_mesa");
+        const std::optional<ServidorBanco> servidor = ServidorBanco::Iniciar();
+        if (!servidor || servidor->CrearBase(base).isEmpty() || !servidor->Copiar(ruta, base))
+            return 1;
+        Sesion sesionPg(dialogos);
+        if (!servidor->Abrir(sesionPg, base))
+            return 1;
+        const Carga cargaPg = MedirCarga(sesionPg, 3);
+        ImprimirCarga("PostgreSQL, ", cargaPg);
+        std::printf("PostgreSQL, meta: 3\n");
+        iguales = iguales && cargaPg.Filas == carga.Filas && cargaPg.FilasPiso == carga.FilasPiso;
+    }
+    return pares == paresPiso && iguales ? 0 : 2;
 }

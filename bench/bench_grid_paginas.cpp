@@ -5,8 +5,11 @@
 // rows read. Count and page list are measured against a bare COUNT(*) plus
 // the first page's query, the all-pages search against the bare filtered
 // query. Each figure is printed with its floor, measured in the same run,
-// and the ratio.
-//   bench_grid_paginas [scale | sales]     (10 lists a million sales)
+// and the ratio. With --postgresql the same rows are copied into a throwaway
+// PostgreSQL server and its pages (first, last and middle reached directly,
+// every page in turn) are measured against the grid's own first page there,
+// with the raw page queries beside them for reference.
+//   bench_grid_paginas [scale | sales] [--postgresql]     (10 lists a million sales)
 
 #include <QApplication>
 #include <QComboBox>
@@ -18,12 +21,16 @@
 #include <algorithm>
 #include <cstdio>
 #include <functional>
+#include <optional>
 #include <sqlite3.h>
 #include <vector>
 
 #include "AbrirBaseBanco.h"
 #include "DialogosBanco.h"
 #include "GeneradorMovimientos.h"
+#include "MedidasProceso.h"
+#include "MotorOdbc.h"
+#include "ServidorBanco.h"
 #include "Sesion.h"
 #include "TamanoBanco.h"
 #include "TsDbGrid.h"
@@ -130,6 +137,117 @@ double Consulta(Sesion& sesion, const QString& sentencia) {
     });
 }
 
+// The PostgreSQL page as the server can give it at least, through the same
+// driver: the same columns and order, every value read. Best of three, ms.
+double PaginaCrudaPostgres(const ServidorBanco& servidor, const QString& base, long saltar) {
+    MotorOdbc motor(ServidorOdbc::PostgreSql, QString());
+    ColeccionErrores errores;
+    if (!motor.Abrir(servidor.Cadena(base), errores))
+        return -1;
+    const QString sql =
+        QStringLiteral("SELECT cuenta, nrosocio, nrocupon, importe, to_char(fechahora, "
+                       "'DD/MM/YYYY HH24:MI:SS'), tipo, id FROM v_mv_tarjetas WHERE tipo = "
+                       "'RTA' ORDER BY fechahora, id LIMIT %1 OFFSET %2")
+            .arg(Tamano)
+            .arg(saltar);
+    return Medir([&] {
+        const auto filas = motor.ConsultarNativo(sql, errores);
+        Sumidero = filas ? filas->Filas.size() : 0;
+    });
+}
+
+// The grid's pages: the first, then the last and the middle reached directly
+// (nothing seen before), then every page in turn (median and worst).
+struct Paginas {
+    double Primera = 0;
+    double Ultima = 0;
+    double Medio = 0;
+    double Mediana = 0;
+    double Peor = 0;
+    int PaginaPeor = 0;
+};
+
+Paginas MedirPaginas(TsDbGrid& grilla) {
+    const int paginas = grilla.UltimaPagina();
+    Paginas p;
+    p.Primera = Medir([&] { Elegir(grilla, 1); });
+    const auto deNuevo = [&] { grilla.LoadTsDBGrid(); };
+    p.Ultima = Medir([&] { Elegir(grilla, paginas); }, deNuevo);
+    p.Medio = Medir([&] { Elegir(grilla, paginas / 2); }, deNuevo);
+    grilla.LoadTsDBGrid();
+    std::vector<std::pair<double, int>> pasos;
+    auto* siguiente = grilla.findChild<QToolButton*>(QStringLiteral("cmdSiguiente"));
+    for (int pagina = 2; pagina <= paginas; ++pagina) {
+        QElapsedTimer paso;
+        paso.start();
+        siguiente->click();
+        pasos.emplace_back(paso.nsecsElapsed() / 1e6, pagina);
+    }
+    if (!pasos.empty()) {
+        std::sort(pasos.begin(), pasos.end());
+        p.Mediana = pasos[pasos.size() / 2].first;
+        p.Peor = pasos.back().first;
+        p.PaginaPeor = pasos.back().second;
+    }
+    return p;
+}
+
+void PrepararGrilla(TsDbGrid& grilla) {
+    grilla.SetPrimaryKey(QStringLiteral("ID"));
+    grilla.SetSql(Sentencia);
+    grilla.SetPageSize(Tamano);
+    grilla.LoadTsDBGrid();
+}
+
+// The same pages on PostgreSQL, each against the grid's first page there.
+bool EnPostgres(const QString& ruta) {
+    const QString base = QStringLiteral("banco_grilla");
+    const std::optional<ServidorBanco> servidor = ServidorBanco::Iniciar();
+    if (!servidor || servidor->CrearBase(base).isEmpty() || !servidor->Copiar(ruta, base))
+        return false;
+    DialogosBanco dialogos(true);
+    Sesion sesion(dialogos);
+    if (!servidor->Abrir(sesion, base))
+        return false;
+    TsDbGrid grilla(sesion);
+    PrepararGrilla(grilla);
+    const int paginas = grilla.UltimaPagina();
+    std::printf("PostgreSQL: %ld filas en %d páginas\n", grilla.TotalRegistros(), paginas);
+    if (paginas < 1)
+        return false;
+    const double crudaPrimera = PaginaCrudaPostgres(*servidor, base, 0);
+    const double crudaMedio =
+        PaginaCrudaPostgres(*servidor, base, long(std::max(paginas / 2 - 1, 0)) * Tamano);
+    const double crudaUltima = PaginaCrudaPostgres(*servidor, base, long(paginas - 1) * Tamano);
+    const Paginas p = MedirPaginas(grilla);
+    Imprimir("PostgreSQL, primera página", p.Primera, "consulta de la página, cruda", crudaPrimera);
+    Imprimir("PostgreSQL, última página, directa", p.Ultima, "primera página", p.Primera);
+    Imprimir("PostgreSQL, página del medio, directa", p.Medio, "primera página", p.Primera);
+    if (p.PaginaPeor > 0) {
+        std::printf("(PostgreSQL, la más lenta al avanzar: página %d)\n", p.PaginaPeor);
+        Imprimir("PostgreSQL, mediana al avanzar", p.Mediana, "primera página", p.Primera);
+        Imprimir("PostgreSQL, peor página al avanzar", p.Peor, "primera página", p.Primera);
+    }
+    // For reference: what the server itself takes for the pages jumped to.
+    Imprimir("PostgreSQL, última página, cruda", crudaUltima, "primera página, cruda",
+             crudaPrimera);
+    Imprimir("PostgreSQL, página del medio, cruda", crudaMedio, "primera página, cruda",
+             crudaPrimera);
+    // The grid's own statements for the pages jumped to, run alone.
+    grilla.LoadTsDBGrid();
+    Elegir(grilla, paginas / 2);
+    const double sentenciaMedio = Consulta(sesion, grilla.SentenciaPagina());
+    Imprimir("PostgreSQL, página del medio, sentencia sola", sentenciaMedio, "primera página",
+             p.Primera);
+    grilla.LoadTsDBGrid();
+    Elegir(grilla, paginas);
+    const double sentenciaUltima = Consulta(sesion, grilla.SentenciaPagina());
+    Imprimir("PostgreSQL, última página, sentencia sola", sentenciaUltima, "primera página",
+             p.Primera);
+    std::printf("PostgreSQL, meta: 3 veces la primera página\n");
+    return true;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -154,10 +272,7 @@ int main(int argc, char** argv) {
         return 1;
 
     TsDbGrid grilla(sesion);
-    grilla.SetPrimaryKey(QStringLiteral("ID"));
-    grilla.SetSql(Sentencia);
-    grilla.SetPageSize(Tamano);
-    grilla.LoadTsDBGrid();
+    PrepararGrilla(grilla);
     const int paginas = grilla.UltimaPagina();
     std::printf("%ld filas en %d páginas\n", grilla.TotalRegistros(), paginas);
 
@@ -167,31 +282,15 @@ int main(int argc, char** argv) {
     const double crudaMedio = PaginaCruda(ruta, long(paginas / 2 - 1) * Tamano, filasCrudas);
     const double crudaUltima = PaginaCruda(ruta, long(paginas - 1) * Tamano, filasCrudas);
 
-    // Pages: the first, then the last and the middle reached directly (nothing
-    // seen before), then every page in turn.
-    const double primera = Medir([&] { Elegir(grilla, 1); });
-    Imprimir("primera página", primera, "consulta de la página, cruda", crudaPrimera);
-    const auto deNuevo = [&] { grilla.LoadTsDBGrid(); };
-    const double ultima = Medir([&] { Elegir(grilla, paginas); }, deNuevo);
-    Imprimir("última página, directa", ultima, "consulta de la página, cruda", crudaUltima);
-    const double medio = Medir([&] { Elegir(grilla, paginas / 2); }, deNuevo);
-    Imprimir("página del medio, directa", medio, "consulta de la página, cruda", crudaMedio);
-    grilla.LoadTsDBGrid();
-    std::vector<std::pair<double, int>> pasos;
-    auto* siguiente = grilla.findChild<QToolButton*>(QStringLiteral("cmdSiguiente"));
-    for (int p = 2; p <= paginas; ++p) {
-        QElapsedTimer paso;
-        paso.start();
-        siguiente->click();
-        pasos.emplace_back(paso.nsecsElapsed() / 1e6, p);
-    }
-    if (!pasos.empty()) {
-        std::sort(pasos.begin(), pasos.end());
-        std::printf("(la más lenta al avanzar: página %d)\n", pasos.back().second);
-        Imprimir("mediana de las páginas al avanzar", pasos[pasos.size() / 2].first,
-                 "primera página, cruda", crudaPrimera);
-        Imprimir("peor página al avanzar de a una", pasos.back().first, "primera página, cruda",
+    const Paginas p = MedirPaginas(grilla);
+    Imprimir("primera página", p.Primera, "consulta de la página, cruda", crudaPrimera);
+    Imprimir("última página, directa", p.Ultima, "consulta de la página, cruda", crudaUltima);
+    Imprimir("página del medio, directa", p.Medio, "consulta de la página, cruda", crudaMedio);
+    if (p.PaginaPeor > 0) {
+        std::printf("(la más lenta al avanzar: página %d)\n", p.PaginaPeor);
+        Imprimir("mediana de las páginas al avanzar", p.Mediana, "primera página, cruda",
                  crudaPrimera);
+        Imprimir("peor página al avanzar de a una", p.Peor, "primera página, cruda", crudaPrimera);
     }
 
     // The server's page statement for the last page, run here as written.
@@ -223,5 +322,7 @@ int main(int argc, char** argv) {
               });
     std::printf("(%ld filas encontradas)\n", grilla.TotalRegistros());
     Imprimir("búsqueda en todas las páginas", busqueda, "consulta filtrada sola", bare);
+    if (MedidasProceso::Opcion(argc, argv, "--postgresql") && !EnPostgres(ruta))
+        return 1;
     return 0;
 }
