@@ -233,17 +233,19 @@ bool EnPostgres(const QString& ruta) {
              crudaPrimera);
     Imprimir("PostgreSQL, página del medio, cruda", crudaMedio, "primera página, cruda",
              crudaPrimera);
-    // The grid's own statements for the pages jumped to, run alone.
+    // For reference: the server page statement (SQL Server's NOT IN form)
+    // the grid builds for the pages jumped to, run alone. On PostgreSQL the
+    // grid does not send it: its pages go by keys, with LIMIT and OFFSET.
     grilla.LoadTsDBGrid();
     Elegir(grilla, paginas / 2);
     const double sentenciaMedio = Consulta(sesion, grilla.SentenciaPagina());
-    Imprimir("PostgreSQL, página del medio, sentencia sola", sentenciaMedio, "primera página",
-             p.Primera);
+    Imprimir("PostgreSQL, página del medio, NOT IN de servidor (referencia)", sentenciaMedio,
+             "primera página", p.Primera);
     grilla.LoadTsDBGrid();
     Elegir(grilla, paginas);
     const double sentenciaUltima = Consulta(sesion, grilla.SentenciaPagina());
-    Imprimir("PostgreSQL, última página, sentencia sola", sentenciaUltima, "primera página",
-             p.Primera);
+    Imprimir("PostgreSQL, última página, NOT IN de servidor (referencia)", sentenciaUltima,
+             "primera página", p.Primera);
     std::printf("PostgreSQL, meta: 3 veces la primera página\n");
     return true;
 }
