@@ -68,6 +68,16 @@ Familia FamiliaDeTipo(const QString& tipo) {
     return Familia::Ninguna;
 }
 
+QString CastNumerico(Familia familia, const QString& valor, const TiposNumericos& tipos) {
+    const char* tipo = familia == Familia::Entero    ? tipos.Entero
+                       : familia == Familia::Decimal ? tipos.Decimal
+                       : familia == Familia::Real    ? tipos.Real
+                                                     : nullptr;
+    if (!tipo)
+        return {};
+    return QStringLiteral("CAST(%1 AS %2)").arg(valor, QLatin1String(tipo));
+}
+
 int TipoDeCast(const SecuenciaTokens& s, int abre, int cierra) {
     int nivel = 0;
     int como = -1;

@@ -15,6 +15,15 @@ bool EsNombre(const Token& token);
 // SQL Server types by family, for CONVERT and CAST.
 enum class Familia { Ninguna, Texto, Entero, Fecha, Decimal, Real };
 Familia FamiliaDeTipo(const QString& tipo);
+// Each engine's names for the numeric families.
+struct TiposNumericos {
+    const char* Entero;
+    const char* Decimal;
+    const char* Real;
+};
+// CAST(valor AS <the engine's type>) for a numeric family; empty for any
+// other family.
+QString CastNumerico(Familia familia, const QString& valor, const TiposNumericos& tipos);
 // The type word of CAST(x AS type) between the parentheses at `abre` and
 // `cierra`; -1 when there is no AS at their level.
 int TipoDeCast(const SecuenciaTokens& s, int abre, int cierra);

@@ -11,6 +11,9 @@ namespace {
 
 using PalabrasSql::Familia;
 
+// The engine's numeric types, for CONVERT and CAST.
+constexpr PalabrasSql::TiposNumericos TiposPostgres{"integer", "numeric", "double precision"};
+
 // to_char formats of CONVERT's styles.
 QString FormatoEstilo(int estilo) {
     static const QHash<int, QString> formatos = {
@@ -213,13 +216,9 @@ bool FuncionesPostgres::Convertir(int abre, int cierra, QString& salida) const {
         salida = ExpresionFecha(argumentos[1]);
         return true;
     case Familia::Entero:
-        salida = QStringLiteral("CAST(%1 AS integer)").arg(valor);
-        return true;
     case Familia::Decimal:
-        salida = QStringLiteral("CAST(%1 AS numeric)").arg(valor);
-        return true;
     case Familia::Real:
-        salida = QStringLiteral("CAST(%1 AS double precision)").arg(valor);
+        salida = PalabrasSql::CastNumerico(familia, valor, TiposPostgres);
         return true;
     case Familia::Ninguna:
         break;
@@ -233,7 +232,8 @@ bool FuncionesPostgres::Moldear(int abre, int cierra, QString& salida) const {
         return false;
     const int como = s_.Anterior(tipo);
     const QString valor = Rango(abre + 1, como).trimmed();
-    switch (PalabrasSql::FamiliaDeTipo(s_[tipo].Texto)) {
+    const Familia familia = PalabrasSql::FamiliaDeTipo(s_[tipo].Texto);
+    switch (familia) {
     case Familia::Texto:
         salida = QStringLiteral("CAST(CAST(%1 AS text) AS citext)").arg(valor);
         return true;
@@ -241,13 +241,9 @@ bool FuncionesPostgres::Moldear(int abre, int cierra, QString& salida) const {
         salida = ExpresionFecha({abre + 1, como});
         return true;
     case Familia::Entero:
-        salida = QStringLiteral("CAST(%1 AS integer)").arg(valor);
-        return true;
     case Familia::Decimal:
-        salida = QStringLiteral("CAST(%1 AS numeric)").arg(valor);
-        return true;
     case Familia::Real:
-        salida = QStringLiteral("CAST(%1 AS double precision)").arg(valor);
+        salida = PalabrasSql::CastNumerico(familia, valor, TiposPostgres);
         return true;
     case Familia::Ninguna:
         break;

@@ -11,6 +11,9 @@ namespace {
 
 using PalabrasSql::Familia;
 
+// The engine's numeric types, for CONVERT and CAST.
+constexpr PalabrasSql::TiposNumericos TiposSqlite{"INTEGER", "NUMERIC", "REAL"};
+
 // strftime formats of CONVERT's styles.
 QString FormatoEstilo(int estilo) {
     static const QHash<int, QString> formatos = {{1, QStringLiteral("%m/%d/%y")},
@@ -209,13 +212,9 @@ bool FuncionesSqlite::Convertir(int abre, int cierra, QString& salida) const {
         salida = ExpresionFecha(argumentos[1]);
         return true;
     case Familia::Entero:
-        salida = QStringLiteral("CAST(%1 AS INTEGER)").arg(valor);
-        return true;
     case Familia::Decimal:
-        salida = QStringLiteral("CAST(%1 AS NUMERIC)").arg(valor);
-        return true;
     case Familia::Real:
-        salida = QStringLiteral("CAST(%1 AS REAL)").arg(valor);
+        salida = PalabrasSql::CastNumerico(familia, valor, TiposSqlite);
         return true;
     case Familia::Ninguna:
         break;
@@ -229,7 +228,8 @@ bool FuncionesSqlite::Moldear(int abre, int cierra, QString& salida) const {
         return false;
     const int como = s_.Anterior(tipo);
     const QString valor = Rango(abre + 1, como).trimmed();
-    switch (PalabrasSql::FamiliaDeTipo(s_[tipo].Texto)) {
+    const Familia familia = PalabrasSql::FamiliaDeTipo(s_[tipo].Texto);
+    switch (familia) {
     case Familia::Texto:
         salida = QStringLiteral("CAST(%1 AS TEXT)").arg(valor);
         return true;
@@ -237,13 +237,9 @@ bool FuncionesSqlite::Moldear(int abre, int cierra, QString& salida) const {
         salida = ExpresionFecha({abre + 1, como});
         return true;
     case Familia::Entero:
-        salida = QStringLiteral("CAST(%1 AS INTEGER)").arg(valor);
-        return true;
     case Familia::Decimal:
-        salida = QStringLiteral("CAST(%1 AS NUMERIC)").arg(valor);
-        return true;
     case Familia::Real:
-        salida = QStringLiteral("CAST(%1 AS REAL)").arg(valor);
+        salida = PalabrasSql::CastNumerico(familia, valor, TiposSqlite);
         return true;
     case Familia::Ninguna:
         break;
