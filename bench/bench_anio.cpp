@@ -34,6 +34,8 @@
 #include <cstring>
 #include <fstream>
 #include <sqlite3.h>
+
+#include "EscrituraParesPiso.h"
 #include <string>
 #include <vector>
 
@@ -255,67 +257,28 @@ int PisoPase(const QString& ruta) {
                      [](const Movimiento& a, const Movimiento& b) { return a.clave < b.clave; });
     std::vector<bool> tomado(cobros.size(), false);
     Exec(base, "BEGIN IMMEDIATE");
-    sqlite3_stmt* cabecera = nullptr;
-    sqlite3_stmt* detalle = nullptr;
-    sqlite3_stmt* marcar = nullptr;
-    sqlite3_prepare_v2(base, "INSERT INTO V_MV_TARJETAS_CONC (ID,CUENTA,FECHA) VALUES (?,?,?)", -1,
-                       &cabecera, nullptr);
-    sqlite3_prepare_v2(base,
-                       "INSERT INTO V_MV_TARJETASCON_DET (IDCONC,SECUENCIA,IZQUIERDA,DERECHA) "
-                       "VALUES (?,?,?,?)",
-                       -1, &detalle, nullptr);
-    sqlite3_prepare_v2(base,
-                       "UPDATE V_MV_TARJETAS SET CONCILIACION=1, FhConciliacion=?, "
-                       "CONCILIADOCON=? WHERE ID=?",
-                       -1, &marcar, nullptr);
     int pares = 0;
-    int numero = 0;
-    int secuencia = 0;
-    int cuentaConCabecera = -1;
-    char izquierda[24];
-    char derecha[24];
-    for (const Movimiento& venta : ventas) {
-        auto hallado = std::lower_bound(
-            cobros.begin(), cobros.end(), venta.clave,
-            [](const Movimiento& m, const Clave& clave) { return m.clave < clave; });
-        while (hallado != cobros.end() && hallado->clave == venta.clave &&
-               tomado[static_cast<size_t>(hallado - cobros.begin())])
-            ++hallado;
-        if (hallado == cobros.end() || !(hallado->clave == venta.clave))
-            continue;
-        tomado[static_cast<size_t>(hallado - cobros.begin())] = true;
-        const long long cobro = hallado->id;
-        if (venta.clave.cuenta != cuentaConCabecera) {
-            cuentaConCabecera = venta.clave.cuenta;
-            sqlite3_bind_int(cabecera, 1, ++numero);
-            sqlite3_bind_text(cabecera, 2, cuentas[static_cast<size_t>(venta.clave.cuenta)].c_str(),
-                              -1, SQLITE_STATIC);
-            sqlite3_bind_text(cabecera, 3, "2026-12-13 00:00:00", -1, SQLITE_STATIC);
-            sqlite3_step(cabecera);
-            sqlite3_reset(cabecera);
-            secuencia = 0;
+    {
+        EscrituraParesPiso escritura(base);
+        int cuentaConCabecera = -1;
+        for (const Movimiento& venta : ventas) {
+            auto hallado = std::lower_bound(
+                cobros.begin(), cobros.end(), venta.clave,
+                [](const Movimiento& m, const Clave& clave) { return m.clave < clave; });
+            while (hallado != cobros.end() && hallado->clave == venta.clave &&
+                   tomado[static_cast<size_t>(hallado - cobros.begin())])
+                ++hallado;
+            if (hallado == cobros.end() || !(hallado->clave == venta.clave))
+                continue;
+            tomado[static_cast<size_t>(hallado - cobros.begin())] = true;
+            if (venta.clave.cuenta != cuentaConCabecera) {
+                cuentaConCabecera = venta.clave.cuenta;
+                escritura.Cabecera(cuentas[static_cast<size_t>(venta.clave.cuenta)].c_str());
+            }
+            escritura.Par(venta.id, hallado->id);
+            ++pares;
         }
-        std::snprintf(izquierda, sizeof izquierda, "%lld", venta.id);
-        std::snprintf(derecha, sizeof derecha, "%lld", cobro);
-        sqlite3_bind_int(detalle, 1, numero);
-        sqlite3_bind_int(detalle, 2, ++secuencia);
-        sqlite3_bind_text(detalle, 3, izquierda, -1, SQLITE_STATIC);
-        sqlite3_bind_text(detalle, 4, derecha, -1, SQLITE_STATIC);
-        sqlite3_step(detalle);
-        sqlite3_reset(detalle);
-        const long long idDetalle = sqlite3_last_insert_rowid(base);
-        for (const long long id : {venta.id, cobro}) {
-            sqlite3_bind_text(marcar, 1, "2026-12-13 10:22:00", -1, SQLITE_STATIC);
-            sqlite3_bind_int64(marcar, 2, idDetalle);
-            sqlite3_bind_int64(marcar, 3, id);
-            sqlite3_step(marcar);
-            sqlite3_reset(marcar);
-        }
-        ++pares;
     }
-    sqlite3_finalize(cabecera);
-    sqlite3_finalize(detalle);
-    sqlite3_finalize(marcar);
     Exec(base, "COMMIT");
     sqlite3_close(base);
     return pares;

@@ -27,6 +27,8 @@
 #include <deque>
 #include <optional>
 #include <sqlite3.h>
+
+#include "EscrituraParesPiso.h"
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -142,61 +144,26 @@ int PisoSqlite(const QString& ruta) {
     }
     sqlite3_finalize(leer);
     Exec(base, "BEGIN");
-    sqlite3_stmt* cabecera = nullptr;
-    sqlite3_stmt* detalle = nullptr;
-    sqlite3_stmt* marcar = nullptr;
-    sqlite3_prepare_v2(base, "INSERT INTO V_MV_TARJETAS_CONC (ID,CUENTA,FECHA) VALUES (?,?,?)", -1,
-                       &cabecera, nullptr);
-    sqlite3_prepare_v2(base,
-                       "INSERT INTO V_MV_TARJETASCON_DET (IDCONC,SECUENCIA,IZQUIERDA,DERECHA) "
-                       "VALUES (?,?,?,?)",
-                       -1, &detalle, nullptr);
-    sqlite3_prepare_v2(base,
-                       "UPDATE V_MV_TARJETAS SET CONCILIACION=1, FhConciliacion=?, "
-                       "CONCILIADOCON=? WHERE ID=?",
-                       -1, &marcar, nullptr);
-    const auto marcarUno = [&](sqlite3_int64 detalleId, sqlite3_int64 id) {
-        sqlite3_bind_text(marcar, 1, "2026-12-13 10:22:00", -1, SQLITE_STATIC);
-        sqlite3_bind_int64(marcar, 2, detalleId);
-        sqlite3_bind_int64(marcar, 3, id);
-        sqlite3_step(marcar);
-        sqlite3_reset(marcar);
-    };
     int pares = 0;
-    int numero = 0;
-    int secuencia = 0;
-    std::string cuentaAnterior;
-    for (const Venta& venta : ventas) {
-        const auto hallado = cobros.find(venta.Clave);
-        if (hallado == cobros.end() || hallado->second.empty())
-            continue;
-        const sqlite3_int64 cobro = hallado->second.front();
-        hallado->second.pop_front();
-        if (numero == 0 || venta.Cuenta != cuentaAnterior) {
-            cuentaAnterior = venta.Cuenta;
-            sqlite3_bind_int(cabecera, 1, ++numero);
-            sqlite3_bind_text(cabecera, 2, cuentaAnterior.c_str(), -1, SQLITE_STATIC);
-            sqlite3_bind_text(cabecera, 3, "2026-12-13 00:00:00", -1, SQLITE_STATIC);
-            sqlite3_step(cabecera);
-            sqlite3_reset(cabecera);
-            secuencia = 0;
+    {
+        EscrituraParesPiso escritura(base);
+        std::string cuentaAnterior;
+        bool primera = true;
+        for (const Venta& venta : ventas) {
+            const auto hallado = cobros.find(venta.Clave);
+            if (hallado == cobros.end() || hallado->second.empty())
+                continue;
+            const sqlite3_int64 cobro = hallado->second.front();
+            hallado->second.pop_front();
+            if (primera || venta.Cuenta != cuentaAnterior) {
+                primera = false;
+                cuentaAnterior = venta.Cuenta;
+                escritura.Cabecera(cuentaAnterior.c_str());
+            }
+            escritura.Par(venta.Id, cobro);
+            ++pares;
         }
-        const std::string izquierda = std::to_string(venta.Id);
-        const std::string derecha = std::to_string(cobro);
-        sqlite3_bind_int(detalle, 1, numero);
-        sqlite3_bind_int(detalle, 2, ++secuencia);
-        sqlite3_bind_text(detalle, 3, izquierda.c_str(), -1, SQLITE_STATIC);
-        sqlite3_bind_text(detalle, 4, derecha.c_str(), -1, SQLITE_STATIC);
-        sqlite3_step(detalle);
-        sqlite3_reset(detalle);
-        const sqlite3_int64 detalleId = sqlite3_last_insert_rowid(base);
-        marcarUno(detalleId, venta.Id);
-        marcarUno(detalleId, cobro);
-        ++pares;
     }
-    sqlite3_finalize(cabecera);
-    sqlite3_finalize(detalle);
-    sqlite3_finalize(marcar);
     Exec(base, "COMMIT");
     sqlite3_close(base);
     return pares;
