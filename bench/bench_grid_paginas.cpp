@@ -8,7 +8,9 @@
 // and the ratio. With --postgresql the same rows are copied into a throwaway
 // PostgreSQL server and its pages (first, last and middle reached directly,
 // every page in turn) are measured against the grid's own first page there,
-// with the raw page queries beside them for reference.
+// with the raw page queries beside them for reference, and the grid's first
+// and middle page statements are timed apart: on the server alone
+// (EXPLAIN ANALYZE) and with their rows read through the driver.
 //   bench_grid_paginas [scale | sales] [--postgresql]     (10 lists a million sales)
 
 #include <QApplication>
@@ -33,6 +35,7 @@
 #include "ServidorBanco.h"
 #include "Sesion.h"
 #include "TamanoBanco.h"
+#include "TraductorPostgres.h"
 #include "TsDbGrid.h"
 
 namespace {
@@ -156,6 +159,39 @@ double PaginaCrudaPostgres(const ServidorBanco& servidor, const QString& base, l
     });
 }
 
+// What the server alone takes for a statement of the program (translated as
+// the engine does), without the rows travelling or being converted: its
+// execution time as EXPLAIN ANALYZE reports it (no per-node timing), and
+// the same statement run and read through the driver. Best of three, ms.
+struct EnServidor {
+    double Servidor = -1;
+    double ConLectura = -1;
+};
+
+EnServidor MedirEnServidor(MotorOdbc& motor, const QString& sentencia) {
+    const QString traducida = TraductorPostgres().Traducir(sentencia);
+    ColeccionErrores errores;
+    EnServidor medida;
+    double mejor = 1e18;
+    for (int vuelta = 0; vuelta < 3; ++vuelta) {
+        const auto plan = motor.ConsultarNativo(
+            QStringLiteral("EXPLAIN (ANALYZE, TIMING OFF) ") + traducida, errores);
+        if (!plan)
+            return medida;
+        for (const QVector<QVariant>& linea : plan->Filas) {
+            const QString texto = linea.value(0).toString().trimmed();
+            if (texto.startsWith(QStringLiteral("Execution Time:")))
+                mejor = std::min(mejor, texto.section(QLatin1Char(' '), 2, 2).toDouble());
+        }
+    }
+    medida.Servidor = mejor;
+    medida.ConLectura = Medir([&] {
+        const auto filas = motor.ConsultarNativo(traducida, errores);
+        Sumidero = filas ? filas->Filas.size() : 0;
+    });
+    return medida;
+}
+
 // The grid's pages: the first, then the last and the middle reached directly
 // (nothing seen before), then every page in turn (median and worst).
 struct Paginas {
@@ -246,6 +282,29 @@ bool EnPostgres(const QString& ruta) {
     const double sentenciaUltima = Consulta(sesion, grilla.SentenciaPagina());
     Imprimir("PostgreSQL, última página, NOT IN de servidor (referencia)", sentenciaUltima,
              "primera página", p.Primera);
+    // The page statements the grid sends for the first and the middle page
+    // (reached directly), apart: the server's own time against the time
+    // the rows take to travel and be converted.
+    MotorOdbc motor(ServidorOdbc::PostgreSql, QString());
+    ColeccionErrores errores;
+    if (motor.Abrir(servidor->Cadena(base), errores)) {
+        QString enviada;
+        const int observador =
+            sesion.db.gCnn().AgregarObservador([&enviada](const QString& sentencia) {
+                if (sentencia.contains(QStringLiteral(" LIMIT ")))
+                    enviada = sentencia;
+            });
+        for (const int pagina : {1, std::max(paginas / 2, 1)}) {
+            grilla.LoadTsDBGrid();
+            enviada.clear();
+            Elegir(grilla, pagina);
+            const EnServidor m = MedirEnServidor(motor, enviada);
+            std::printf("PostgreSQL, página %d: en el servidor %.2f ms, con sus filas leídas por "
+                        "el driver %.2f ms\n",
+                        pagina, m.Servidor, m.ConLectura);
+        }
+        sesion.db.gCnn().QuitarObservador(observador);
+    }
     std::printf("PostgreSQL, meta: 3 veces la primera página\n");
     return true;
 }
