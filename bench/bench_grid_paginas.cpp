@@ -5,12 +5,13 @@
 // rows read. Count and page list are measured against a bare COUNT(*) plus
 // the first page's query, the all-pages search against the bare filtered
 // query. Each figure is printed with its floor, measured in the same run,
-// and the ratio. With --postgresql the same rows are copied into a throwaway
-// PostgreSQL server and its pages (first, last and middle reached directly,
-// every page in turn) are measured against the grid's own first page there,
-// with the raw page queries beside them for reference, and the grid's first
-// and middle page statements are timed apart: on the server alone
-// (EXPLAIN ANALYZE) and with their rows read through the driver.
+// and the ratio; the first page also in this process's CPU time. With
+// --postgresql the same rows are copied into a throwaway PostgreSQL server
+// and its pages (first, last and middle reached directly, every page in
+// turn) are measured against the grid's own first page there, with the raw
+// page queries beside them for reference, and the grid's first and middle
+// page statements are timed apart: on the server alone (EXPLAIN ANALYZE)
+// and with their rows read through the driver.
 //   bench_grid_paginas [scale | sales] [--postgresql]     (10 lists a million sales)
 
 #include <QApplication>
@@ -22,6 +23,7 @@
 #include <QToolButton>
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 #include <functional>
 #include <optional>
 #include <sqlite3.h>
@@ -47,6 +49,19 @@ const QString Sentencia =
     QStringLiteral("SELECT CUENTA, NROSOCIO, NROCUPON, IMPORTE, FECHAHORA, TIPO "
                    "FROM V_MV_TARJETAS WHERE TIPO = 'RTA' ORDER BY FECHAHORA");
 
+// This process's CPU time, ms. On a machine shared with other work, a page
+// of a few milliseconds waits for the processor as long as the others make
+// it; the raw query, shorter, seldom does. The CPU time of both, beside
+// their wall time, shows what the program itself spends.
+double CpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
+}
+
+// The least CPU time of the runs of the last Medir or PaginaCruda, ms.
+double UltimaCpu = 0;
+
 // The page as the engine can give it at least: the same columns (the date
 // as the grid shows it), ordered by the date and the key, every value read.
 // Milliseconds, best of three; `filas` counts the rows of the last run.
@@ -63,7 +78,9 @@ double PaginaCruda(const QString& ruta, long saltar, long& filas) {
                   "LIMIT %d OFFSET %ld",
                   Tamano, saltar);
     double mejor = 1e18;
+    UltimaCpu = 1e18;
     for (int vuelta = 0; vuelta < 3; ++vuelta) {
+        const double cpu = CpuMs();
         QElapsedTimer reloj;
         reloj.start();
         sqlite3_stmt* st = nullptr;
@@ -81,6 +98,7 @@ double PaginaCruda(const QString& ruta, long saltar, long& filas) {
         }
         sqlite3_finalize(st);
         mejor = std::min(mejor, reloj.nsecsElapsed() / 1e6);
+        UltimaCpu = std::min(UltimaCpu, CpuMs() - cpu);
         Sumidero = bytes;
     }
     sqlite3_close(db);
@@ -111,14 +129,18 @@ double ConteoCrudo(const QString& ruta) {
 // Best of three runs of `paso`, each after an untimed `preparar`, in ms.
 double Medir(const std::function<void()>& paso, const std::function<void()>& preparar = {}) {
     double mejor = 1e18;
+    double cpu = 1e18;
     for (int i = 0; i < 3; ++i) {
         if (preparar)
             preparar();
+        const double antes = CpuMs();
         QElapsedTimer reloj;
         reloj.start();
         paso();
         mejor = std::min(mejor, reloj.nsecsElapsed() / 1e6);
+        cpu = std::min(cpu, CpuMs() - antes);
     }
+    UltimaCpu = cpu;
     return mejor;
 }
 
@@ -196,6 +218,7 @@ EnServidor MedirEnServidor(MotorOdbc& motor, const QString& sentencia) {
 // (nothing seen before), then every page in turn (median and worst).
 struct Paginas {
     double Primera = 0;
+    double PrimeraCpu = 0;
     double Ultima = 0;
     double Medio = 0;
     double Mediana = 0;
@@ -207,6 +230,7 @@ Paginas MedirPaginas(TsDbGrid& grilla) {
     const int paginas = grilla.UltimaPagina();
     Paginas p;
     p.Primera = Medir([&] { Elegir(grilla, 1); });
+    p.PrimeraCpu = UltimaCpu;
     const auto deNuevo = [&] { grilla.LoadTsDBGrid(); };
     p.Ultima = Medir([&] { Elegir(grilla, paginas); }, deNuevo);
     p.Medio = Medir([&] { Elegir(grilla, paginas / 2); }, deNuevo);
@@ -340,11 +364,14 @@ int main(int argc, char** argv) {
     // The floors: the raw page queries of the first, middle and last pages.
     long filasCrudas = 0;
     const double crudaPrimera = PaginaCruda(ruta, 0, filasCrudas);
+    const double crudaPrimeraCpu = UltimaCpu;
     const double crudaMedio = PaginaCruda(ruta, long(paginas / 2 - 1) * Tamano, filasCrudas);
     const double crudaUltima = PaginaCruda(ruta, long(paginas - 1) * Tamano, filasCrudas);
 
     const Paginas p = MedirPaginas(grilla);
     Imprimir("primera página", p.Primera, "consulta de la página, cruda", crudaPrimera);
+    Imprimir("primera página, CPU del proceso", p.PrimeraCpu, "consulta cruda, CPU del proceso",
+             crudaPrimeraCpu);
     Imprimir("última página, directa", p.Ultima, "consulta de la página, cruda", crudaUltima);
     Imprimir("página del medio, directa", p.Medio, "consulta de la página, cruda", crudaMedio);
     if (p.PaginaPeor > 0) {
