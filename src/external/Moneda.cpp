@@ -23,8 +23,8 @@ std::uint64_t Absoluto(std::int64_t valor) {
 }
 
 // Sign, whole part, separator and `decimales` digits of `fraccion` (the sign
-// only for an amount below zero once rounded), written once into the text: grids and reports write
-// thousands of amounts a page.
+// only for an amount below zero once rounded), written once into the text:
+// grids and reports write thousands of amounts a page.
 QString Escribir(bool negativo, std::uint64_t entero, std::uint64_t fraccion, int decimales,
                  QChar separador) {
     char16_t cifras[32];
