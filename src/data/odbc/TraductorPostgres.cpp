@@ -8,6 +8,7 @@
 
 #include "FechaSql.h"
 #include "FuncionesPostgres.h"
+#include "IgualdadPostgres.h"
 #include "PalabrasSql.h"
 #include "SecuenciaTokens.h"
 
@@ -514,7 +515,8 @@ QString TraductorPostgres::Traducir(const QString& sentencia) const {
     CompletarDeleteInsert(s);
     NulosAlOrdenar(s);
     LimitarTop(s);
-    return FuncionesPostgres(s).Emitir();
+    return IgualdadSinBlancos::Reescribir(FuncionesPostgres(s).Emitir(), IgualdadPostgres(),
+                                          columnas_);
 }
 
 bool TraductorPostgres::EsDefinicion(const QString& traducida) {
