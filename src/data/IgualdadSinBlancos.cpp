@@ -3,6 +3,7 @@
 #include <QHash>
 #include <QRegularExpression>
 #include <QStringList>
+#include <algorithm>
 
 #include "PalabrasSql.h"
 #include "SecuenciaTokens.h"
@@ -151,8 +152,43 @@ QString IgualdadSinBlancos::Reescribir(const QString& traducida, const Escritura
             return escritura.Lista(columna, literal, info->Largo, distinto);
         return escritura.SinLargo(columna, literal, distinto, info.has_value());
     };
+    // column [NOT] IN ('a', 'b', ...) on a column kept trimmed in an index:
+    // the token after the list, or -1 when it stays as written.
+    const auto enLista = [&](int in) -> int {
+        const int abre = s.Siguiente(in);
+        const int cierra = s.EsSimbolo(abre, u"(") ? s.Pareja(abre) : -1;
+        if (cierra < 0 || !CierraOperando(s, s.Siguiente(cierra)))
+            return -1;
+        QStringList literales;
+        for (const auto& [desde, hasta] : s.Argumentos(abre, cierra)) {
+            const int literal = s.Siguiente(desde - 1);
+            if (s.Contar(desde, hasta) != 1 || s[literal].Tipo != TipoToken::Cadena)
+                return -1;
+            literales << s[literal].Texto;
+        }
+        const bool negada = s.EsPalabra(s.Anterior(in), u"NOT");
+        const int fin = negada ? s.Anterior(s.Anterior(in)) : s.Anterior(in);
+        const int inicio = ColumnaQueTermina(s, fin);
+        if (literales.isEmpty() || inicio < 0 || !EnCondicion(s, in))
+            return -1;
+        const auto info = InfoColumna(s, inicio, fin, consulta, tablas, enOrden);
+        if (!info || !info->IndiceRecortado)
+            return -1;
+        const auto texto =
+            escritura.RecortadaEnLista(s.Texto(inicio, fin + 1).trimmed(), literales, negada);
+        if (!texto)
+            return -1;
+        Reemplazar(s, inicio, cierra, *texto);
+        return cierra;
+    };
     bool cambiada = false;
     for (int i = 0; i < s.Tam(); ++i) {
+        if (s[i].EsPalabra(u"IN")) {
+            const int despues = enLista(i);
+            cambiada = cambiada || despues >= 0;
+            i = std::max(i, despues);
+            continue;
+        }
         const bool distinto = s.EsSimbolo(i, u"<>") || s.EsSimbolo(i, u"!=");
         if (!distinto && !s.EsSimbolo(i, u"=") && !s.EsSimbolo(i, u"=="))
             continue;

@@ -6,10 +6,11 @@
 // each condition "column = 'text'" (and <>, !=) of a WHERE, ON, HAVING or WHEN
 // of a translated statement is written again, by the engine's own Escritura,
 // in a form the column's indexes still serve:
-// - a column that leads an index without its trailing blanks (an index on
+// - a column that an index keeps without its trailing blanks (a key
 //   rtrim(col)): that very expression against the trimmed literal, a single
 //   value of the index, so that the index also gives the rows in its order
-//   after it (ORDER BY FECHAHORA of one TIPO);
+//   after it (ORDER BY FECHAHORA of one TIPO); an IN list of literals on such
+//   a column is written the same way, item by item;
 // - a text column of declared length n: the literal's trailing-blank forms,
 //   'RTA', 'RTA ', ... up to n characters, which the index seeks value by
 //   value, keeping a composite index (TIPO, CUENTA, ...) usable past its
@@ -18,6 +19,7 @@
 // - a column known to hold no text: left as written.
 
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <optional>
 
@@ -27,7 +29,7 @@ public:
     struct Columna {
         // Its declared text length; 0 for none; -1 when it holds no text.
         int Largo = 0;
-        // An index is led by the column without its trailing blanks.
+        // An index keeps the column without its trailing blanks.
         bool IndiceRecortado = false;
     };
     // Empty when the table or the column is unknown.
@@ -43,6 +45,11 @@ public:
         virtual ~Escritura() = default;
         virtual std::optional<QString> Recortada(const QString& columna, const QString& literal,
                                                  bool distinto) const = 0;
+        // col [NOT] IN ('a', 'b', ...) on such a column: each item compares as
+        // with "=".
+        virtual std::optional<QString> RecortadaEnLista(const QString& columna,
+                                                        const QStringList& literales,
+                                                        bool negada) const = 0;
         virtual std::optional<QString> Lista(const QString& columna, const QString& literal,
                                              int largo, bool distinto) const = 0;
         // A text column of no declared length (`conocida`), or a column the

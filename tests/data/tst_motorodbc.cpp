@@ -302,10 +302,11 @@ private slots:
             encontrados);
     }
 
-    // Trailing blanks are ignored by the movement type's index itself: one
-    // type's list comes in date order from an index (no sort; with half the
-    // rows of each type the date's own index serves as well), one account's
-    // movements of a type are sought in the index.
+    // Trailing blanks are ignored by the movement type's indexes themselves:
+    // one type's list comes in date order from an index (no sort; with half
+    // the rows of each type the date's own index serves as well), one
+    // account's movements of a type are sought in the index (the few found
+    // may be sorted).
     void igualdadSinBlancosUsaLosIndices_data() {
         QTest::addColumn<QString>("sentencia");
         QTest::addColumn<QString>("indice");
@@ -314,8 +315,8 @@ private slots:
             << "Index Scan";
         QTest::newRow("movimientos de una cuenta")
             << "SELECT ID FROM V_MV_TARJETAS WHERE TIPO = 'COBR' AND CUENTA = 'A1' AND "
-               "(CONCILIACION = 0 OR CONCILIACION IS NULL)"
-            << "ix_v_mv_tarjetas_tiporecortado_cuenta";
+               "(CONCILIACION = 0 OR CONCILIACION IS NULL) ORDER BY FECHAHORA"
+            << "ix_v_mv_tarjetas_tipo_cuenta_rtrim";
     }
 
     void igualdadSinBlancosUsaLosIndices() {
@@ -341,7 +342,8 @@ private slots:
             lineas << fila[0].toString();
         const QString texto = lineas.join(QLatin1Char('\n'));
         QVERIFY2(texto.contains(indice), qPrintable(texto));
-        QVERIFY2(!texto.contains(QLatin1String("Sort")), qPrintable(texto));
+        if (!sentencia.contains(QLatin1String("CUENTA")))
+            QVERIFY2(!texto.contains(QLatin1String("Sort")), qPrintable(texto));
     }
 
     // Another station's texts must not ride on a query: the whole text is

@@ -323,10 +323,17 @@ void TstTraductorPostgres::igualdadSinBlancos_data() {
         << "SELECT ID FROM V_MV_TARJETAS WHERE ID = '3' AND IMPORTE <> '7.5'";
     QTest::newRow("columna desconocida") << "SELECT ID FROM OTRA WHERE CUENTA = 'A1 '"
                                          << "SELECT ID FROM OTRA WHERE CUENTA = 'A1'";
-    QTest::newRow("asignacion y lista in sin tocar")
-        << "UPDATE V_MV_TARJETAS SET CUENTA = 'B2 ' WHERE TIPO IN ('RTA') AND CUENTA = 'B2'"
-        << "UPDATE V_MV_TARJETAS SET CUENTA = 'B2 ' WHERE TIPO IN ('RTA') AND CUENTA IN ('B2', "
-           "'B2 ', 'B2  ', 'B2   ', 'B2    ')";
+    QTest::newRow("asignacion sin tocar")
+        << "UPDATE V_MV_TARJETAS SET CUENTA = 'B2 ' WHERE CUENTA = 'B2'"
+        << "UPDATE V_MV_TARJETAS SET CUENTA = 'B2 ' WHERE CUENTA IN ('B2', 'B2 ', 'B2  ', "
+           "'B2   ', 'B2    ')";
+    QTest::newRow("lista in en la columna del indice recortado")
+        << "SELECT ID FROM V_MV_TARJETAS WHERE TIPO IN ('RTA ', 'cobr') AND TIPO NOT IN ('X')"
+        << "SELECT ID FROM V_MV_TARJETAS WHERE CAST(rtrim(TIPO) AS citext) IN ('RTA', 'cobr') AND "
+           "CAST(rtrim(TIPO) AS citext) NOT IN ('X')";
+    QTest::newRow("lista in de otra columna o no solo de literales")
+        << "SELECT ID FROM V_MV_TARJETAS WHERE CUENTA IN ('A1 ') AND TIPO IN ('RTA', CUENTA)"
+        << "SELECT ID FROM V_MV_TARJETAS WHERE CUENTA IN ('A1') AND TIPO IN ('RTA', CUENTA)";
     QTest::newRow("join y case")
         << "SELECT CASE WHEN V.TIPO = 'RTA' THEN 1 ELSE 0 END FROM V_MV_TARJETAS V INNER JOIN "
            "V_MV_TARJETASCON_DET D ON D.IZQUIERDA = 'x' WHERE V.ID = 1"

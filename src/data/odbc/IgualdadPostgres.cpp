@@ -33,6 +33,21 @@ std::optional<QString> IgualdadPostgres::Recortada(const QString& columna, const
            Comparacion(distinto) + QLatin1Char('\'') + *cuerpo + QLatin1Char('\'');
 }
 
+std::optional<QString> IgualdadPostgres::RecortadaEnLista(const QString& columna,
+                                                          const QStringList& literales,
+                                                          bool negada) const {
+    QStringList valores;
+    for (const QString& literal : literales) {
+        const auto cuerpo = Cuerpo(literal);
+        if (!cuerpo)
+            return std::nullopt;
+        valores << QLatin1Char('\'') + *cuerpo + QLatin1Char('\'');
+    }
+    return QStringLiteral("CAST(rtrim(") + columna + QStringLiteral(") AS citext) ") +
+           (negada ? QStringLiteral("NOT IN (") : QStringLiteral("IN (")) +
+           valores.join(QStringLiteral(", ")) + QLatin1Char(')');
+}
+
 std::optional<QString> IgualdadPostgres::Lista(const QString& columna, const QString& literal,
                                                int largo, bool distinto) const {
     const auto cuerpo = Cuerpo(literal);

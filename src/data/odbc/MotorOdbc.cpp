@@ -948,8 +948,8 @@ void MotorOdbc::LeerEsquema() {
     LeerIgualdad();
 }
 
-// Each text column's size (its largo_ check) and the columns that lead an
-// index without their trailing blanks: how an equality on them is written.
+// Each text column's size (its largo_ check) and the columns that an index
+// keeps without their trailing blanks: how an equality on them is written.
 void MotorOdbc::LeerIgualdad() {
     ResultadoConsulta largos;
     ColeccionErrores ignorados;
@@ -973,9 +973,10 @@ void MotorOdbc::LeerIgualdad() {
         }
     }
     ResultadoConsulta indices;
-    if (!Correr(QStringLiteral("SELECT t.relname::text, pg_get_indexdef(i.indexrelid, 1, true) "
+    if (!Correr(QStringLiteral("SELECT t.relname::text, pg_get_indexdef(i.indexrelid, k, true) "
                                "FROM pg_index i JOIN pg_class t ON t.oid = i.indrelid "
                                "JOIN pg_namespace n ON n.oid = t.relnamespace "
+                               "CROSS JOIN generate_series(1, i.indnkeyatts) k "
                                "WHERE n.nspname = current_schema()"),
                 nullptr, &indices, ignorados))
         return;

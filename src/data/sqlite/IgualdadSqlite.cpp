@@ -16,6 +16,17 @@ std::optional<QString> IgualdadSqlite::Recortada(const QString& columna, const Q
            (distinto ? QStringLiteral("<> ") : QStringLiteral("= ")) + Recortado(literal);
 }
 
+std::optional<QString> IgualdadSqlite::RecortadaEnLista(const QString& columna,
+                                                        const QStringList& literales,
+                                                        bool negada) const {
+    QStringList valores;
+    for (const QString& literal : literales)
+        valores << Recortado(literal);
+    return QStringLiteral("rtrim(") + columna + QStringLiteral(") COLLATE NOCASE ") +
+           (negada ? QStringLiteral("NOT IN (") : QStringLiteral("IN (")) +
+           valores.join(QStringLiteral(", ")) + QLatin1Char(')');
+}
+
 std::optional<QString> IgualdadSqlite::Lista(const QString& columna, const QString& literal,
                                              int largo, bool distinto) const {
     const QString recortado = Recortado(literal);

@@ -4,8 +4,9 @@
 // file unreadable to a plain sqlite3. The literal is always trimmed by
 // rtrim() inside the statement, so that a statement of the same shape keeps
 // one prepared form whatever its literal:
-// - an index on rtrim(col) COLLATE NOCASE:
+// - a key rtrim(col) COLLATE NOCASE of an index:
 //     rtrim(col) COLLATE NOCASE = rtrim('t')
+//     rtrim(col) COLLATE NOCASE IN (rtrim('a'), rtrim('b'))
 // - a column of declared length n:
 //     col IN (rtrim('t'), rtrim('t') || ' ', ..., rtrim('t') || n blanks)
 // - otherwise a range of the index, then the exact test; a number still
@@ -19,6 +20,8 @@ class IgualdadSqlite : public IgualdadSinBlancos::Escritura {
 public:
     std::optional<QString> Recortada(const QString& columna, const QString& literal,
                                      bool distinto) const override;
+    std::optional<QString> RecortadaEnLista(const QString& columna, const QStringList& literales,
+                                            bool negada) const override;
     std::optional<QString> Lista(const QString& columna, const QString& literal, int largo,
                                  bool distinto) const override;
     std::optional<QString> SinLargo(const QString& columna, const QString& literal, bool distinto,

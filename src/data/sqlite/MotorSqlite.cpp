@@ -360,8 +360,8 @@ void MotorSqlite::LeerEsquema() {
     LeerIndicesRecortados();
 }
 
-// The columns that lead an index on their trimmed value: an equality on them
-// is written as that index's key (IgualdadSinBlancos).
+// The columns that an index keeps trimmed: an equality on them is written as
+// that index's key (IgualdadSinBlancos).
 void MotorSqlite::LeerIndicesRecortados() {
     sqlite3_stmt* crudo = nullptr;
     sqlite3_prepare_v2(db_,
@@ -382,14 +382,12 @@ void MotorSqlite::LeerIndicesRecortados() {
         const int cierra = s.Valido(abre) ? s.Pareja(abre) : -1;
         if (cierra < 0)
             continue;
-        const auto claves = s.Argumentos(abre, cierra);
-        if (claves.empty())
-            continue;
-        const auto columna =
-            IgualdadSinBlancos::ColumnaRecortada(s.Texto(claves[0].first, claves[0].second));
         const auto info = tablas_.find(tabla.toUpper());
-        if (columna && info != tablas_.end())
-            info->Recortadas.insert(columna->toUpper());
+        if (info == tablas_.end())
+            continue;
+        for (const auto& [desde, hasta] : s.Argumentos(abre, cierra))
+            if (const auto columna = IgualdadSinBlancos::ColumnaRecortada(s.Texto(desde, hasta)))
+                info->Recortadas.insert(columna->toUpper());
     }
 }
 

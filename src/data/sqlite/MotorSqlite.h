@@ -75,7 +75,7 @@ private:
         QHash<QString, bool> EsFecha; // by upper-case column name
         // Text columns: their declared length, 0 when none.
         QHash<QString, int> AnchoTexto;
-        // Columns that lead an index on rtrim(col) COLLATE NOCASE.
+        // Columns that an index has as rtrim(col) COLLATE NOCASE.
         QSet<QString> Recortadas;
     };
     // What a run does with the statement once bound, and with each row.
