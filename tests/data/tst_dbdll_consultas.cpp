@@ -300,6 +300,8 @@ private slots:
                                              << "";
         QTest::newRow("blanco al comienzo cuenta") << "CUENTA = ' A1'"
                                                    << "";
+        QTest::newRow("listas in de tipo y cuenta") << "TIPO IN ('rta ', 'X') AND CUENTA IN ('a1')"
+                                                    << "1,2";
         QTest::newRow("subconsulta") << "ID IN (SELECT ID FROM V_MV_TARJETAS WHERE TIPO = 'cobr ')"
                                      << "3,4";
         QTest::newRow("join") << "ID IN (SELECT T.ID FROM V_MV_TARJETAS T INNER JOIN "
