@@ -64,6 +64,8 @@ double UltimaCpu = 0;
 
 // The page as the engine can give it at least: the same columns (the date
 // as the grid shows it), ordered by the date and the key, every value read.
+// The type is compared as the program compares it (trailing blanks do not
+// count), which is also what the type's index holds.
 // Milliseconds, best of three; `filas` counts the rows of the last run.
 double PaginaCruda(const QString& ruta, long saltar, long& filas) {
     sqlite3* db = nullptr;
@@ -74,7 +76,8 @@ double PaginaCruda(const QString& ruta, long saltar, long& filas) {
     std::snprintf(sql, sizeof sql,
                   "SELECT CUENTA, NROSOCIO, NROCUPON, IMPORTE, "
                   "strftime('%%d/%%m/%%Y %%H:%%M:%%S', FECHAHORA), TIPO, ID "
-                  "FROM V_MV_TARJETAS WHERE TIPO = 'RTA' ORDER BY FECHAHORA, ID "
+                  "FROM V_MV_TARJETAS WHERE rtrim(TIPO) COLLATE NOCASE = 'RTA' "
+                  "ORDER BY FECHAHORA, ID "
                   "LIMIT %d OFFSET %ld",
                   Tamano, saltar);
     double mejor = 1e18;
@@ -115,8 +118,9 @@ double ConteoCrudo(const QString& ruta) {
         QElapsedTimer reloj;
         reloj.start();
         sqlite3_stmt* st = nullptr;
-        sqlite3_prepare_v2(db, "SELECT COUNT(*) FROM V_MV_TARJETAS WHERE TIPO = 'RTA'", -1, &st,
-                           nullptr);
+        sqlite3_prepare_v2(
+            db, "SELECT COUNT(*) FROM V_MV_TARJETAS WHERE rtrim(TIPO) COLLATE NOCASE = 'RTA'", -1,
+            &st, nullptr);
         while (sqlite3_step(st) == SQLITE_ROW)
             sqlite3_column_int64(st, 0);
         sqlite3_finalize(st);
