@@ -421,6 +421,50 @@ void DB_Dll::EjecutaConsultaSQL(const QString& SentenciaSQL) {
     EjecutaConsultaSQL(sentencia, afectados);
 }
 
+namespace {
+
+// Whether some of the pieces an INSERT is made of (its names and text
+// values) holds `palabra`, as Contiene would find it in the whole text.
+bool AlgunoContiene(const QString& tabla, const QStringList& campos,
+                    const QVector<QVariant>& valores, const QString& palabra) {
+    if (Contiene(tabla, palabra))
+        return true;
+    for (const QString& campo : campos)
+        if (Contiene(campo, palabra))
+            return true;
+    for (const QVariant& valor : valores)
+        if (valor.typeId() == QMetaType::QString && Contiene(valor.toString(), palabra))
+            return true;
+    return false;
+}
+
+} // namespace
+
+void DB_Dll::InsertarFila(const QString& tabla, const QStringList& campos,
+                          const QVector<QVariant>& valores, const std::function<QString()>& texto) {
+    // The synonyms rewrite a text holding DROP and CREATE, or @Admin_: such
+    // a row keeps the way of its text.
+    const auto cambiaConSinonimos = [&] {
+        return (AlgunoContiene(tabla, campos, valores, QStringLiteral("DROP")) &&
+                AlgunoContiene(tabla, campos, valores, QStringLiteral("CREATE"))) ||
+               AlgunoContiene(tabla, campos, valores, QStringLiteral("@Admin_"));
+    };
+    if (EsOracle() || !gCnn().InsertaPorValores() || cambiaConSinonimos()) {
+        EjecutaConsultaSQL(texto());
+        return;
+    }
+    while (!gCnn().InsertarFila(tabla, campos, valores, texto)) {
+        if (AlgunoContiene(tabla, campos, valores, QStringLiteral("TRANS")))
+            return;
+        if (!gCnn().Errors.HayBloqueo()) {
+            AvisarFallaEscritura();
+            return;
+        }
+        if (!ReintentarBloqueo())
+            return;
+    }
+}
+
 bool DB_Dll::EjecutarScriptOracle(const QString& S, long& RecordsAffected) {
     RecordsAffected = 0;
     Conexion& cnn = gCnn();

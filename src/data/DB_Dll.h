@@ -53,6 +53,14 @@ public:
                         const QString& CadenaPWD);
     void EjecutaConsultaSQL(QString& SentenciaSQL, long& RecordsAffected);
     void EjecutaConsultaSQL(const QString& SentenciaSQL); // convenience, result ignored
+    // What EjecutaConsultaSQL does with the INSERT INTO `tabla` that `texto`
+    // builds, whose literals stand for `valores` (texts, qint64, double):
+    // failures are left in gCnn's Errors and shown alike. Where the engine
+    // inserts by values and the text would be sent as it is, the row goes in
+    // by its values and the text is built only for gCnn's observers: a loop
+    // of many rows then pays neither the text nor its translation.
+    void InsertarFila(const QString& tabla, const QStringList& campos,
+                      const QVector<QVariant>& valores, const std::function<QString()>& texto);
     void AbrirRecordset(QString& SentenciaSQL, Recordset& Lrcs, Conexion* ConexionActiva = nullptr,
                         int CursorType = 0, int LockType = 1, int options = -1,
                         bool ConvOracle = true);

@@ -171,8 +171,17 @@ void RecepcionLiquidacion::Insertar(const RegistroRecibido& registro, const QStr
 bool RecepcionLiquidacion::InsertarUna(const RegistroRecibido& registro, const QString& cuenta) {
     const QString importe =
         sesion_.db.SQLValue(QVariant::fromValue(registro.Importe), QStringLiteral("@"));
-    sesion_.db.EjecutaConsultaSQL(
-        SentenciasRecepcion::InsertarLiquidacion(registro, cuenta, importe, recepcion_));
+    const auto sentencia = [&] {
+        return SentenciasRecepcion::InsertarLiquidacion(registro, cuenta, importe, recepcion_);
+    };
+    // The engine may take the row by its values, without the text.
+    const auto valores =
+        SentenciasRecepcion::ValoresDeLiquidacion(registro, cuenta, importe, recepcion_);
+    if (valores)
+        sesion_.db.InsertarFila(EsquemaMovimientos::TablaMovimientos,
+                                SentenciasRecepcion::CamposLiquidacion(), *valores, sentencia);
+    else
+        sesion_.db.EjecutaConsultaSQL(sentencia());
     ColeccionErrores& errores = sesion_.db.gCnn().Errors;
     if (errores.Count() == 0)
         return true;

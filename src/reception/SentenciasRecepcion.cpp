@@ -1,5 +1,6 @@
 #include "SentenciasRecepcion.h"
 
+#include "FormaParametrizada.h"
 #include "LiteralSql.h"
 
 using LiteralSql::Comillas;
@@ -46,6 +47,32 @@ QString InsertarLiquidacion(const RegistroRecibido& r, const QString& cuenta,
 
 QString InsertarLiquidaciones(const QStringList& valores) {
     return CabezaLiquidacion + valores.join(QLatin1Char(','));
+}
+
+const QStringList& CamposLiquidacion() {
+    static const QStringList campos{
+        QStringLiteral("CUENTA"),        QStringLiteral("FECHAHORA"), QStringLiteral("NROSOCIO"),
+        QStringLiteral("NROCUPON"),      QStringLiteral("AUTORIZO"),  QStringLiteral("CUOTAS"),
+        QStringLiteral("OBSERVACIONES"), QStringLiteral("UNEGOCIO"),  QStringLiteral("NROLOTE"),
+        QStringLiteral("TIPO"),          QStringLiteral("IMPORTE"),   QStringLiteral("Recepcion"),
+        QStringLiteral("fhAcreditacion")};
+    return campos;
+}
+
+std::optional<QVector<QVariant>> ValoresDeLiquidacion(const RegistroRecibido& r,
+                                                      const QString& cuenta,
+                                                      const QString& importe, long recepcion) {
+    const auto cuotas = FormaParametrizada::ValorDeNumero(r.Cuotas);
+    const auto monto = FormaParametrizada::ValorDeNumero(importe);
+    if (!cuotas || !monto)
+        return std::nullopt;
+    static const QString vacio = QStringLiteral("");
+    static const QString cobro = QStringLiteral("COBR");
+    return QVector<QVariant>{cuenta,       r.FechaHora,  r.NroSocio,
+                             r.NroCupon,   r.Autorizo,   *cuotas,
+                             vacio,        vacio,        r.NroLote,
+                             cobro,        *monto,       QVariant(static_cast<qint64>(recepcion)),
+                             r.FhAcreditacion};
 }
 
 QString InsertarTransmision(const Transmision& t) {

@@ -323,6 +323,7 @@ void MotorSqlite::LeerEsquema() {
     tablas_.clear();
     // Which columns hold dates decides how literals are translated.
     plantillas_.Vaciar();
+    insercion_ = {};
     columnas_.clear();
     sqlite3_stmt* crudo = nullptr;
     sqlite3_prepare_v2(db_,
@@ -382,6 +383,7 @@ std::optional<int> MotorSqlite::AnchoDeTexto(const QString& tabla, const QString
 void MotorSqlite::Cerrar() {
     cache_.Vaciar();
     plantillas_.Vaciar();
+    insercion_ = {};
     columnas_.clear();
     tablas_.clear();
     if (db_)
@@ -631,6 +633,28 @@ bool MotorSqlite::GrabarFila(const QString& tabla, std::optional<qint64> clave,
                                                   SQLITE_MISUSE));
         return false;
     }
+    if (!clave && !campos.isEmpty() && campos.size() <= valores.size()) {
+        FormaParametrizada forma = FormaInsercion(tabla, campos);
+        forma.Parametros = valores.mid(0, campos.size());
+        for (qsizetype i = 0; i < campos.size(); ++i) {
+            QVariant& valor = forma.Parametros[i];
+            if (!insercion_.EnFecha[static_cast<size_t>(i)] ||
+                valor.typeId() != QMetaType::QString)
+                continue;
+            auto& [vista, convertida] = insercion_.UltimaFecha[static_cast<size_t>(i)];
+            const QString texto = valor.toString();
+            if (vista != texto || vista.isNull()) {
+                vista = texto;
+                convertida = FechaSql::Iso(texto).value_or(texto);
+            }
+            valor = convertida;
+        }
+        if (!Correr(forma, errores, {}, nullptr))
+            return false;
+        if (claveNueva)
+            *claveNueva = sqlite3_last_insert_rowid(db_);
+        return true;
+    }
     FormaParametrizada forma;
     QStringList nombres;
     for (int i = 0; i < campos.size() && i < valores.size(); ++i) {
@@ -666,6 +690,29 @@ bool MotorSqlite::GrabarFila(const QString& tabla, std::optional<qint64> clave,
     if (!clave && claveNueva)
         *claveNueva = sqlite3_last_insert_rowid(db_);
     return true;
+}
+
+const FormaParametrizada& MotorSqlite::FormaInsercion(const QString& tabla,
+                                                     const QStringList& campos) {
+    if (insercion_.Tabla == tabla && insercion_.Campos == campos && !insercion_.Tabla.isEmpty())
+        return insercion_.Forma;
+    insercion_ = {};
+    QStringList nombres;
+    QStringList marcas;
+    for (const QString& campo : campos) {
+        nombres.append(Entrecomillado(campo));
+        marcas.append(QStringLiteral("?"));
+        // Typed dates reach a date column as stored text, like a literal would.
+        insercion_.EnFecha.push_back(ColumnaEsFecha(tabla, campo).value_or(false));
+    }
+    insercion_.UltimaFecha.resize(static_cast<size_t>(campos.size()));
+    insercion_.Forma.Escritura = true;
+    insercion_.Forma.Texto = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                                 .arg(Entrecomillado(tabla), nombres.join(QStringLiteral(", ")),
+                                      marcas.join(QStringLiteral(", ")));
+    insercion_.Tabla = tabla;
+    insercion_.Campos = campos;
+    return insercion_.Forma;
 }
 
 bool MotorSqlite::IniciarTransaccion(ColeccionErrores& errores) {
