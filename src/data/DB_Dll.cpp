@@ -1,6 +1,7 @@
 #include "DB_Dll.h"
 
 #include <QCoreApplication>
+#include <algorithm>
 #include <QDateTime>
 #include <QDebug>
 #include <QLocale>
@@ -440,16 +441,41 @@ bool AlgunoContiene(const QString& tabla, const QStringList& campos,
 
 } // namespace
 
+void DB_Dll::PalabrasSinonimos::Buscar(const QString& pieza) {
+    // Digits, blanks and date marks hold none of the words: most values are such.
+    const bool puede = std::any_of(pieza.cbegin(), pieza.cend(), [](QChar c) {
+        return c.isLetter() || c == QLatin1Char('@');
+    });
+    if (!puede)
+        return;
+    Drop = Drop || Contiene(pieza, QStringLiteral("DROP"));
+    Create = Create || Contiene(pieza, QStringLiteral("CREATE"));
+    Admin = Admin || Contiene(pieza, QStringLiteral("@Admin_"));
+}
+
+bool DB_Dll::CambiaConSinonimos(const QString& tabla, const QStringList& campos,
+                                const QVector<QVariant>& valores) {
+    // A loop inserts rows of one table and columns: their names are read once.
+    if (tabla != tablaInsercion_ || campos != camposInsercion_) {
+        tablaInsercion_ = tabla;
+        camposInsercion_ = campos;
+        palabrasNombres_ = {};
+        palabrasNombres_.Buscar(tabla);
+        for (const QString& campo : campos)
+            palabrasNombres_.Buscar(campo);
+    }
+    PalabrasSinonimos palabras = palabrasNombres_;
+    for (const QVariant& valor : valores)
+        if (valor.typeId() == QMetaType::QString)
+            palabras.Buscar(valor.toString());
+    return (palabras.Drop && palabras.Create) || palabras.Admin;
+}
+
 void DB_Dll::InsertarFila(const QString& tabla, const QStringList& campos,
                           const QVector<QVariant>& valores, const std::function<QString()>& texto) {
     // The synonyms rewrite a text holding DROP and CREATE, or @Admin_: such
     // a row keeps the way of its text.
-    const auto cambiaConSinonimos = [&] {
-        return (AlgunoContiene(tabla, campos, valores, QStringLiteral("DROP")) &&
-                AlgunoContiene(tabla, campos, valores, QStringLiteral("CREATE"))) ||
-               AlgunoContiene(tabla, campos, valores, QStringLiteral("@Admin_"));
-    };
-    if (EsOracle() || !gCnn().InsertaPorValores() || cambiaConSinonimos()) {
+    if (EsOracle() || !gCnn().InsertaPorValores() || CambiaConSinonimos(tabla, campos, valores)) {
         EjecutaConsultaSQL(texto());
         return;
     }

@@ -132,6 +132,17 @@ private:
     // The operator's message for a failed write, unless it is one of those
     // the caller judges from Errors.
     void AvisarFallaEscritura();
+    // The words for which EjecutaConsultaSQL passes a text through the
+    // synonyms, found in the pieces of an INSERT.
+    struct PalabrasSinonimos {
+        bool Drop = false;
+        bool Create = false;
+        bool Admin = false;
+        void Buscar(const QString& pieza);
+    };
+    // Whether the synonyms would change the INSERT of these names and values.
+    bool CambiaConSinonimos(const QString& tabla, const QStringList& campos,
+                            const QVector<QVariant>& valores);
     bool PedirDatosAcceso();
     bool BuscarBaseDatos();
     // False when a statement failed; the failure is in gCnn's Errors.
@@ -150,4 +161,8 @@ private:
     Dialogos& dialogos_;
     std::unique_ptr<Conexion> cnn_;
     QString gLogErr;
+    // The names of the last INSERT by values and the words found in them.
+    QString tablaInsercion_;
+    QStringList camposInsercion_;
+    PalabrasSinonimos palabrasNombres_;
 };

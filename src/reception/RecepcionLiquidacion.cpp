@@ -169,14 +169,13 @@ void RecepcionLiquidacion::Insertar(const RegistroRecibido& registro, const QStr
 }
 
 bool RecepcionLiquidacion::InsertarUna(const RegistroRecibido& registro, const QString& cuenta) {
-    const QString importe =
-        sesion_.db.SQLValue(QVariant::fromValue(registro.Importe), QStringLiteral("@"));
     const auto sentencia = [&] {
+        const QString importe =
+            sesion_.db.SQLValue(QVariant::fromValue(registro.Importe), QStringLiteral("@"));
         return SentenciasRecepcion::InsertarLiquidacion(registro, cuenta, importe, recepcion_);
     };
     // The engine may take the row by its values, without the text.
-    const auto valores =
-        SentenciasRecepcion::ValoresDeLiquidacion(registro, cuenta, importe, recepcion_);
+    const auto valores = SentenciasRecepcion::ValoresDeLiquidacion(registro, cuenta, recepcion_);
     if (valores)
         sesion_.db.InsertarFila(EsquemaMovimientos::TablaMovimientos,
                                 SentenciasRecepcion::CamposLiquidacion(), *valores, sentencia);

@@ -59,11 +59,28 @@ const QStringList& CamposLiquidacion() {
     return campos;
 }
 
+namespace {
+
+// The value that the text of an amount in a statement (SQLValue: the
+// shortest form, a point for decimals) stands for: an integer when it has
+// no decimals, else the double nearest to it, which is the quotient of its
+// ten-thousandths while they are exact in a double.
+std::optional<QVariant> ValorDeImporte(Moneda importe) {
+    constexpr std::int64_t Exactos = std::int64_t{1} << 53;
+    const std::int64_t diezmilesimos = importe.Diezmilesimos();
+    if (diezmilesimos % 10000 == 0)
+        return QVariant(static_cast<qint64>(diezmilesimos / 10000));
+    if (diezmilesimos > -Exactos && diezmilesimos < Exactos)
+        return QVariant(importe.ADouble());
+    return FormaParametrizada::ValorDeNumero(importe.Texto());
+}
+
+} // namespace
+
 std::optional<QVector<QVariant>> ValoresDeLiquidacion(const RegistroRecibido& r,
-                                                      const QString& cuenta,
-                                                      const QString& importe, long recepcion) {
+                                                      const QString& cuenta, long recepcion) {
     const auto cuotas = FormaParametrizada::ValorDeNumero(r.Cuotas);
-    const auto monto = FormaParametrizada::ValorDeNumero(importe);
+    const auto monto = ValorDeImporte(r.Importe);
     if (!cuotas || !monto)
         return std::nullopt;
     static const QString vacio = QStringLiteral("");

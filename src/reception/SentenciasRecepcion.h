@@ -28,8 +28,7 @@ QString InsertarLiquidaciones(const QStringList& valores);
 // (DB_Dll::InsertarFila); empty when a number there is no plain number.
 const QStringList& CamposLiquidacion();
 std::optional<QVector<QVariant>> ValoresDeLiquidacion(const RegistroRecibido& r,
-                                                      const QString& cuenta,
-                                                      const QString& importe, long recepcion);
+                                                      const QString& cuenta, long recepcion);
 
 struct Transmision {
     long Numero = 0;
