@@ -136,9 +136,8 @@ bool Conexion::InsertarFila(const QString& tabla, const QStringList& campos,
                             const std::function<QString()>& texto) {
     if (!observadores_.empty())
         Notificar(texto());
-    return EnMotor([&] {
-        return motor_->GrabarFila(tabla, std::nullopt, campos, valores, Errors, nullptr);
-    });
+    return EnMotor(
+        [&] { return motor_->GrabarFila(tabla, std::nullopt, campos, valores, Errors, nullptr); });
 }
 
 bool Conexion::Recorrer(const QString& sentencia, const ReceptorFilas& fila) {

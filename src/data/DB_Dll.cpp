@@ -1,11 +1,11 @@
 #include "DB_Dll.h"
 
 #include <QCoreApplication>
-#include <algorithm>
 #include <QDateTime>
 #include <QDebug>
 #include <QLocale>
 #include <QRegularExpression>
+#include <algorithm>
 
 #include "CadenaOdbc.h"
 #include "Corvane2.h"
@@ -443,9 +443,8 @@ bool AlgunoContiene(const QString& tabla, const QStringList& campos,
 
 void DB_Dll::PalabrasSinonimos::Buscar(const QString& pieza) {
     // Digits, blanks and date marks hold none of the words: most values are such.
-    const bool puede = std::any_of(pieza.cbegin(), pieza.cend(), [](QChar c) {
-        return c.isLetter() || c == QLatin1Char('@');
-    });
+    const bool puede = std::any_of(pieza.cbegin(), pieza.cend(),
+                                   [](QChar c) { return c.isLetter() || c == QLatin1Char('@'); });
     if (!puede)
         return;
     Drop = Drop || Contiene(pieza, QStringLiteral("DROP"));

@@ -49,7 +49,7 @@ int Digitos(const QString& texto, qsizetype desde, qsizetype largo) {
 // between them: every line of a settlement file has dates, so they are moved
 // in place rather than cut apart and joined.
 QString DiaMesAnio(const QString& texto, qsizetype anio, qsizetype largoAnio, qsizetype mes,
-                  qsizetype dia) {
+                   qsizetype dia) {
     QString fecha(6 + largoAnio, Qt::Uninitialized);
     QChar* destino = fecha.data();
     *destino++ = texto.at(dia);

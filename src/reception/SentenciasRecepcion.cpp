@@ -85,10 +85,10 @@ std::optional<QVector<QVariant>> ValoresDeLiquidacion(const RegistroRecibido& r,
         return std::nullopt;
     static const QString vacio = QStringLiteral("");
     static const QString cobro = QStringLiteral("COBR");
-    return QVector<QVariant>{cuenta,       r.FechaHora,  r.NroSocio,
-                             r.NroCupon,   r.Autorizo,   *cuotas,
-                             vacio,        vacio,        r.NroLote,
-                             cobro,        *monto,       QVariant(static_cast<qint64>(recepcion)),
+    return QVector<QVariant>{cuenta,          r.FechaHora, r.NroSocio,
+                             r.NroCupon,      r.Autorizo,  *cuotas,
+                             vacio,           vacio,       r.NroLote,
+                             cobro,           *monto,      QVariant(static_cast<qint64>(recepcion)),
                              r.FhAcreditacion};
 }
 

@@ -22,26 +22,35 @@ void PruebaCamposFijos::fechas_data() {
                                     << "22/06/2007";
     QTest::newRow("AAAAMMDD 29 de febrero bisiesto") << "20080229"
                                                      << "29/02/2008";
-    QTest::newRow("AAAAMMDD 29 de febrero no bisiesto") << "20070229" << "";
-    QTest::newRow("AAAAMMDD mes 13") << "20071301" << "";
-    QTest::newRow("AAAAMMDD dia 00") << "20070600" << "";
-    QTest::newRow("AAAAMMDD anio 0000") << "00000101" << "";
-    QTest::newRow("AAAAMMDD con blanco") << "2007062 " << "";
-    QTest::newRow("AAAAMMDD corta") << "2007062" << "";
+    QTest::newRow("AAAAMMDD 29 de febrero no bisiesto") << "20070229"
+                                                        << "";
+    QTest::newRow("AAAAMMDD mes 13") << "20071301"
+                                     << "";
+    QTest::newRow("AAAAMMDD dia 00") << "20070600"
+                                     << "";
+    QTest::newRow("AAAAMMDD anio 0000") << "00000101"
+                                        << "";
+    QTest::newRow("AAAAMMDD con blanco") << "2007062 "
+                                         << "";
+    QTest::newRow("AAAAMMDD corta") << "2007062"
+                                    << "";
     QTest::newRow("AAMMDD comun") << "070622"
                                   << "22/06/07";
     QTest::newRow("AAMMDD 29 de febrero de 2000") << "000229"
                                                   << "29/02/00";
-    QTest::newRow("AAMMDD 29 de febrero de 1930") << "300229" << "";
-    QTest::newRow("AAMMDD 31 de abril") << "070431" << "";
-    QTest::newRow("AAMMDD con signo") << "-70622" << "";
+    QTest::newRow("AAMMDD 29 de febrero de 1930") << "300229"
+                                                  << "";
+    QTest::newRow("AAMMDD 31 de abril") << "070431"
+                                        << "";
+    QTest::newRow("AAMMDD con signo") << "-70622"
+                                      << "";
 }
 
 void PruebaCamposFijos::fechas() {
     QFETCH(QString, texto);
     QFETCH(QString, esperada);
-    const auto fecha = texto.size() == 6 ? CamposFijos::FechaAAMMDD(texto)
-                                         : CamposFijos::FechaAAAAMMDD(texto);
+    const auto fecha =
+        texto.size() == 6 ? CamposFijos::FechaAAMMDD(texto) : CamposFijos::FechaAAAAMMDD(texto);
     QCOMPARE(fecha.value_or(QString()), esperada);
 }
 

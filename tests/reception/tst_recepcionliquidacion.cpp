@@ -809,13 +809,13 @@ void PruebaRecepcionLiquidacion::grabaLoQueGrabaSuSentencia_data() {
         << QStringList{visa(QStringLiteral("000010,00"), QStringLiteral("45@admin_12"), cupon)};
     QTest::newRow("Visa.txt, DROP y CREATE en dos campos")
         << QStringLiteral("Visa.txt")
-        << QStringList{visa(QStringLiteral("000010,00"), QStringLiteral("drop"),
-                            QStringLiteral("CREATE"))};
+        << QStringList{
+               visa(QStringLiteral("000010,00"), QStringLiteral("drop"), QStringLiteral("CREATE"))};
     QTest::newRow("Naranja.txt, anio de dos cifras")
         << QStringLiteral("Naranja.txt")
-        << QStringList{LineaNaranja(QStringLiteral("991231"), QStringLiteral("00000123456"), socio),
-                       LineaNaranja(QStringLiteral("070622"), QStringLiteral("00000000100"),
-                                    socio)};
+        << QStringList{
+               LineaNaranja(QStringLiteral("991231"), QStringLiteral("00000123456"), socio),
+               LineaNaranja(QStringLiteral("070622"), QStringLiteral("00000000100"), socio)};
     QTest::newRow("Argencar.txt, importes negativos")
         << QStringLiteral("Argencar.txt")
         << QStringList{LineaArgencar(QStringLiteral("     -1234.50")),
@@ -836,8 +836,8 @@ void PruebaRecepcionLiquidacion::grabaLoQueGrabaSuSentencia() {
     c.prueba.Sentencias.clear();
     QVERIFY(c.recepcion.Recibir({}, Filas({{"101", ruta}})));
     QCOMPARE(c.recepcion.Registros(), static_cast<long>(lineas.size()));
-    const QStringList inserciones =
-        c.prueba.Sentencias.filter(QRegularExpression(QStringLiteral("^INSERT INTO V_MV_TARJETAS")));
+    const QStringList inserciones = c.prueba.Sentencias.filter(
+        QRegularExpression(QStringLiteral("^INSERT INTO V_MV_TARJETAS")));
     QCOMPARE(inserciones.size(), lineas.size());
     for (const QString& sentencia : inserciones) {
         c.prueba.sesion.db.EjecutaConsultaSQL(sentencia);

@@ -638,8 +638,7 @@ bool MotorSqlite::GrabarFila(const QString& tabla, std::optional<qint64> clave,
         forma.Parametros = valores.mid(0, campos.size());
         for (qsizetype i = 0; i < campos.size(); ++i) {
             QVariant& valor = forma.Parametros[i];
-            if (!insercion_.EnFecha[static_cast<size_t>(i)] ||
-                valor.typeId() != QMetaType::QString)
+            if (!insercion_.EnFecha[static_cast<size_t>(i)] || valor.typeId() != QMetaType::QString)
                 continue;
             auto& [vista, convertida] = insercion_.UltimaFecha[static_cast<size_t>(i)];
             const QString texto = valor.toString();
@@ -693,7 +692,7 @@ bool MotorSqlite::GrabarFila(const QString& tabla, std::optional<qint64> clave,
 }
 
 const FormaParametrizada& MotorSqlite::FormaInsercion(const QString& tabla,
-                                                     const QStringList& campos) {
+                                                      const QStringList& campos) {
     if (insercion_.Tabla == tabla && insercion_.Campos == campos && !insercion_.Tabla.isEmpty())
         return insercion_.Forma;
     insercion_ = {};
