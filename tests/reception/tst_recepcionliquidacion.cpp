@@ -155,6 +155,8 @@ private slots:
     void finesDeLinea();
     void archivoRepetido_data();
     void archivoRepetido();
+    void huellaEsElSha256DelArchivo_data();
+    void huellaEsElSha256DelArchivo();
     void grabaLoQueGrabaSuSentencia_data();
     void grabaLoQueGrabaSuSentencia();
 };
@@ -781,6 +783,35 @@ void PruebaRecepcionLiquidacion::archivoRepetido() {
              QStringLiteral("2"));
     QCOMPARE(c.prueba.Valor(QStringLiteral("SELECT COUNT(*) FROM MV_HUELLAS_RECEPCION")),
              QString::number(filas));
+}
+
+void PruebaRecepcionLiquidacion::huellaEsElSha256DelArchivo_data() {
+    QTest::addColumn<int>("lineas");
+    QTest::newRow("una linea") << 1;
+    // Read in more than one stretch.
+    QTest::newRow("mil lineas") << 1000;
+}
+
+// The fingerprint left by a reception is the file's SHA-256, as any other
+// program computes it: a file received before keeps being recognised.
+void PruebaRecepcionLiquidacion::huellaEsElSha256DelArchivo() {
+    QFETCH(int, lineas);
+    Corrida c;
+    const QString ruta = c.Carpeta() + QStringLiteral("/Visa.txt");
+    QStringList texto;
+    for (int i = 0; i < lineas; ++i)
+        texto << LineaVisa(QStringLiteral("20070622"),
+                           QStringLiteral("%1,56").arg(i, 6, 10, QLatin1Char('0')));
+    QVERIFY(EscribirTexto(ruta, texto));
+    QFile archivo(ruta);
+    QVERIFY(archivo.open(QIODevice::ReadOnly));
+    const QByteArray bytes = archivo.readAll();
+    QVERIFY(bytes.size() > lineas * 100);
+    QVERIFY(c.recepcion.Recibir({}, Filas({{"101", ruta}})));
+    QCOMPARE(
+        c.prueba.Valor(QStringLiteral("SELECT SHA256, TAMANO FROM MV_HUELLAS_RECEPCION")),
+        QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex()) +
+            QStringLiteral("|%1").arg(bytes.size()));
 }
 
 void PruebaRecepcionLiquidacion::grabaLoQueGrabaSuSentencia_data() {

@@ -640,13 +640,7 @@ bool MotorSqlite::GrabarFila(const QString& tabla, std::optional<qint64> clave,
             QVariant& valor = forma.Parametros[i];
             if (!insercion_.EnFecha[static_cast<size_t>(i)] || valor.typeId() != QMetaType::QString)
                 continue;
-            auto& [vista, convertida] = insercion_.UltimaFecha[static_cast<size_t>(i)];
-            const QString texto = valor.toString();
-            if (vista != texto || vista.isNull()) {
-                vista = texto;
-                convertida = FechaSql::Iso(texto).value_or(texto);
-            }
-            valor = convertida;
+            valor = insercion_.FechaGuardada(valor.toString());
         }
         if (!Correr(forma, errores, {}, nullptr))
             return false;
@@ -691,6 +685,18 @@ bool MotorSqlite::GrabarFila(const QString& tabla, std::optional<qint64> clave,
     return true;
 }
 
+QString MotorSqlite::Insercion::FechaGuardada(const QString& texto) {
+    if (const auto vista = Fechas.constFind(texto); vista != Fechas.constEnd())
+        return vista.value();
+    // A file's dates are some hundreds; a run of other texts is not kept forever.
+    constexpr qsizetype MaximoFechas = 4096;
+    if (Fechas.size() >= MaximoFechas)
+        Fechas.clear();
+    const QString guardada = FechaSql::Iso(texto).value_or(texto);
+    Fechas.insert(texto, guardada);
+    return guardada;
+}
+
 const FormaParametrizada& MotorSqlite::FormaInsercion(const QString& tabla,
                                                       const QStringList& campos) {
     if (insercion_.Tabla == tabla && insercion_.Campos == campos && !insercion_.Tabla.isEmpty())
@@ -704,7 +710,6 @@ const FormaParametrizada& MotorSqlite::FormaInsercion(const QString& tabla,
         // Typed dates reach a date column as stored text, like a literal would.
         insercion_.EnFecha.push_back(ColumnaEsFecha(tabla, campo).value_or(false));
     }
-    insercion_.UltimaFecha.resize(static_cast<size_t>(campos.size()));
     insercion_.Forma.Escritura = true;
     insercion_.Forma.Texto = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
                                  .arg(Entrecomillado(tabla), nombres.join(QStringLiteral(", ")),

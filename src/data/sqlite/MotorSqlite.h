@@ -133,9 +133,10 @@ private:
         QStringList Campos;
         FormaParametrizada Forma;
         std::vector<bool> EnFecha; // by field
-        // The last date text converted, by field: rows in file order often
-        // share their date.
-        std::vector<std::pair<QString, QString>> UltimaFecha;
+        // Date texts as stored, by the text given: the rows of a file share
+        // a few hundred dates.
+        QHash<QString, QString> Fechas;
+        QString FechaGuardada(const QString& texto);
     };
     Insercion insercion_;
 };
