@@ -6,7 +6,9 @@
 
 namespace {
 
-constexpr int Intervalo = 15;
+// Twenty-five times a second looks as live as every line; each time costs
+// the text box some milliseconds (new blocks, the label, a repaint).
+constexpr int Intervalo = 40;
 
 } // namespace
 

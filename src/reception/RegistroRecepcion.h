@@ -2,7 +2,7 @@
 // The progress log of a reception window. A run adds a line for every
 // received row, far more often than a screen can show, and each line put in
 // the text box on its own costs more than receiving the row: lines wait and
-// go in together, some sixty times a second, whenever the window gets to
+// go in together, some twenty-five times a second, whenever the window gets to
 // draw itself (a message shown over it included) and when the run ends. The
 // label that shows the last line is set then too: setting a label's text
 // asks its window for a new layout, which costs more than the row as well.
