@@ -193,9 +193,20 @@ bool RecepcionLiquidacion::InsertarUna(const RegistroRecibido& registro, const Q
 
 void RecepcionLiquidacion::Recibida(const RegistroRecibido& registro) {
     ++registros_;
-    info_(QStringLiteral("Reg:") + QString::number(registros_) + QLatin1Char(' ') +
-          registro.FechaHora + QLatin1Char(' ') + registro.NroSocio + QLatin1Char(' ') +
-          registro.NroCupon);
+    // Written into one text of the right size: a line of the log per row.
+    const QString numero = QString::number(registros_);
+    QString linea;
+    linea.reserve(7 + numero.size() + registro.FechaHora.size() + registro.NroSocio.size() +
+                  registro.NroCupon.size());
+    linea.append(QLatin1String("Reg:"))
+        .append(numero)
+        .append(QLatin1Char(' '))
+        .append(registro.FechaHora)
+        .append(QLatin1Char(' '))
+        .append(registro.NroSocio)
+        .append(QLatin1Char(' '))
+        .append(registro.NroCupon);
+    info_(linea);
 }
 
 void RecepcionLiquidacion::VolcarLineas() {

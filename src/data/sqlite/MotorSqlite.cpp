@@ -64,11 +64,16 @@ bool TienePermisoDeEscritura(const QFileInfo& info) {
     return info.isWritable() && (info.permissions() & escritura);
 }
 
-void Ligar(sqlite3_stmt* sentencia, int posicion, QVariant valor) {
+// Binds `valor` at `posicion`. A text's UTF-8 bytes go into `textos`, which
+// the caller keeps until the statement is reset and its parameters cleared:
+// SQLite then reads them where they are instead of copying each one.
+void Ligar(sqlite3_stmt* sentencia, int posicion, const QVariant& valor,
+           std::vector<QByteArray>& textos) {
     if (!valor.isValid() || valor.isNull()) {
         sqlite3_bind_null(sentencia, posicion);
         return;
     }
+    QString texto;
     switch (valor.typeId()) {
     case QMetaType::LongLong:
     case QMetaType::Int:
@@ -83,10 +88,10 @@ void Ligar(sqlite3_stmt* sentencia, int posicion, QVariant valor) {
         sqlite3_bind_double(sentencia, posicion, valor.toDouble());
         return;
     case QMetaType::QDateTime:
-        valor.setValue(FechaSql::TextoIso(valor.toDateTime()));
+        texto = FechaSql::TextoIso(valor.toDateTime());
         break;
     case QMetaType::QDate:
-        valor.setValue(FechaSql::TextoIso(valor.toDate().startOfDay()));
+        texto = FechaSql::TextoIso(valor.toDate().startOfDay());
         break;
     case QMetaType::QByteArray: {
         const QByteArray bytes = valor.toByteArray();
@@ -95,15 +100,17 @@ void Ligar(sqlite3_stmt* sentencia, int posicion, QVariant valor) {
         return;
     }
     default:
+        if (valor.metaType() == QMetaType::fromType<Moneda>()) {
+            sqlite3_bind_double(sentencia, posicion, valor.value<Moneda>().ADouble());
+            return;
+        }
+        texto = valor.toString();
         break;
     }
-    if (valor.metaType() == QMetaType::fromType<Moneda>()) {
-        sqlite3_bind_double(sentencia, posicion, valor.value<Moneda>().ADouble());
-        return;
-    }
-    const QByteArray utf8 = valor.toString().toUtf8();
+    textos.push_back(texto.toUtf8());
+    const QByteArray& utf8 = textos.back();
     sqlite3_bind_text(sentencia, posicion, utf8.constData(), static_cast<int>(utf8.size()),
-                      SQLITE_TRANSIENT);
+                      SQLITE_STATIC);
 }
 
 } // namespace
@@ -424,8 +431,10 @@ bool MotorSqlite::Correr(const FormaParametrizada& forma, ColeccionErrores& erro
         if (!sentencia)
             return true; // only blanks or comments
     }
+    std::vector<QByteArray> textos;
+    textos.reserve(static_cast<size_t>(forma.Parametros.size()));
     for (int i = 0; i < forma.Parametros.size(); ++i)
-        Ligar(sentencia.get(), i + 1, forma.Parametros[i]);
+        Ligar(sentencia.get(), i + 1, forma.Parametros[i], textos);
     if (receptor.AlPreparar)
         receptor.AlPreparar(sentencia.get());
     int rc = SQLITE_ROW;
