@@ -263,7 +263,10 @@ int main(int argc, char* argv[]) {
         return 1;
     }
 
-    Sesion sesion(mudos);
+    // The program serves its window's events every few milliseconds, not on
+    // every line: the logic runs under that same rule, without the window.
+    DialogosBancoConProgreso comoElPrograma;
+    Sesion sesion(comoElPrograma);
     if (!AbrirBaseBanco(sesion, carpeta.filePath(QStringLiteral("recepcion.sqlite"))))
         return 1;
     long mostradas = 0;

@@ -127,6 +127,19 @@ std::optional<ResultadoConsulta> Conexion::EscribirGrupo(const GrupoFilas& grupo
     return ok ? resultado : std::nullopt;
 }
 
+bool Conexion::InsertaPorValores() const {
+    return abierta_ && motor_ && motor_->InsertaPorValores();
+}
+
+bool Conexion::InsertarFila(const QString& tabla, const QStringList& campos,
+                            const QVector<QVariant>& valores,
+                            const std::function<QString()>& texto) {
+    if (!observadores_.empty())
+        Notificar(texto());
+    return EnMotor(
+        [&] { return motor_->GrabarFila(tabla, std::nullopt, campos, valores, Errors, nullptr); });
+}
+
 bool Conexion::Recorrer(const QString& sentencia, const ReceptorFilas& fila) {
     Notificar(sentencia);
     return EnMotor([&] { return motor_->Recorrer(sentencia, fila, Errors); });

@@ -54,6 +54,13 @@ public:
     // One group (see Motor::SentenciaGrupo), offered to observers as the
     // engine writes it; empty when it failed (the reason in Errors).
     std::optional<ResultadoConsulta> EscribirGrupo(const GrupoFilas& grupo);
+    // Whether InsertarFila writes by the values (Motor::InsertaPorValores).
+    bool InsertaPorValores() const;
+    // Inserts one row of `tabla` by its values (Motor::GrabarFila), as
+    // Execute would run the INSERT that `texto` builds: observers are offered
+    // that text, which is built only for them.
+    bool InsertarFila(const QString& tabla, const QStringList& campos,
+                      const QVector<QVariant>& valores, const std::function<QString()>& texto);
     // Walks the rows of a read-only SELECT without holding its result (see
     // Motor::Recorrer); false with the failure in Errors and UltimoError.
     bool Recorrer(const QString& sentencia, const ReceptorFilas& fila);

@@ -5,6 +5,7 @@
 #include <QDebug>
 #include <QLocale>
 #include <QRegularExpression>
+#include <algorithm>
 
 #include "CadenaOdbc.h"
 #include "Corvane2.h"
@@ -419,6 +420,74 @@ void DB_Dll::EjecutaConsultaSQL(const QString& SentenciaSQL) {
     QString sentencia = SentenciaSQL;
     long afectados = 0;
     EjecutaConsultaSQL(sentencia, afectados);
+}
+
+namespace {
+
+// Whether some of the pieces an INSERT is made of (its names and text
+// values) holds `palabra`, as Contiene would find it in the whole text.
+bool AlgunoContiene(const QString& tabla, const QStringList& campos,
+                    const QVector<QVariant>& valores, const QString& palabra) {
+    if (Contiene(tabla, palabra))
+        return true;
+    for (const QString& campo : campos)
+        if (Contiene(campo, palabra))
+            return true;
+    for (const QVariant& valor : valores)
+        if (valor.typeId() == QMetaType::QString && Contiene(valor.toString(), palabra))
+            return true;
+    return false;
+}
+
+} // namespace
+
+void DB_Dll::PalabrasSinonimos::Buscar(const QString& pieza) {
+    // Digits, blanks and date marks hold none of the words: most values are such.
+    const bool puede = std::any_of(pieza.cbegin(), pieza.cend(),
+                                   [](QChar c) { return c.isLetter() || c == QLatin1Char('@'); });
+    if (!puede)
+        return;
+    Drop = Drop || Contiene(pieza, QStringLiteral("DROP"));
+    Create = Create || Contiene(pieza, QStringLiteral("CREATE"));
+    Admin = Admin || Contiene(pieza, QStringLiteral("@Admin_"));
+}
+
+bool DB_Dll::CambiaConSinonimos(const QString& tabla, const QStringList& campos,
+                                const QVector<QVariant>& valores) {
+    // A loop inserts rows of one table and columns: their names are read once.
+    if (tabla != tablaInsercion_ || campos != camposInsercion_) {
+        tablaInsercion_ = tabla;
+        camposInsercion_ = campos;
+        palabrasNombres_ = {};
+        palabrasNombres_.Buscar(tabla);
+        for (const QString& campo : campos)
+            palabrasNombres_.Buscar(campo);
+    }
+    PalabrasSinonimos palabras = palabrasNombres_;
+    for (const QVariant& valor : valores)
+        if (valor.typeId() == QMetaType::QString)
+            palabras.Buscar(valor.toString());
+    return (palabras.Drop && palabras.Create) || palabras.Admin;
+}
+
+void DB_Dll::InsertarFila(const QString& tabla, const QStringList& campos,
+                          const QVector<QVariant>& valores, const std::function<QString()>& texto) {
+    // The synonyms rewrite a text holding DROP and CREATE, or @Admin_: such
+    // a row keeps the way of its text.
+    if (EsOracle() || !gCnn().InsertaPorValores() || CambiaConSinonimos(tabla, campos, valores)) {
+        EjecutaConsultaSQL(texto());
+        return;
+    }
+    while (!gCnn().InsertarFila(tabla, campos, valores, texto)) {
+        if (AlgunoContiene(tabla, campos, valores, QStringLiteral("TRANS")))
+            return;
+        if (!gCnn().Errors.HayBloqueo()) {
+            AvisarFallaEscritura();
+            return;
+        }
+        if (!ReintentarBloqueo())
+            return;
+    }
 }
 
 bool DB_Dll::EjecutarScriptOracle(const QString& S, long& RecordsAffected) {

@@ -53,6 +53,14 @@ public:
                         const QString& CadenaPWD);
     void EjecutaConsultaSQL(QString& SentenciaSQL, long& RecordsAffected);
     void EjecutaConsultaSQL(const QString& SentenciaSQL); // convenience, result ignored
+    // What EjecutaConsultaSQL does with the INSERT INTO `tabla` that `texto`
+    // builds, whose literals stand for `valores` (texts, qint64, double):
+    // failures are left in gCnn's Errors and shown alike. Where the engine
+    // inserts by values and the text would be sent as it is, the row goes in
+    // by its values and the text is built only for gCnn's observers: a loop
+    // of many rows then pays neither the text nor its translation.
+    void InsertarFila(const QString& tabla, const QStringList& campos,
+                      const QVector<QVariant>& valores, const std::function<QString()>& texto);
     void AbrirRecordset(QString& SentenciaSQL, Recordset& Lrcs, Conexion* ConexionActiva = nullptr,
                         int CursorType = 0, int LockType = 1, int options = -1,
                         bool ConvOracle = true);
@@ -124,6 +132,17 @@ private:
     // The operator's message for a failed write, unless it is one of those
     // the caller judges from Errors.
     void AvisarFallaEscritura();
+    // The words for which EjecutaConsultaSQL passes a text through the
+    // synonyms, found in the pieces of an INSERT.
+    struct PalabrasSinonimos {
+        bool Drop = false;
+        bool Create = false;
+        bool Admin = false;
+        void Buscar(const QString& pieza);
+    };
+    // Whether the synonyms would change the INSERT of these names and values.
+    bool CambiaConSinonimos(const QString& tabla, const QStringList& campos,
+                            const QVector<QVariant>& valores);
     bool PedirDatosAcceso();
     bool BuscarBaseDatos();
     // False when a statement failed; the failure is in gCnn's Errors.
@@ -142,4 +161,8 @@ private:
     Dialogos& dialogos_;
     std::unique_ptr<Conexion> cnn_;
     QString gLogErr;
+    // The names of the last INSERT by values and the words found in them.
+    QString tablaInsercion_;
+    QStringList camposInsercion_;
+    PalabrasSinonimos palabrasNombres_;
 };

@@ -115,6 +115,11 @@ public:
     virtual bool GrabarFila(const QString& tabla, std::optional<qint64> clave,
                             const QStringList& campos, const QVector<QVariant>& valores,
                             ColeccionErrores& errores, qint64* claveNueva) = 0;
+    // Whether an insert by GrabarFila, given the values an INSERT's literals
+    // stand for (text as QString, numbers as qint64 or double), stores
+    // exactly the row that INSERT would: then loops that insert many rows
+    // skip building and translating a text per row.
+    virtual bool InsertaPorValores() const { return false; }
 
     // Every transaction of the program writes, so it takes the engine's
     // write lock when it begins (SQLite: BEGIN IMMEDIATE), waiting for

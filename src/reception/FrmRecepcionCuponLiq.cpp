@@ -32,7 +32,7 @@ void FrmRecepcionCuponLiq::CrearControles() {
     auto* recepcion = new QWidget(SSTab1);
     Label2 = new QLabel(QStringLiteral("Pulse Grabar para comenzar el proceso..."), recepcion);
     TxtInfo = VentanaRecepcion::CrearRegistro(recepcion);
-    RegistroInfo = std::make_unique<RegistroRecepcion>(TxtInfo);
+    RegistroInfo = std::make_unique<RegistroRecepcion>(TxtInfo, Label2);
     auto* primera = new QVBoxLayout(recepcion);
     primera->addWidget(Label2);
     primera->addWidget(TxtInfo, 1);
@@ -77,7 +77,6 @@ void FrmRecepcionCuponLiq::Info(const QString& Mensaje) {
         RegistroInfo->Vaciar();
         LineasInfo = 0;
     }
-    Label2->setText(Mensaje);
     RegistroInfo->Agregar(Mensaje);
 }
 

@@ -36,6 +36,11 @@ bool LectorTexto::LeerLinea(QByteArray& linea) {
             tramo.chop(1);
         if (tramo.endsWith('\r'))
             tramo.chop(1);
+        // Most files end their lines with LF or CR LF: the line is the stretch.
+        if (!tramo.contains('\r')) {
+            linea = std::move(tramo);
+            return true;
+        }
         pendientes_ = tramo.split('\r');
     }
     linea = pendientes_.takeFirst();

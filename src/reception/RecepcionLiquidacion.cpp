@@ -169,10 +169,18 @@ void RecepcionLiquidacion::Insertar(const RegistroRecibido& registro, const QStr
 }
 
 bool RecepcionLiquidacion::InsertarUna(const RegistroRecibido& registro, const QString& cuenta) {
-    const QString importe =
-        sesion_.db.SQLValue(QVariant::fromValue(registro.Importe), QStringLiteral("@"));
-    sesion_.db.EjecutaConsultaSQL(
-        SentenciasRecepcion::InsertarLiquidacion(registro, cuenta, importe, recepcion_));
+    const auto sentencia = [&] {
+        const QString importe =
+            sesion_.db.SQLValue(QVariant::fromValue(registro.Importe), QStringLiteral("@"));
+        return SentenciasRecepcion::InsertarLiquidacion(registro, cuenta, importe, recepcion_);
+    };
+    // The engine may take the row by its values, without the text.
+    const auto valores = SentenciasRecepcion::ValoresDeLiquidacion(registro, cuenta, recepcion_);
+    if (valores)
+        sesion_.db.InsertarFila(EsquemaMovimientos::TablaMovimientos,
+                                SentenciasRecepcion::CamposLiquidacion(), *valores, sentencia);
+    else
+        sesion_.db.EjecutaConsultaSQL(sentencia());
     ColeccionErrores& errores = sesion_.db.gCnn().Errors;
     if (errores.Count() == 0)
         return true;
@@ -185,9 +193,20 @@ bool RecepcionLiquidacion::InsertarUna(const RegistroRecibido& registro, const Q
 
 void RecepcionLiquidacion::Recibida(const RegistroRecibido& registro) {
     ++registros_;
-    info_(QStringLiteral("Reg:") + QString::number(registros_) + QLatin1Char(' ') +
-          registro.FechaHora + QLatin1Char(' ') + registro.NroSocio + QLatin1Char(' ') +
-          registro.NroCupon);
+    // Written into one text of the right size: a line of the log per row.
+    const QString numero = QString::number(registros_);
+    QString linea;
+    linea.reserve(7 + numero.size() + registro.FechaHora.size() + registro.NroSocio.size() +
+                  registro.NroCupon.size());
+    linea.append(QLatin1String("Reg:"))
+        .append(numero)
+        .append(QLatin1Char(' '))
+        .append(registro.FechaHora)
+        .append(QLatin1Char(' '))
+        .append(registro.NroSocio)
+        .append(QLatin1Char(' '))
+        .append(registro.NroCupon);
+    info_(linea);
 }
 
 void RecepcionLiquidacion::VolcarLineas() {

@@ -1,15 +1,19 @@
 #include "RegistroRecepcion.h"
 
+#include <QLabel>
 #include <QPlainTextEdit>
 #include <QTextCursor>
 
 namespace {
 
-constexpr int Intervalo = 15;
+// Twenty-five times a second looks as live as every line; each time costs
+// the text box some milliseconds (new blocks, the label, a repaint).
+constexpr int Intervalo = 40;
 
 } // namespace
 
-RegistroRecepcion::RegistroRecepcion(QPlainTextEdit* caja) : caja_(caja) {
+RegistroRecepcion::RegistroRecepcion(QPlainTextEdit* caja, QLabel* ultima)
+    : caja_(caja), ultima_(ultima) {
     pendiente_.setSingleShot(true);
     pendiente_.setInterval(Intervalo);
     QObject::connect(&pendiente_, &QTimer::timeout, [this] { Volcar(); });
@@ -17,6 +21,8 @@ RegistroRecepcion::RegistroRecepcion(QPlainTextEdit* caja) : caja_(caja) {
 
 void RegistroRecepcion::Agregar(const QString& mensaje) {
     pendientes_.append(mensaje);
+    ultimaLinea_ = mensaje;
+    ultimaPendiente_ = true;
     if (!volcado_.isValid() || volcado_.hasExpired(Intervalo))
         Volcar();
     else if (!pendiente_.isActive())
@@ -32,6 +38,9 @@ void RegistroRecepcion::Vaciar() {
 void RegistroRecepcion::Volcar() {
     pendiente_.stop();
     volcado_.start();
+    if (ultima_ && ultimaPendiente_)
+        ultima_->setText(ultimaLinea_);
+    ultimaPendiente_ = false;
     if (pendientes_.isEmpty())
         return;
     QTextCursor cursor = caja_->textCursor();

@@ -1,5 +1,6 @@
 #include "SentenciasRecepcion.h"
 
+#include "FormaParametrizada.h"
 #include "LiteralSql.h"
 
 using LiteralSql::Comillas;
@@ -46,6 +47,49 @@ QString InsertarLiquidacion(const RegistroRecibido& r, const QString& cuenta,
 
 QString InsertarLiquidaciones(const QStringList& valores) {
     return CabezaLiquidacion + valores.join(QLatin1Char(','));
+}
+
+const QStringList& CamposLiquidacion() {
+    static const QStringList campos{
+        QStringLiteral("CUENTA"),        QStringLiteral("FECHAHORA"), QStringLiteral("NROSOCIO"),
+        QStringLiteral("NROCUPON"),      QStringLiteral("AUTORIZO"),  QStringLiteral("CUOTAS"),
+        QStringLiteral("OBSERVACIONES"), QStringLiteral("UNEGOCIO"),  QStringLiteral("NROLOTE"),
+        QStringLiteral("TIPO"),          QStringLiteral("IMPORTE"),   QStringLiteral("Recepcion"),
+        QStringLiteral("fhAcreditacion")};
+    return campos;
+}
+
+namespace {
+
+// The value that the text of an amount in a statement (SQLValue: the
+// shortest form, a point for decimals) stands for: an integer when it has
+// no decimals, else the double nearest to it, which is the quotient of its
+// ten-thousandths while they are exact in a double.
+std::optional<QVariant> ValorDeImporte(Moneda importe) {
+    constexpr std::int64_t Exactos = std::int64_t{1} << 53;
+    const std::int64_t diezmilesimos = importe.Diezmilesimos();
+    if (diezmilesimos % 10000 == 0)
+        return QVariant(static_cast<qint64>(diezmilesimos / 10000));
+    if (diezmilesimos > -Exactos && diezmilesimos < Exactos)
+        return QVariant(importe.ADouble());
+    return FormaParametrizada::ValorDeNumero(importe.Texto());
+}
+
+} // namespace
+
+std::optional<QVector<QVariant>> ValoresDeLiquidacion(const RegistroRecibido& r,
+                                                      const QString& cuenta, long recepcion) {
+    const auto cuotas = FormaParametrizada::ValorDeNumero(r.Cuotas);
+    const auto monto = ValorDeImporte(r.Importe);
+    if (!cuotas || !monto)
+        return std::nullopt;
+    static const QString vacio = QStringLiteral("");
+    static const QString cobro = QStringLiteral("COBR");
+    return QVector<QVariant>{cuenta,          r.FechaHora, r.NroSocio,
+                             r.NroCupon,      r.Autorizo,  *cuotas,
+                             vacio,           vacio,       r.NroLote,
+                             cobro,           *monto,      QVariant(static_cast<qint64>(recepcion)),
+                             r.FhAcreditacion};
 }
 
 QString InsertarTransmision(const Transmision& t) {

@@ -5,6 +5,9 @@
 #include <QDateTime>
 #include <QString>
 #include <QStringList>
+#include <QVariant>
+#include <QVector>
+#include <optional>
 
 #include "RegistroRecibido.h"
 
@@ -21,6 +24,11 @@ QString InsertarLiquidacion(const RegistroRecibido& r, const QString& cuenta,
 QString ValoresLiquidacion(const RegistroRecibido& r, const QString& cuenta, const QString& importe,
                            long recepcion);
 QString InsertarLiquidaciones(const QStringList& valores);
+// The columns of InsertarLiquidacion and the values its literals stand for
+// (DB_Dll::InsertarFila); empty when a number there is no plain number.
+const QStringList& CamposLiquidacion();
+std::optional<QVector<QVariant>> ValoresDeLiquidacion(const RegistroRecibido& r,
+                                                      const QString& cuenta, long recepcion);
 
 struct Transmision {
     long Numero = 0;

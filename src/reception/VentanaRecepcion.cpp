@@ -16,6 +16,9 @@ QPlainTextEdit* CrearRegistro(QWidget* padre) {
     registro->setObjectName(QStringLiteral("TxtInfo"));
     registro->setReadOnly(true);
     registro->setLineWrapMode(QPlainTextEdit::NoWrap);
+    // Nothing typed into it can be undone: a run's thousands of lines are
+    // not kept a second time as undo steps.
+    registro->setUndoRedoEnabled(false);
     return registro;
 }
 

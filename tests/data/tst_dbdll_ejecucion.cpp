@@ -6,6 +6,7 @@
 #include <sqlite3.h>
 
 #include "BaseDePrueba.h"
+#include "LiteralSql.h"
 #include "MotorGrabador.h"
 #include "Vb.h"
 
@@ -123,6 +124,46 @@ private slots:
         QCOMPARE(base.db->gCnn().Errors.Primero().NativeError, CodigoNativo::TextoDemasiadoLargo);
         QCOMPARE(base.Valor(QStringLiteral("SELECT COUNT(*) FROM PRUEBA_CORTA")),
                  QStringLiteral("0"));
+    }
+
+    void insertarFilaComoSuTexto_data() {
+        QTest::addColumn<QString>("valor");
+        QTest::addColumn<QString>("guardado"); // empty: refused
+        QTest::newRow("cabe") << "abc"
+                              << "abc";
+        QTest::newRow("demasiado largo") << "abcdef"
+                                         << "";
+        // The synonyms take @Admin_ out of the text: the row goes as its text.
+        QTest::newRow("con @Admin_") << "a@Admin_b"
+                                     << "ab";
+    }
+
+    // A row inserted by its values ends as its INSERT text would: stored the
+    // same, or refused with the same error and the same message, and the
+    // text offered to the observers.
+    void insertarFilaComoSuTexto() {
+        QFETCH(QString, valor);
+        QFETCH(QString, guardado);
+        BaseDePrueba base;
+        base.db->gCnn().Execute(QStringLiteral("CREATE TABLE PRUEBA_CORTA (C VARCHAR(3))"));
+        const QString texto = QStringLiteral("INSERT INTO PRUEBA_CORTA (C) VALUES (") +
+                              LiteralSql::Texto(valor) + QLatin1Char(')');
+        base.db->InsertarFila(QStringLiteral("PRUEBA_CORTA"), {QStringLiteral("C")}, {valor},
+                              [&] { return texto; });
+        QVERIFY(base.Sentencias.last().startsWith(QStringLiteral("INSERT INTO PRUEBA_CORTA")));
+        if (guardado.isEmpty()) {
+            QCOMPARE(base.dialogos.Mensajes().size(), 1);
+            QCOMPARE(base.dialogos.Mensajes()[0].Titulo, QStringLiteral("Aviso al operador!!!"));
+            QCOMPARE(base.db->gCnn().Errors.Count(), 1);
+            QCOMPARE(base.db->gCnn().Errors.Primero().NativeError,
+                     CodigoNativo::TextoDemasiadoLargo);
+            QCOMPARE(base.Valor(QStringLiteral("SELECT COUNT(*) FROM PRUEBA_CORTA")),
+                     QStringLiteral("0"));
+            return;
+        }
+        QCOMPARE(base.dialogos.Mensajes().size(), 0);
+        QCOMPARE(base.db->gCnn().Errors.Count(), 0);
+        QCOMPARE(base.Valor(QStringLiteral("SELECT C FROM PRUEBA_CORTA")), guardado);
     }
 
     void guionConTransEnArchivoReal() {

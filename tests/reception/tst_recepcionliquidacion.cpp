@@ -155,6 +155,10 @@ private slots:
     void finesDeLinea();
     void archivoRepetido_data();
     void archivoRepetido();
+    void huellaEsElSha256DelArchivo_data();
+    void huellaEsElSha256DelArchivo();
+    void grabaLoQueGrabaSuSentencia_data();
+    void grabaLoQueGrabaSuSentencia();
 };
 
 void PruebaRecepcionLiquidacion::cadaFormato_data() {
@@ -779,6 +783,107 @@ void PruebaRecepcionLiquidacion::archivoRepetido() {
              QStringLiteral("2"));
     QCOMPARE(c.prueba.Valor(QStringLiteral("SELECT COUNT(*) FROM MV_HUELLAS_RECEPCION")),
              QString::number(filas));
+}
+
+void PruebaRecepcionLiquidacion::huellaEsElSha256DelArchivo_data() {
+    QTest::addColumn<int>("lineas");
+    QTest::newRow("una linea") << 1;
+    // Read in more than one stretch.
+    QTest::newRow("mil lineas") << 1000;
+}
+
+// The fingerprint left by a reception is the file's SHA-256, as any other
+// program computes it: a file received before keeps being recognised.
+void PruebaRecepcionLiquidacion::huellaEsElSha256DelArchivo() {
+    QFETCH(int, lineas);
+    Corrida c;
+    const QString ruta = c.Carpeta() + QStringLiteral("/Visa.txt");
+    QStringList texto;
+    for (int i = 0; i < lineas; ++i)
+        texto << LineaVisa(QStringLiteral("20070622"),
+                           QStringLiteral("%1,56").arg(i, 6, 10, QLatin1Char('0')));
+    QVERIFY(EscribirTexto(ruta, texto));
+    QFile archivo(ruta);
+    QVERIFY(archivo.open(QIODevice::ReadOnly));
+    const QByteArray bytes = archivo.readAll();
+    QVERIFY(bytes.size() > lineas * 100);
+    QVERIFY(c.recepcion.Recibir({}, Filas({{"101", ruta}})));
+    QCOMPARE(
+        c.prueba.Valor(QStringLiteral("SELECT SHA256, TAMANO FROM MV_HUELLAS_RECEPCION")),
+        QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex()) +
+            QStringLiteral("|%1").arg(bytes.size()));
+}
+
+void PruebaRecepcionLiquidacion::grabaLoQueGrabaSuSentencia_data() {
+    QTest::addColumn<QString>("archivo");
+    QTest::addColumn<QStringList>("lineas");
+    const auto visa = [](const QString& importe, const QString& socio, const QString& cupon) {
+        QString linea = LineaVisa(QStringLiteral("20070622"), importe);
+        linea.replace(56, 16, socio.leftJustified(16));
+        linea.replace(88, 8, cupon.leftJustified(8));
+        return linea;
+    };
+    const QString socio = QStringLiteral("4509950012345678");
+    const QString cupon = QStringLiteral("00000777");
+    QTest::newRow("Visa.txt, importes con y sin centavos")
+        << QStringLiteral("Visa.txt")
+        << QStringList{visa(QStringLiteral("001234,00"), socio, cupon),
+                       visa(QStringLiteral("000000,07"), socio, cupon),
+                       visa(QStringLiteral("000000,00"), socio, cupon)};
+    QTest::newRow("Visa.txt, comillas y blancos")
+        << QStringLiteral("Visa.txt")
+        << QStringList{visa(QStringLiteral("000010,00"), QStringLiteral("'; DROP x --"),
+                            QStringLiteral(" O'B "))};
+    // Texts the synonyms of the statement would change.
+    QTest::newRow("Visa.txt, @Admin_ en la tarjeta")
+        << QStringLiteral("Visa.txt")
+        << QStringList{visa(QStringLiteral("000010,00"), QStringLiteral("45@admin_12"), cupon)};
+    QTest::newRow("Visa.txt, DROP y CREATE en dos campos")
+        << QStringLiteral("Visa.txt")
+        << QStringList{
+               visa(QStringLiteral("000010,00"), QStringLiteral("drop"), QStringLiteral("CREATE"))};
+    QTest::newRow("Naranja.txt, anio de dos cifras")
+        << QStringLiteral("Naranja.txt")
+        << QStringList{
+               LineaNaranja(QStringLiteral("991231"), QStringLiteral("00000123456"), socio),
+               LineaNaranja(QStringLiteral("070622"), QStringLiteral("00000000100"), socio)};
+    QTest::newRow("Argencar.txt, importes negativos")
+        << QStringLiteral("Argencar.txt")
+        << QStringList{LineaArgencar(QStringLiteral("     -1234.50")),
+                       LineaArgencar(QStringLiteral("           5-"))};
+}
+
+// On the embedded engine, where each line goes in by its values, each line
+// stores exactly the row that its INSERT statement, sent as it is written,
+// stores: the same values of the same types.
+void PruebaRecepcionLiquidacion::grabaLoQueGrabaSuSentencia() {
+    QFETCH(QString, archivo);
+    QFETCH(QStringList, lineas);
+    Corrida c;
+    if (c.prueba.sesion.db.gCnn().Dialecto() != QLatin1String("SQLITE"))
+        QSKIP("a server receives its lines a thousand to a statement");
+    const QString ruta = c.Carpeta() + QLatin1Char('/') + archivo;
+    QVERIFY(EscribirTexto(ruta, lineas));
+    c.prueba.Sentencias.clear();
+    QVERIFY(c.recepcion.Recibir({}, Filas({{"101", ruta}})));
+    QCOMPARE(c.recepcion.Registros(), static_cast<long>(lineas.size()));
+    const QStringList inserciones = c.prueba.Sentencias.filter(
+        QRegularExpression(QStringLiteral("^INSERT INTO V_MV_TARJETAS")));
+    QCOMPARE(inserciones.size(), lineas.size());
+    for (const QString& sentencia : inserciones) {
+        c.prueba.sesion.db.EjecutaConsultaSQL(sentencia);
+        QCOMPARE(c.prueba.sesion.db.gCnn().Errors.Count(), 0);
+    }
+    const QString columnas = QString(ColumnasMovimiento)
+                                 .replace(QStringLiteral(" FROM "),
+                                          QStringLiteral(", typeof(FECHAHORA), "
+                                                         "typeof(fhAcreditacion), typeof(CUOTAS), "
+                                                         "typeof(IMPORTE), typeof(Recepcion), "
+                                                         "typeof(OBSERVACIONES), typeof(UNEGOCIO), "
+                                                         "hex(NROSOCIO), hex(NROCUPON) FROM "));
+    const QStringList filas = c.prueba.Filas(columnas);
+    QCOMPARE(filas.size(), 2 * lineas.size());
+    QCOMPARE(filas.mid(0, lineas.size()), filas.mid(lineas.size()));
 }
 
 QTEST_GUILESS_MAIN(PruebaRecepcionLiquidacion)

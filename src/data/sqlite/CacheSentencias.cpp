@@ -7,13 +7,12 @@ void FinalizarSentencia::operator()(sqlite3_stmt* sentencia) const {
 }
 
 SentenciaPreparada CacheSentencias::Tomar(const QString& texto) {
-    const auto encontrada = porTexto_.find(texto);
-    if (encontrada == porTexto_.end())
+    const auto encontrada = porTexto_.constFind(texto);
+    if (encontrada == porTexto_.cend())
         return nullptr;
-    SentenciaPreparada sentencia = std::move(encontrada.value()->second);
-    orden_.erase(encontrada.value());
-    porTexto_.erase(encontrada);
-    return sentencia;
+    // The entry stays, empty, until the statement comes back: a statement
+    // run once per row is then looked up once each way, and moved in place.
+    return std::move(encontrada.value()->second);
 }
 
 void CacheSentencias::Devolver(const QString& texto, SentenciaPreparada sentencia) {
@@ -21,10 +20,11 @@ void CacheSentencias::Devolver(const QString& texto, SentenciaPreparada sentenci
         return;
     sqlite3_reset(sentencia.get());
     sqlite3_clear_bindings(sentencia.get());
-    const auto previa = porTexto_.find(texto);
-    if (previa != porTexto_.end()) {
-        orden_.erase(previa.value());
-        porTexto_.erase(previa);
+    const auto previa = porTexto_.constFind(texto);
+    if (previa != porTexto_.cend()) {
+        previa.value()->second = std::move(sentencia);
+        orden_.splice(orden_.begin(), orden_, previa.value());
+        return;
     }
     orden_.emplace_front(texto, std::move(sentencia));
     porTexto_.insert(texto, orden_.begin());

@@ -18,7 +18,8 @@ class CacheSentencias {
 public:
     explicit CacheSentencias(int capacidad = 128) : capacidad_(capacidad) {}
 
-    // The kept statement for `texto`, taken out of the cache (null when none).
+    // The kept statement for `texto`, taken out of the cache (null when none,
+    // or while it is taken).
     SentenciaPreparada Tomar(const QString& texto);
     // Resets the statement, clears its parameters and keeps it for `texto`.
     void Devolver(const QString& texto, SentenciaPreparada sentencia);

@@ -64,11 +64,16 @@ bool TienePermisoDeEscritura(const QFileInfo& info) {
     return info.isWritable() && (info.permissions() & escritura);
 }
 
-void Ligar(sqlite3_stmt* sentencia, int posicion, QVariant valor) {
+// Binds `valor` at `posicion`. A text's UTF-8 bytes go into `textos`, which
+// the caller keeps until the statement is reset and its parameters cleared:
+// SQLite then reads them where they are instead of copying each one.
+void Ligar(sqlite3_stmt* sentencia, int posicion, const QVariant& valor,
+           std::vector<QByteArray>& textos) {
     if (!valor.isValid() || valor.isNull()) {
         sqlite3_bind_null(sentencia, posicion);
         return;
     }
+    QString texto;
     switch (valor.typeId()) {
     case QMetaType::LongLong:
     case QMetaType::Int:
@@ -83,10 +88,10 @@ void Ligar(sqlite3_stmt* sentencia, int posicion, QVariant valor) {
         sqlite3_bind_double(sentencia, posicion, valor.toDouble());
         return;
     case QMetaType::QDateTime:
-        valor.setValue(FechaSql::TextoIso(valor.toDateTime()));
+        texto = FechaSql::TextoIso(valor.toDateTime());
         break;
     case QMetaType::QDate:
-        valor.setValue(FechaSql::TextoIso(valor.toDate().startOfDay()));
+        texto = FechaSql::TextoIso(valor.toDate().startOfDay());
         break;
     case QMetaType::QByteArray: {
         const QByteArray bytes = valor.toByteArray();
@@ -95,15 +100,17 @@ void Ligar(sqlite3_stmt* sentencia, int posicion, QVariant valor) {
         return;
     }
     default:
+        if (valor.metaType() == QMetaType::fromType<Moneda>()) {
+            sqlite3_bind_double(sentencia, posicion, valor.value<Moneda>().ADouble());
+            return;
+        }
+        texto = valor.toString();
         break;
     }
-    if (valor.metaType() == QMetaType::fromType<Moneda>()) {
-        sqlite3_bind_double(sentencia, posicion, valor.value<Moneda>().ADouble());
-        return;
-    }
-    const QByteArray utf8 = valor.toString().toUtf8();
+    textos.push_back(texto.toUtf8());
+    const QByteArray& utf8 = textos.back();
     sqlite3_bind_text(sentencia, posicion, utf8.constData(), static_cast<int>(utf8.size()),
-                      SQLITE_TRANSIENT);
+                      SQLITE_STATIC);
 }
 
 } // namespace
@@ -323,6 +330,7 @@ void MotorSqlite::LeerEsquema() {
     tablas_.clear();
     // Which columns hold dates decides how literals are translated.
     plantillas_.Vaciar();
+    insercion_ = {};
     columnas_.clear();
     sqlite3_stmt* crudo = nullptr;
     sqlite3_prepare_v2(db_,
@@ -417,6 +425,7 @@ std::optional<IgualdadSinBlancos::Columna> MotorSqlite::InfoIgualdad(const QStri
 void MotorSqlite::Cerrar() {
     cache_.Vaciar();
     plantillas_.Vaciar();
+    insercion_ = {};
     columnas_.clear();
     tablas_.clear();
     if (db_)
@@ -457,8 +466,10 @@ bool MotorSqlite::Correr(const FormaParametrizada& forma, ColeccionErrores& erro
         if (!sentencia)
             return true; // only blanks or comments
     }
+    std::vector<QByteArray> textos;
+    textos.reserve(static_cast<size_t>(forma.Parametros.size()));
     for (int i = 0; i < forma.Parametros.size(); ++i)
-        Ligar(sentencia.get(), i + 1, forma.Parametros[i]);
+        Ligar(sentencia.get(), i + 1, forma.Parametros[i], textos);
     if (receptor.AlPreparar)
         receptor.AlPreparar(sentencia.get());
     int rc = SQLITE_ROW;
@@ -666,6 +677,21 @@ bool MotorSqlite::GrabarFila(const QString& tabla, std::optional<qint64> clave,
                                                   SQLITE_MISUSE));
         return false;
     }
+    if (!clave && !campos.isEmpty() && campos.size() <= valores.size()) {
+        FormaParametrizada forma = FormaInsercion(tabla, campos);
+        forma.Parametros = valores.mid(0, campos.size());
+        for (qsizetype i = 0; i < campos.size(); ++i) {
+            QVariant& valor = forma.Parametros[i];
+            if (!insercion_.EnFecha[static_cast<size_t>(i)] || valor.typeId() != QMetaType::QString)
+                continue;
+            valor = insercion_.FechaGuardada(valor.toString());
+        }
+        if (!Correr(forma, errores, {}, nullptr))
+            return false;
+        if (claveNueva)
+            *claveNueva = sqlite3_last_insert_rowid(db_);
+        return true;
+    }
     FormaParametrizada forma;
     QStringList nombres;
     for (int i = 0; i < campos.size() && i < valores.size(); ++i) {
@@ -701,6 +727,40 @@ bool MotorSqlite::GrabarFila(const QString& tabla, std::optional<qint64> clave,
     if (!clave && claveNueva)
         *claveNueva = sqlite3_last_insert_rowid(db_);
     return true;
+}
+
+QString MotorSqlite::Insercion::FechaGuardada(const QString& texto) {
+    if (const auto vista = Fechas.constFind(texto); vista != Fechas.constEnd())
+        return vista.value();
+    // A file's dates are some hundreds; a run of other texts is not kept forever.
+    constexpr qsizetype MaximoFechas = 4096;
+    if (Fechas.size() >= MaximoFechas)
+        Fechas.clear();
+    const QString guardada = FechaSql::Iso(texto).value_or(texto);
+    Fechas.insert(texto, guardada);
+    return guardada;
+}
+
+const FormaParametrizada& MotorSqlite::FormaInsercion(const QString& tabla,
+                                                      const QStringList& campos) {
+    if (insercion_.Tabla == tabla && insercion_.Campos == campos && !insercion_.Tabla.isEmpty())
+        return insercion_.Forma;
+    insercion_ = {};
+    QStringList nombres;
+    QStringList marcas;
+    for (const QString& campo : campos) {
+        nombres.append(Entrecomillado(campo));
+        marcas.append(QStringLiteral("?"));
+        // Typed dates reach a date column as stored text, like a literal would.
+        insercion_.EnFecha.push_back(ColumnaEsFecha(tabla, campo).value_or(false));
+    }
+    insercion_.Forma.Escritura = true;
+    insercion_.Forma.Texto = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                                 .arg(Entrecomillado(tabla), nombres.join(QStringLiteral(", ")),
+                                      marcas.join(QStringLiteral(", ")));
+    insercion_.Tabla = tabla;
+    insercion_.Campos = campos;
+    return insercion_.Forma;
 }
 
 bool MotorSqlite::IniciarTransaccion(ColeccionErrores& errores) {

@@ -8,6 +8,7 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <vector>
 
 #include "CachePlantillas.h"
 #include "CacheSentencias.h"
@@ -41,6 +42,8 @@ public:
     bool GrabarFila(const QString& tabla, std::optional<qint64> clave, const QStringList& campos,
                     const QVector<QVariant>& valores, ColeccionErrores& errores,
                     qint64* claveNueva) override;
+    // Its literals become parameters bound as the values are: the same row.
+    bool InsertaPorValores() const override { return true; }
     bool IniciarTransaccion(ColeccionErrores& errores) override;
     bool ConfirmarTransaccion(ColeccionErrores& errores) override;
     bool DeshacerTransaccion(ColeccionErrores& errores) override;
@@ -117,6 +120,8 @@ private:
     void RegistrarFalla(ColeccionErrores& errores) const;
     QString TablaActualizable(const QString& sqlite) const;
     bool AbrirFalla(ColeccionErrores& errores, const QString& descripcion, int codigo);
+    // The INSERT of GrabarFila for `tabla` and `campos`, kept from the last call.
+    const FormaParametrizada& FormaInsercion(const QString& tabla, const QStringList& campos);
 
     sqlite3* db_ = nullptr;
     QString esquema_;
@@ -129,4 +134,17 @@ private:
     // Result columns by statement text: their declared types are read once.
     QHash<QString, QVector<ColumnaResultado>> columnas_;
     long reutilizadas_ = 0;
+    // The last shape GrabarFila inserted: a loop inserts rows of one shape,
+    // whose statement and date columns are then looked up once.
+    struct Insercion {
+        QString Tabla;
+        QStringList Campos;
+        FormaParametrizada Forma;
+        std::vector<bool> EnFecha; // by field
+        // Date texts as stored, by the text given: the rows of a file share
+        // a few hundred dates.
+        QHash<QString, QString> Fechas;
+        QString FechaGuardada(const QString& texto);
+    };
+    Insercion insercion_;
 };
