@@ -171,7 +171,10 @@ bool MotorSqlite::Abrir(const QString& cadenaConexion, ColeccionErrores& errores
     const bool nuevo = !existe || (info.isFile() && info.size() == 0);
     if (!Verificar(ruta, existe, errores))
         return false;
-    const int modo = SQLITE_OPEN_READWRITE | (existe ? 0 : SQLITE_OPEN_CREATE);
+    // A connection is only ever used by one thread at a time: SQLite's own
+    // lock, taken on every value read, would guard nothing.
+    const int modo =
+        SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX | (existe ? 0 : SQLITE_OPEN_CREATE);
     const QByteArray rutaUtf8 = QFile::encodeName(ruta);
     if (sqlite3_open_v2(rutaUtf8.constData(), &db_, modo, nullptr) != SQLITE_OK) {
         const QString mensaje = db_ ? QString::fromUtf8(sqlite3_errmsg(db_)) : QString();
