@@ -129,7 +129,8 @@ void PruebaConciliacionAutomatica::emparejaPorCuentaTarjetaEImporte() {
                        "CONCILIACION IS NULL OR CONCILIACION =2) AND (CUENTA IN ('D4')) ORDER BY "
                        "ID")));
     QVERIFY(s.Sentencias.contains(
-        QStringLiteral("SELECT * FROM V_MV_TARJETAS WHERE ID IN (7,9) AND TIPO = 'RTA' AND "
+        QStringLiteral("SELECT ID, CUENTA, NROSOCIO, IMPORTE FROM V_MV_TARJETAS WHERE ID IN "
+                       "(7,9) AND TIPO = 'RTA' AND "
                        "(CONCILIACION=0 OR CONCILIACION IS NULL OR CONCILIACION =2) ORDER BY "
                        "ID")));
     QVERIFY(s.Sentencias.contains(
