@@ -186,6 +186,7 @@ std::vector<qint64> ConciliacionAutomatica::VentasDeCuenta(const QStringList& va
                      QStringLiteral("CUENTA IS NULL");
     // The choice under the company's parameters judges the account from
     // this same read (and the collections' one), not from one of its own.
+    condicionCuenta_ = condicion;
     const bool juzgar = eleccion_->Necesita(variantes.front());
     Recordset rs;
     sesion_.db.AbrirRecordset(
@@ -211,21 +212,22 @@ std::vector<qint64> ConciliacionAutomatica::VentasDeCuenta(const QStringList& va
     return ids;
 }
 
-// One stretch of those sales, whole rows, still open.
+// One stretch of those sales, still open, by the range of their keys: a
+// statement of one shape whatever the stretch (a list of two thousand keys
+// costs more to form and run than the rows it reads). Rows of the range that
+// were not among the account's open sales when it was first read are left
+// to the caller to skip.
 void ConciliacionAutomatica::TramoDeVentas(const std::vector<qint64>& ids, size_t desde,
                                            Recordset& ventas) const {
-    QStringList claves;
     const size_t hasta = std::min(ids.size(), desde + static_cast<size_t>(ventasPorTramo_));
-    claves.reserve(static_cast<qsizetype>(hasta - desde));
-    for (size_t i = desde; i < hasta; ++i)
-        claves << QString::number(ids[i]);
-    sesion_.db.AbrirRecordset(QStringLiteral("SELECT ID, CUENTA, NROSOCIO, IMPORTE FROM "
-                                             "V_MV_TARJETAS WHERE ID IN (") +
-                                  claves.join(QLatin1Char(',')) +
-                                  QStringLiteral(") AND TIPO = 'RTA' AND (CONCILIACION=0 OR "
-                                                 "CONCILIACION IS NULL OR CONCILIACION =2) "
-                                                 "ORDER BY ID"),
-                              ventas);
+    sesion_.db.AbrirRecordset(
+        QStringLiteral("SELECT ID, CUENTA, NROSOCIO, IMPORTE FROM V_MV_TARJETAS WHERE TIPO = "
+                       "'RTA' AND (CONCILIACION=0 OR CONCILIACION IS NULL OR CONCILIACION =2) "
+                       "AND (") +
+            condicionCuenta_ + QStringLiteral(") AND ID >= ") + QString::number(ids[desde]) +
+            QStringLiteral(" AND ID <= ") + QString::number(ids[hasta - 1]) +
+            QStringLiteral(" ORDER BY ID"),
+        ventas);
 }
 
 // One account's open sales, a stretch at a time, so that the memory the
@@ -249,7 +251,13 @@ bool ConciliacionAutomatica::RecorrerCuenta(const QStringList& variantes) {
                    ventas.IndiceCampo(QStringLiteral("nrosocio")),
                    ventas.IndiceCampo(QStringLiteral("Importe")),
                    ventas.IndiceCampo(QStringLiteral("ID"))};
-        while (ventas.State() != 0 && !ventas.Eof() && !fallaGrabacion_) {
+        const auto primera = ids.cbegin() + static_cast<std::ptrdiff_t>(desde);
+        const auto ultima =
+            ids.cbegin() + static_cast<std::ptrdiff_t>(
+                               std::min(ids.size(), desde + static_cast<size_t>(ventasPorTramo_)));
+        for (; ventas.State() != 0 && !ventas.Eof() && !fallaGrabacion_; ventas.MoveNext()) {
+            if (!std::binary_search(primera, ultima, ventas.Valor(campos_.Id).toLongLong()))
+                continue;
             const QString cuenta = Corvane2::ValorCampo(ventas.Valor(campos_.Cuenta));
             dialogos.ProcesarEventos();
             if (Cancelado(cuenta)) {
@@ -260,7 +268,6 @@ bool ConciliacionAutomatica::RecorrerCuenta(const QStringList& variantes) {
             // Sales without a pair hold the lock too.
             if (!enGrupo_ && !fallaGrabacion_)
                 ConfirmarTramo(0);
-            ventas.MoveNext();
         }
         sesion_.db.CierraRecordset(ventas);
     }

@@ -150,4 +150,6 @@ private:
     std::unique_ptr<EleccionCobro> eleccion_;
     std::unique_ptr<RegistroPases> registro_;
     int ventasPorTramo_ = VentasPorTramo;
+    // The condition on the account under way (its spellings).
+    QString condicionCuenta_;
 };
