@@ -320,7 +320,8 @@ int PisoReporte(const QString& ruta, const QDate& desde, const QDate& hasta,
     sqlite3* base = AbrirC(ruta);
     const QByteArray inicio = desde.toString(QStringLiteral("yyyy-MM-dd 00:00:00")).toLatin1();
     const QByteArray fin = hasta.toString(QStringLiteral("yyyy-MM-dd 23:59:59")).toLatin1();
-    const char* condicion = " FROM V_MV_TARJETAS WHERE TIPO = 'RTA' AND FECHAHORA >= ?1 AND "
+    const char* condicion = " FROM V_MV_TARJETAS WHERE rtrim(TIPO) COLLATE NOCASE = 'RTA' AND "
+                            "FECHAHORA >= ?1 AND "
                             "FECHAHORA <= ?2";
     sqlite3_stmt* st = nullptr;
     sqlite3_prepare_v2(base,

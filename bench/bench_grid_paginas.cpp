@@ -5,10 +5,13 @@
 // rows read. Count and page list are measured against a bare COUNT(*) plus
 // the first page's query, the all-pages search against the bare filtered
 // query. Each figure is printed with its floor, measured in the same run,
-// and the ratio. With --postgresql the same rows are copied into a throwaway
-// PostgreSQL server and its pages (first, last and middle reached directly,
-// every page in turn) are measured against the grid's own first page there,
-// with the raw page queries beside them for reference.
+// and the ratio; the first page also in this process's CPU time. With
+// --postgresql the same rows are copied into a throwaway PostgreSQL server
+// and its pages (first, last and middle reached directly, every page in
+// turn) are measured against the grid's own first page there, with the raw
+// page queries beside them for reference, and the grid's first and middle
+// page statements are timed apart: on the server alone (EXPLAIN ANALYZE)
+// and with their rows read through the driver.
 //   bench_grid_paginas [scale | sales] [--postgresql]     (10 lists a million sales)
 
 #include <QApplication>
@@ -20,6 +23,7 @@
 #include <QToolButton>
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 #include <functional>
 #include <optional>
 #include <sqlite3.h>
@@ -33,6 +37,7 @@
 #include "ServidorBanco.h"
 #include "Sesion.h"
 #include "TamanoBanco.h"
+#include "TraductorPostgres.h"
 #include "TsDbGrid.h"
 
 namespace {
@@ -44,8 +49,23 @@ const QString Sentencia =
     QStringLiteral("SELECT CUENTA, NROSOCIO, NROCUPON, IMPORTE, FECHAHORA, TIPO "
                    "FROM V_MV_TARJETAS WHERE TIPO = 'RTA' ORDER BY FECHAHORA");
 
+// This process's CPU time, ms. On a machine shared with other work, a page
+// of a few milliseconds waits for the processor as long as the others make
+// it; the raw query, shorter, seldom does. The CPU time of both, beside
+// their wall time, shows what the program itself spends.
+double CpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
+}
+
+// The least CPU time of the runs of the last Medir or PaginaCruda, ms.
+double UltimaCpu = 0;
+
 // The page as the engine can give it at least: the same columns (the date
 // as the grid shows it), ordered by the date and the key, every value read.
+// The type is compared as the program compares it (trailing blanks do not
+// count), which is also what the type's index holds.
 // Milliseconds, best of three; `filas` counts the rows of the last run.
 double PaginaCruda(const QString& ruta, long saltar, long& filas) {
     sqlite3* db = nullptr;
@@ -56,11 +76,14 @@ double PaginaCruda(const QString& ruta, long saltar, long& filas) {
     std::snprintf(sql, sizeof sql,
                   "SELECT CUENTA, NROSOCIO, NROCUPON, IMPORTE, "
                   "strftime('%%d/%%m/%%Y %%H:%%M:%%S', FECHAHORA), TIPO, ID "
-                  "FROM V_MV_TARJETAS WHERE TIPO = 'RTA' ORDER BY FECHAHORA, ID "
+                  "FROM V_MV_TARJETAS WHERE rtrim(TIPO) COLLATE NOCASE = 'RTA' "
+                  "ORDER BY FECHAHORA, ID "
                   "LIMIT %d OFFSET %ld",
                   Tamano, saltar);
     double mejor = 1e18;
+    UltimaCpu = 1e18;
     for (int vuelta = 0; vuelta < 3; ++vuelta) {
+        const double cpu = CpuMs();
         QElapsedTimer reloj;
         reloj.start();
         sqlite3_stmt* st = nullptr;
@@ -78,6 +101,7 @@ double PaginaCruda(const QString& ruta, long saltar, long& filas) {
         }
         sqlite3_finalize(st);
         mejor = std::min(mejor, reloj.nsecsElapsed() / 1e6);
+        UltimaCpu = std::min(UltimaCpu, CpuMs() - cpu);
         Sumidero = bytes;
     }
     sqlite3_close(db);
@@ -94,8 +118,9 @@ double ConteoCrudo(const QString& ruta) {
         QElapsedTimer reloj;
         reloj.start();
         sqlite3_stmt* st = nullptr;
-        sqlite3_prepare_v2(db, "SELECT COUNT(*) FROM V_MV_TARJETAS WHERE TIPO = 'RTA'", -1, &st,
-                           nullptr);
+        sqlite3_prepare_v2(
+            db, "SELECT COUNT(*) FROM V_MV_TARJETAS WHERE rtrim(TIPO) COLLATE NOCASE = 'RTA'", -1,
+            &st, nullptr);
         while (sqlite3_step(st) == SQLITE_ROW)
             sqlite3_column_int64(st, 0);
         sqlite3_finalize(st);
@@ -108,14 +133,18 @@ double ConteoCrudo(const QString& ruta) {
 // Best of three runs of `paso`, each after an untimed `preparar`, in ms.
 double Medir(const std::function<void()>& paso, const std::function<void()>& preparar = {}) {
     double mejor = 1e18;
+    double cpu = 1e18;
     for (int i = 0; i < 3; ++i) {
         if (preparar)
             preparar();
+        const double antes = CpuMs();
         QElapsedTimer reloj;
         reloj.start();
         paso();
         mejor = std::min(mejor, reloj.nsecsElapsed() / 1e6);
+        cpu = std::min(cpu, CpuMs() - antes);
     }
+    UltimaCpu = cpu;
     return mejor;
 }
 
@@ -156,10 +185,44 @@ double PaginaCrudaPostgres(const ServidorBanco& servidor, const QString& base, l
     });
 }
 
+// What the server alone takes for a statement of the program (translated as
+// the engine does), without the rows travelling or being converted: its
+// execution time as EXPLAIN ANALYZE reports it (no per-node timing), and
+// the same statement run and read through the driver. Best of three, ms.
+struct EnServidor {
+    double Servidor = -1;
+    double ConLectura = -1;
+};
+
+EnServidor MedirEnServidor(MotorOdbc& motor, const QString& sentencia) {
+    const QString traducida = TraductorPostgres().Traducir(sentencia);
+    ColeccionErrores errores;
+    EnServidor medida;
+    double mejor = 1e18;
+    for (int vuelta = 0; vuelta < 3; ++vuelta) {
+        const auto plan = motor.ConsultarNativo(
+            QStringLiteral("EXPLAIN (ANALYZE, TIMING OFF) ") + traducida, errores);
+        if (!plan)
+            return medida;
+        for (const QVector<QVariant>& linea : plan->Filas) {
+            const QString texto = linea.value(0).toString().trimmed();
+            if (texto.startsWith(QStringLiteral("Execution Time:")))
+                mejor = std::min(mejor, texto.section(QLatin1Char(' '), 2, 2).toDouble());
+        }
+    }
+    medida.Servidor = mejor;
+    medida.ConLectura = Medir([&] {
+        const auto filas = motor.ConsultarNativo(traducida, errores);
+        Sumidero = filas ? filas->Filas.size() : 0;
+    });
+    return medida;
+}
+
 // The grid's pages: the first, then the last and the middle reached directly
 // (nothing seen before), then every page in turn (median and worst).
 struct Paginas {
     double Primera = 0;
+    double PrimeraCpu = 0;
     double Ultima = 0;
     double Medio = 0;
     double Mediana = 0;
@@ -171,6 +234,7 @@ Paginas MedirPaginas(TsDbGrid& grilla) {
     const int paginas = grilla.UltimaPagina();
     Paginas p;
     p.Primera = Medir([&] { Elegir(grilla, 1); });
+    p.PrimeraCpu = UltimaCpu;
     const auto deNuevo = [&] { grilla.LoadTsDBGrid(); };
     p.Ultima = Medir([&] { Elegir(grilla, paginas); }, deNuevo);
     p.Medio = Medir([&] { Elegir(grilla, paginas / 2); }, deNuevo);
@@ -246,6 +310,29 @@ bool EnPostgres(const QString& ruta) {
     const double sentenciaUltima = Consulta(sesion, grilla.SentenciaPagina());
     Imprimir("PostgreSQL, última página, NOT IN de servidor (referencia)", sentenciaUltima,
              "primera página", p.Primera);
+    // The page statements the grid sends for the first and the middle page
+    // (reached directly), apart: the server's own time against the time
+    // the rows take to travel and be converted.
+    MotorOdbc motor(ServidorOdbc::PostgreSql, QString());
+    ColeccionErrores errores;
+    if (motor.Abrir(servidor->Cadena(base), errores)) {
+        QString enviada;
+        const int observador =
+            sesion.db.gCnn().AgregarObservador([&enviada](const QString& sentencia) {
+                if (sentencia.contains(QStringLiteral(" LIMIT ")))
+                    enviada = sentencia;
+            });
+        for (const int pagina : {1, std::max(paginas / 2, 1)}) {
+            grilla.LoadTsDBGrid();
+            enviada.clear();
+            Elegir(grilla, pagina);
+            const EnServidor m = MedirEnServidor(motor, enviada);
+            std::printf("PostgreSQL, página %d: en el servidor %.2f ms, con sus filas leídas por "
+                        "el driver %.2f ms\n",
+                        pagina, m.Servidor, m.ConLectura);
+        }
+        sesion.db.gCnn().QuitarObservador(observador);
+    }
     std::printf("PostgreSQL, meta: 3 veces la primera página\n");
     return true;
 }
@@ -281,11 +368,14 @@ int main(int argc, char** argv) {
     // The floors: the raw page queries of the first, middle and last pages.
     long filasCrudas = 0;
     const double crudaPrimera = PaginaCruda(ruta, 0, filasCrudas);
+    const double crudaPrimeraCpu = UltimaCpu;
     const double crudaMedio = PaginaCruda(ruta, long(paginas / 2 - 1) * Tamano, filasCrudas);
     const double crudaUltima = PaginaCruda(ruta, long(paginas - 1) * Tamano, filasCrudas);
 
     const Paginas p = MedirPaginas(grilla);
     Imprimir("primera página", p.Primera, "consulta de la página, cruda", crudaPrimera);
+    Imprimir("primera página, CPU del proceso", p.PrimeraCpu, "consulta cruda, CPU del proceso",
+             crudaPrimeraCpu);
     Imprimir("última página, directa", p.Ultima, "consulta de la página, cruda", crudaUltima);
     Imprimir("página del medio, directa", p.Medio, "consulta de la página, cruda", crudaMedio);
     if (p.PaginaPeor > 0) {

@@ -7,7 +7,10 @@
 --     program's statements reach them in any case; names with blanks are
 --     quoted in lower case ("fecha desde"), as the translator writes them.
 --   * Text is citext: it compares and sorts without regard to case, as on the
---     suite's server, and LIKE keeps working on it.
+--     suite's server, and LIKE keeps working on it. Trailing blanks do not
+--     count in "=": the engine writes such a comparison against each of the
+--     literal's blank-padded forms up to the size below, or, for a column
+--     that an index keeps as CAST(rtrim(col) AS citext), against that key.
 --   * A CHECK named largo_<COLUMNA> is the column's size on the suite's
 --     server; the engine reports its failure as "string too long" (8152).
 --   * Indexes keep NULL first, as the suite's server sorts it (the
@@ -61,15 +64,20 @@ CREATE TABLE V_MV_TARJETAS (
 -- in date order (workbench lists). The reconciliation state is left out: the
 -- pass changes it on every row it pairs, and each change would move the row
 -- inside the index.
-CREATE INDEX IX_V_MV_TARJETAS_TIPO_CUENTA ON V_MV_TARJETAS
-    (TIPO NULLS FIRST,
-     CUENTA NULLS FIRST,
+-- Type and account are kept without their trailing blanks, as the engine
+-- compares them ("TIPO = 'RTA'" is sought as the one key
+-- CAST(rtrim(TIPO) AS citext) = 'RTA', which also finds 'RTA '): one value of
+-- each key keeps the rows after it in order (one account's movements of a
+-- type by date).
+CREATE INDEX IX_V_MV_TARJETAS_TIPO_CUENTA_RTRIM ON V_MV_TARJETAS
+    (CAST(rtrim(TIPO) AS citext) NULLS FIRST,
+     CAST(rtrim(CUENTA) AS citext) NULLS FIRST,
      FECHAHORA NULLS FIRST);
 CREATE INDEX IX_V_MV_TARJETAS_FECHAHORA ON V_MV_TARJETAS (FECHAHORA NULLS FIRST);
 -- Movements of one type in date order: a page far into such a list skips the
 -- earlier rows inside the index instead of reading each of them from the table.
-CREATE INDEX IX_V_MV_TARJETAS_TIPO_FECHAHORA ON V_MV_TARJETAS
-    (TIPO NULLS FIRST,
+CREATE INDEX IX_V_MV_TARJETAS_TIPO_FECHAHORA_RTRIM ON V_MV_TARJETAS
+    (CAST(rtrim(TIPO) AS citext) NULLS FIRST,
      FECHAHORA NULLS FIRST);
 CREATE INDEX IX_V_MV_TARJETAS_RECEPCION ON V_MV_TARJETAS (Recepcion NULLS FIRST);
 CREATE INDEX IX_V_MV_TARJETAS_CONCILIADOCON ON V_MV_TARJETAS (CONCILIADOCON NULLS FIRST);

@@ -1,7 +1,8 @@
 -- Objects added to the schema after databases were already in use. Every
 -- database made from the resource schema runs this when it is opened, so an
 -- older file gets what it lacks; each object here is also in esquema.sql,
--- written the same way, and is created only when missing.
+-- written the same way, and is created only when missing. Objects that one of
+-- these replaced are dropped when still there.
 
 CREATE TABLE IF NOT EXISTS MV_HUELLAS_RECEPCION (
     ID        INTEGER PRIMARY KEY AUTOINCREMENT,
@@ -30,3 +31,12 @@ CREATE TABLE IF NOT EXISTS MV_PASES_CONCILIACION (
     CONSTRAINT largo_USUARIO CHECK (length(USUARIO) <= 50),
     CONSTRAINT largo_PARAMETROS CHECK (length(PARAMETROS) <= 255)
 );
+
+-- The movement type's indexes on type and account without their trailing
+-- blanks, in place of those on the values as stored (see esquema.sql).
+CREATE INDEX IF NOT EXISTS IX_V_MV_TARJETAS_TIPO_CUENTA_RTRIM ON V_MV_TARJETAS
+    (rtrim(TIPO) COLLATE NOCASE, rtrim(CUENTA) COLLATE NOCASE, FECHAHORA);
+CREATE INDEX IF NOT EXISTS IX_V_MV_TARJETAS_TIPO_FECHAHORA_RTRIM ON V_MV_TARJETAS
+    (rtrim(TIPO) COLLATE NOCASE, FECHAHORA);
+DROP INDEX IF EXISTS IX_V_MV_TARJETAS_TIPO_CUENTA;
+DROP INDEX IF EXISTS IX_V_MV_TARJETAS_TIPO_FECHAHORA;

@@ -52,11 +52,18 @@ CREATE TABLE V_MV_TARJETAS (
 -- in date order (workbench lists). The reconciliation state is left out: the
 -- pass changes it on every row it pairs, and each change would move the row
 -- inside the index.
-CREATE INDEX IX_V_MV_TARJETAS_TIPO_CUENTA ON V_MV_TARJETAS (TIPO, CUENTA, FECHAHORA);
+-- Type and account are kept without their trailing blanks, as the engine
+-- compares them ("TIPO = 'RTA'" is sought as the one key rtrim(TIPO) = 'RTA',
+-- which also finds 'RTA '): one value of each key keeps the rows after it in
+-- order (one account's movements of a type by date).
+-- Databases made before these indexes get them when opened (agregados.sql).
+CREATE INDEX IX_V_MV_TARJETAS_TIPO_CUENTA_RTRIM ON V_MV_TARJETAS
+    (rtrim(TIPO) COLLATE NOCASE, rtrim(CUENTA) COLLATE NOCASE, FECHAHORA);
 CREATE INDEX IX_V_MV_TARJETAS_FECHAHORA ON V_MV_TARJETAS (FECHAHORA);
 -- Movements of one type in date order: a page far into such a list skips the
 -- earlier rows inside the index instead of reading each of them from the table.
-CREATE INDEX IX_V_MV_TARJETAS_TIPO_FECHAHORA ON V_MV_TARJETAS (TIPO, FECHAHORA);
+CREATE INDEX IX_V_MV_TARJETAS_TIPO_FECHAHORA_RTRIM ON V_MV_TARJETAS
+    (rtrim(TIPO) COLLATE NOCASE, FECHAHORA);
 CREATE INDEX IX_V_MV_TARJETAS_RECEPCION ON V_MV_TARJETAS (Recepcion);
 CREATE INDEX IX_V_MV_TARJETAS_CONCILIADOCON ON V_MV_TARJETAS (CONCILIADOCON);
 

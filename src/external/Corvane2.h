@@ -24,6 +24,9 @@ namespace Corvane2 {
 // separator (QLocale()); a Moneda in its shortest form; a Boolean as 1 or 0,
 // as the database stores it.
 QString ValorCampo(const QVariant& valor);
+// The same with the workstation's decimal separator read once by the caller,
+// for loops over many values.
+QString ValorCampo(const QVariant& valor, QChar separador);
 // Leading number of the text as an amount (either decimal separator); 0 when none.
 Moneda ValorNumerico(const QString& texto);
 // Leading number of the text as a double, same reading rules as

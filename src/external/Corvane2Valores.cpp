@@ -18,8 +18,7 @@ QString TextoDouble(double valor) {
     return QString::number(redondeado, 'f', QLocale::FloatingPointShortest);
 }
 
-QString ConSeparador(QString texto) {
-    const QChar separador = Corvane2::SeparadorDecimal();
+QString ConSeparador(QString texto, QChar separador) {
     if (separador != QLatin1Char('.'))
         texto.replace(QLatin1Char('.'), separador);
     return texto;
@@ -80,11 +79,21 @@ QChar SeparadorDecimal() {
 }
 
 QString ValorCampo(const QVariant& valor) {
+    return ValorCampo(valor, SeparadorDecimal());
+}
+
+QString ValorCampo(const QVariant& valor, QChar separador) {
     if (!valor.isValid() || valor.isNull())
         return {};
     if (valor.metaType() == QMetaType::fromType<Moneda>())
-        return valor.value<Moneda>().Texto(SeparadorDecimal());
+        return valor.value<Moneda>().Texto(separador);
     switch (valor.metaType().id()) {
+    // Text and whole numbers, most of a result's cells, read straight from
+    // the variant rather than through its general conversion.
+    case QMetaType::QString:
+        return *static_cast<const QString*>(valor.constData());
+    case QMetaType::LongLong:
+        return QString::number(*static_cast<const qlonglong*>(valor.constData()));
     case QMetaType::QDateTime:
         return TextoFechaHora(valor.toDateTime());
     case QMetaType::QDate:
@@ -94,7 +103,7 @@ QString ValorCampo(const QVariant& valor) {
         return valor.toTime().toString(QStringLiteral("HH:mm:ss"));
     case QMetaType::Double:
     case QMetaType::Float:
-        return ConSeparador(TextoDouble(valor.toDouble()));
+        return ConSeparador(TextoDouble(valor.toDouble()), separador);
     case QMetaType::Bool:
         return valor.toBool() ? QStringLiteral("1") : QStringLiteral("0");
     case QMetaType::QByteArray:

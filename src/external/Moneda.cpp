@@ -16,6 +16,34 @@ std::int64_t DividirPar(std::int64_t valor, std::int64_t divisor) {
     return cociente;
 }
 
+// |valor| without overflow at the lowest value.
+std::uint64_t Absoluto(std::int64_t valor) {
+    return valor < 0 ? static_cast<std::uint64_t>(-(valor + 1)) + 1
+                     : static_cast<std::uint64_t>(valor);
+}
+
+// Sign, whole part, separator and `decimales` digits of `fraccion` (the sign
+// only for an amount below zero once rounded), written once into the text:
+// grids and reports write thousands of amounts a page.
+QString Escribir(bool negativo, std::uint64_t entero, std::uint64_t fraccion, int decimales,
+                 QChar separador) {
+    char16_t cifras[32];
+    int i = 32;
+    for (int d = 0; d < decimales; ++d) {
+        cifras[--i] = static_cast<char16_t>(u'0' + fraccion % 10);
+        fraccion /= 10;
+    }
+    if (decimales > 0)
+        cifras[--i] = separador.unicode();
+    do {
+        cifras[--i] = static_cast<char16_t>(u'0' + entero % 10);
+        entero /= 10;
+    } while (entero != 0);
+    if (negativo)
+        cifras[--i] = u'-';
+    return QString(reinterpret_cast<const QChar*>(cifras + i), 32 - i);
+}
+
 std::int64_t Potencia10(int n) {
     std::int64_t p = 1;
     for (int i = 0; i < n; ++i)
@@ -180,12 +208,15 @@ Moneda Moneda::Redondeada(int decimales) const {
 }
 
 QString Moneda::Texto(QChar separador) const {
-    QString fijo = TextoFijo(4, separador);
-    while (fijo.endsWith(QLatin1Char('0')))
-        fijo.chop(1);
-    if (fijo.endsWith(separador))
-        fijo.chop(1);
-    return fijo;
+    const bool negativo = valor_ < 0;
+    const std::uint64_t absoluto = Absoluto(valor_);
+    std::uint64_t fraccion = absoluto % 10000;
+    int decimales = 4;
+    while (decimales > 0 && fraccion % 10 == 0) {
+        fraccion /= 10;
+        --decimales;
+    }
+    return Escribir(negativo, absoluto / 10000, fraccion, decimales, separador);
 }
 
 QString Moneda::TextoFijo(int decimales, QChar separador) const {
@@ -194,15 +225,8 @@ QString Moneda::TextoFijo(int decimales, QChar separador) const {
     if (decimales > 4)
         decimales = 4;
     const std::int64_t redondeado = Redondeada(decimales).valor_;
-    const bool negativo = redondeado < 0;
-    const std::uint64_t absoluto =
-        negativo ? static_cast<std::uint64_t>(-(redondeado + 1)) + 1 : redondeado;
-    const std::uint64_t entero = absoluto / 10000;
+    const std::uint64_t absoluto = Absoluto(redondeado);
     const std::uint64_t fraccion =
         (absoluto % 10000) / static_cast<std::uint64_t>(Potencia10(4 - decimales));
-    QString texto = negativo && absoluto != 0 ? QStringLiteral("-") : QString();
-    texto += QString::number(entero);
-    if (decimales > 0)
-        texto += separador + QString::number(fraccion).rightJustified(decimales, QLatin1Char('0'));
-    return texto;
+    return Escribir(redondeado < 0, absoluto / 10000, fraccion, decimales, separador);
 }

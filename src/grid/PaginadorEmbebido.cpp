@@ -88,6 +88,20 @@ QString PaginadorEmbebido::Firma(const PedidoPagina& p) const {
            QLatin1Char('\n') + QString::number(p.Total);
 }
 
+bool PaginadorEmbebido::ClaveComoTexto(const PedidoPagina& pedido, const Clave& clave) {
+    static const QRegularExpression tablaSimple(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
+    if (!tablaSimple.match(pedido.Tabla).hasMatch())
+        return false;
+    if (clave.Expresion.compare(Corchetes(pedido.PrimaryKey), Qt::CaseInsensitive) == 0)
+        return false;
+    // A field shown under another field's name is not that field.
+    if (SentenciasGrilla::EquiCampo(pedido.Alias, clave.Expresion, false)
+            .compare(clave.Expresion, Qt::CaseInsensitive) != 0)
+        return false;
+    return pedido.CamposFecha.contains(
+        clave.Expresion.mid(1, clave.Expresion.size() - 2).toUpper());
+}
+
 QString PaginadorEmbebido::Literal(const QVariant& valor) {
     if (!valor.isValid() || valor.isNull())
         return QStringLiteral("NULL");
@@ -175,9 +189,22 @@ PaginadorEmbebido::Resultado PaginadorEmbebido::Abrir(const PedidoPagina& pedido
     QStringList orden;
     for (size_t i = 0; i < claves.size(); ++i) {
         const QString alias = AliasClave.arg(i + 1);
-        columnas << claves[i].Expresion + QStringLiteral(" AS ") + alias;
         const bool descendente = claves[i].Descendente != invertir;
-        orden << alias + (descendente ? QStringLiteral(" DESC") : QStringLiteral(" ASC"));
+        const QString sentido = descendente ? QStringLiteral(" DESC") : QStringLiteral(" ASC");
+        if (!postgres && ClaveComoTexto(pedido, claves[i])) {
+            // The date as the engine stores it: every row of the page would
+            // otherwise be read into a date, for the two rows kept as ends.
+            // The stored text is also the exact value the next page starts
+            // from. The order goes by the column itself, named through its
+            // table: the select list shows a converted date under the same
+            // name, and a bare name in ORDER BY would be that text.
+            columnas << QStringLiteral("CONVERT(NVARCHAR,") + claves[i].Expresion +
+                            QStringLiteral(") AS ") + alias;
+            orden << pedido.Tabla + QLatin1Char('.') + claves[i].Expresion + sentido;
+            continue;
+        }
+        columnas << claves[i].Expresion + QStringLiteral(" AS ") + alias;
+        orden << alias + sentido;
         // The translation gives PostgreSQL the server's NULL order (first
         // ascending), which the anchors expect; the primary key, never NULL,
         // keeps PostgreSQL's own so that its index serves the order.

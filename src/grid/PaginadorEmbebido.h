@@ -6,6 +6,7 @@
 // last page costs what the first does. Ties in the ordering are broken by the
 // primary key, so every row belongs to exactly one page.
 
+#include <QSet>
 #include <QString>
 #include <QVariant>
 #include <map>
@@ -24,6 +25,8 @@ struct PedidoPagina {
     QString PrimaryKey;
     // The select list's aliases: an ORDER BY item may name one.
     std::vector<Equivalencia> Alias;
+    // Names (upper case, without brackets) of the statement's date fields.
+    QSet<QString> CamposFecha;
     long PageSize = 1;
     int Pagina = 1;
     long Total = 0;
@@ -67,6 +70,7 @@ private:
     };
 
     QString Firma(const PedidoPagina& pedido) const;
+    static bool ClaveComoTexto(const PedidoPagina& pedido, const Clave& clave);
     static QString Despues(const std::vector<Clave>& claves, const std::vector<QVariant>& valores,
                            bool antes, bool postgres);
     static QString Literal(const QVariant& valor);

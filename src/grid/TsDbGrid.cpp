@@ -863,6 +863,7 @@ void TsDbGrid::AbrirPagina(Recordset& rs, int& columnasExtra, bool& invertida) {
         pedido.OrderBy = orderBy_;
         pedido.PrimaryKey = primaryKey_;
         pedido.Alias = equivalencias_;
+        pedido.CamposFecha = camposFecha_;
         pedido.PageSize = std::max(1L, pageSize_);
         pedido.Pagina = std::max(1, cboPagSelect_->currentText().toInt());
         pedido.Total = totalRegistros_;
@@ -939,15 +940,21 @@ void TsDbGrid::MostrarVacio(const QStringList& nombres) {
 
 void TsDbGrid::LlenarGrilla(Recordset& rs, int columnasExtra, bool invertida) {
     const int columnas = rs.FieldCount() - columnasExtra;
-    QStringList encabezado{QString()};
+    QStringList encabezado;
+    encabezado.reserve(columnas + 1);
+    encabezado << QString();
     for (int i = 0; i < columnas; ++i)
         encabezado << rs.Field(i).Nombre;
+    // Read once a page, not once a cell: the locale is built on every read.
+    const QChar separador = Corvane2::SeparadorDecimal();
     std::vector<QStringList> filas;
     filas.reserve(static_cast<size_t>(rs.RecordCount()));
     for (; !rs.Eof(); rs.MoveNext()) {
-        QStringList fila{QString()};
+        QStringList fila;
+        fila.reserve(columnas + 1);
+        fila << QString();
         for (int i = 0; i < columnas; ++i)
-            fila << Corvane2::ValorCampo(rs.Valor(i));
+            fila << Corvane2::ValorCampo(rs.Valor(i), separador);
         filas.push_back(std::move(fila));
     }
     if (invertida)

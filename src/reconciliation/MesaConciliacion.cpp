@@ -764,6 +764,7 @@ void MesaConciliacion::DeshacerDesmarcadas(long numero) {
             if (!fila.Marcada && fila.Emparejada() &&
                 std::find(grupos.begin(), grupos.end(), fila.Grupo()) == grupos.end())
                 grupos.push_back(fila.Grupo());
+    QStringList ajenos;
     for (const int grupo : grupos) {
         QStringList ids;
         for (const ListaConciliacion* lista : {&Izquierda, &Derecha})
@@ -772,11 +773,13 @@ void MesaConciliacion::DeshacerDesmarcadas(long numero) {
         TransaccionConciliacion transaccion(sesion_.db, enComparacion_);
         if (!transaccion.Abierta())
             return;
-        if (!ParejaConciliacion::Deshacer(sesion_.db, numero, grupo, ids) ||
+        QStringList ajenosDelGrupo;
+        if (!ParejaConciliacion::Deshacer(sesion_.db, numero, grupo, ids, ajenosDelGrupo) ||
             !transaccion.Confirmar()) {
             transaccion.Deshacer();
             continue;
         }
+        ajenos += ajenosDelGrupo;
         for (ListaConciliacion* lista : {&Izquierda, &Derecha})
             for (const int i : lista->FilasDelGrupo(grupo)) {
                 FilaConciliacion& fila = lista->Filas[i];
@@ -787,6 +790,10 @@ void MesaConciliacion::DeshacerDesmarcadas(long numero) {
     }
     if (!grupos.empty())
         ActualizarTotales();
+    // Rows another station paired anew were left alone: the lists must show
+    // that pairing, not a free row.
+    if (!ajenos.isEmpty())
+        RechazarTomados(ajenos);
 }
 
 void MesaConciliacion::ParejaHallada(int izquierda, int derecha) {

@@ -149,15 +149,29 @@ QString DetalleDelGrupo(DB_Dll& db, long numero, int secuencia) {
     return detalle;
 }
 
-bool Deshacer(DB_Dll& db, long numero, int secuencia, const QStringList& ids) {
+bool Deshacer(DB_Dll& db, long numero, int secuencia, const QStringList& ids, QStringList& ajenos) {
     const QString detalle = DetalleDelGrupo(db, numero, secuencia);
+    // Only while the movement is still this group's (or its row is gone): a
+    // station that undid the group and paired the movement anew since the
+    // lists were loaded keeps its pairing.
+    const QString sigueEnElGrupo =
+        QStringLiteral(" AND (") +
+        (detalle.isEmpty()
+             ? QString()
+             : QStringLiteral("CONCILIADOCON = ") + detalle + QStringLiteral(" OR ")) +
+        QStringLiteral("NOT EXISTS (SELECT ID FROM V_MV_TARJETASCON_DET WHERE "
+                       "V_MV_TARJETASCON_DET.ID = V_MV_TARJETAS.CONCILIADOCON))");
     for (const QString& id : ids) {
-        db.EjecutaConsultaSQL(
+        QString sentencia =
             QStringLiteral(
                 "UPDATE V_MV_TARJETAS SET CONCILIACION = 0, CONCILIADOCON=0 WHERE ID = ") +
-            id);
+            id + sigueEnElGrupo;
+        long afectados = 0;
+        db.EjecutaConsultaSQL(sentencia, afectados);
         if (HuboError(db))
             return false;
+        if (afectados != 1)
+            ajenos << id;
     }
     if (!detalle.isEmpty()) {
         // Partners not on screen must not keep pointing at a row that is gone.

@@ -47,9 +47,10 @@ QString CondicionLibre();
 QString DetalleDelGrupo(DB_Dll& db, long numero, int secuencia);
 
 // Releases every movement of one pairing (those named and any other that
-// points at the detail row) and deletes the detail row. False when a
-// statement failed; the caller rolls back.
-bool Deshacer(DB_Dll& db, long numero, int secuencia, const QStringList& ids);
+// points at the detail row) and deletes the detail row. A movement named
+// that another station has paired anew since is left as it is and goes to
+// `ajenos`. False when a statement failed; the caller rolls back.
+bool Deshacer(DB_Dll& db, long numero, int secuencia, const QStringList& ids, QStringList& ajenos);
 
 // The "dd/mm/yy hh:mm" stamp written into FhConciliacion.
 QString Ahora();

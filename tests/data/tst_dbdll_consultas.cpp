@@ -278,6 +278,62 @@ private slots:
         QCOMPARE(base.Sentencias, QStringList{sentencia});
     }
 
+    // Text compares as on the suite's server: without regard to case and
+    // ignoring trailing blanks, those stored (a store's card keeps the blanks
+    // of its fixed column) as well as those typed, on either engine.
+    void igualdadSinBlancosFinales_data() {
+        QTest::addColumn<QString>("condicion");
+        QTest::addColumn<QString>("ids");
+        QTest::newRow("tipo guardado con blanco") << "TIPO = 'RTA'"
+                                                  << "1,2";
+        QTest::newRow("cuenta con blancos y mayusculas") << "TIPO = 'rta' AND CUENTA = 'a1'"
+                                                         << "1,2";
+        QTest::newRow("literal con blancos") << "CUENTA = 'A1 '"
+                                             << "1,2,3";
+        QTest::newRow("distinto") << "CUENTA <> 'a1' AND TIPO <> 'RTA '"
+                                  << "4";
+        QTest::newRow("literal a la izquierda") << "'b2' = CUENTA"
+                                                << "4";
+        QTest::newRow("columna de texto largo") << "OBSERVACIONES = 'HOLA'"
+                                                << "1";
+        QTest::newRow("prefijo no es igual") << "CUENTA = 'A'"
+                                             << "";
+        QTest::newRow("blanco al comienzo cuenta") << "CUENTA = ' A1'"
+                                                   << "";
+        QTest::newRow("listas in de tipo y cuenta") << "TIPO IN ('rta ', 'X') AND CUENTA IN ('a1')"
+                                                    << "1,2";
+        QTest::newRow("subconsulta") << "ID IN (SELECT ID FROM V_MV_TARJETAS WHERE TIPO = 'cobr ')"
+                                     << "3,4";
+        QTest::newRow("join") << "ID IN (SELECT T.ID FROM V_MV_TARJETAS T INNER JOIN "
+                                 "V_MV_TARJETAS U ON U.ID = T.ID AND U.CUENTA = 'B2  ')"
+                              << "4";
+    }
+
+    void igualdadSinBlancosFinales() {
+        QFETCH(QString, condicion);
+        QFETCH(QString, ids);
+        BaseDePrueba base;
+        // Written directly: the blanks are part of the stored values.
+        for (const char* fila : {"'RTA', 'A1 ', 'hola  '", "'rta ', 'a1', 'x'",
+                                 "'COBR', 'A1  ', NULL", "'cobr', 'B2', NULL"})
+            base.db->gCnn().Execute(QStringLiteral("INSERT INTO V_MV_TARJETAS (TIPO, CUENTA, "
+                                                   "OBSERVACIONES) VALUES (%1)")
+                                        .arg(QLatin1String(fila)));
+        Recordset rs;
+        QString sentencia = QStringLiteral("SELECT ID FROM V_MV_TARJETAS WHERE ") + condicion +
+                            QStringLiteral(" ORDER BY ID");
+        base.db->AbrirRecordset(sentencia, rs);
+        QVERIFY(base.dialogos.Llamadas.isEmpty());
+        QStringList obtenidos;
+        for (; !rs.Eof(); rs.MoveNext())
+            obtenidos << Corvane2::ValorCampo(rs.Valor(0));
+        QCOMPARE(obtenidos.join(QLatin1Char(',')), ids);
+        // What is stored keeps its blanks.
+        QCOMPARE(base.Valor(QStringLiteral("SELECT '[' + CUENTA + ']' FROM V_MV_TARJETAS WHERE "
+                                           "ID = 3")),
+                 QStringLiteral("[A1  ]"));
+    }
+
     void minimo() {
         BaseDePrueba base;
         base.db->gCnn().Execute(QStringLiteral("CREATE TABLE PRUEBA_NUMEROS (CODIGO INT)"));

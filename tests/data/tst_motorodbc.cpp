@@ -302,6 +302,50 @@ private slots:
             encontrados);
     }
 
+    // Trailing blanks are ignored by the movement type's indexes themselves:
+    // one type's list comes in date order from an index (no sort; with half
+    // the rows of each type the date's own index serves as well), one
+    // account's movements of a type are sought in the index (the few found
+    // may be sorted).
+    void igualdadSinBlancosUsaLosIndices_data() {
+        QTest::addColumn<QString>("sentencia");
+        QTest::addColumn<QString>("indice");
+        QTest::newRow("lista de un tipo por fecha")
+            << "SELECT TOP 50 ID FROM V_MV_TARJETAS WHERE TIPO = 'RTA' ORDER BY FECHAHORA"
+            << "Index Scan";
+        QTest::newRow("movimientos de una cuenta")
+            << "SELECT ID FROM V_MV_TARJETAS WHERE TIPO = 'COBR' AND CUENTA = 'A1' AND "
+               "(CONCILIACION = 0 OR CONCILIACION IS NULL) ORDER BY FECHAHORA"
+            << "ix_v_mv_tarjetas_tipo_cuenta_rtrim";
+    }
+
+    void igualdadSinBlancosUsaLosIndices() {
+        QFETCH(QString, sentencia);
+        QFETCH(QString, indice);
+        BaseDePrueba base;
+        auto* motor = dynamic_cast<MotorOdbc*>(base.db->gCnn().MotorActual());
+        QVERIFY(motor);
+        const QString traducida = motor->Traductor().Traducir(sentencia);
+        QVERIFY2(traducida.contains(QLatin1String("CAST(rtrim(TIPO) AS citext) = ")),
+                 qPrintable(traducida));
+        ColeccionErrores errores;
+        QVERIFY(motor->EjecutarNativo(
+            QStringLiteral("INSERT INTO v_mv_tarjetas (tipo, cuenta, fechahora) "
+                           "SELECT CASE WHEN g % 2 = 0 THEN 'RTA' ELSE 'COBR' END, 'A' || g % 200, "
+                           "timestamp '2026-01-01' + g * interval '1 minute' "
+                           "FROM generate_series(1, 20000) g; ANALYZE v_mv_tarjetas"),
+            errores));
+        const auto plan = motor->ConsultarNativo(QStringLiteral("EXPLAIN ") + traducida, errores);
+        QVERIFY(plan);
+        QStringList lineas;
+        for (const auto& fila : plan->Filas)
+            lineas << fila[0].toString();
+        const QString texto = lineas.join(QLatin1Char('\n'));
+        QVERIFY2(texto.contains(indice), qPrintable(texto));
+        if (!sentencia.contains(QLatin1String("CUENTA")))
+            QVERIFY2(!texto.contains(QLatin1String("Sort")), qPrintable(texto));
+    }
+
     // Another station's texts must not ride on a query: the whole text is
     // refused and nothing of it runs.
     void consultaDeVariasSentenciasNoEjecutaNada_data() {
@@ -459,6 +503,10 @@ private slots:
                  QStringLiteral("31/12/2007"));
         QVERIFY(!base.db->gCnn().Execute(QStringLiteral("UPDATE NUEVA SET T = 'ABCDEFGHI'")));
         QCOMPARE(base.db->gCnn().Errors.Primero().NativeError, CodigoNativo::TextoDemasiadoLargo);
+        // And so is its size, for the equality without trailing blanks.
+        QVERIFY(base.db->gCnn().Execute(QStringLiteral("UPDATE NUEVA SET T = 'ab  '")));
+        QCOMPARE(base.Valor(QStringLiteral("SELECT COUNT(*) FROM NUEVA WHERE T = 'AB'")),
+                 QStringLiteral("1"));
     }
 };
 

@@ -68,6 +68,7 @@ private slots:
     void archivoNuevoRecibeElEsquemaDelRecurso();
     void baseAnteriorRecibeLasTablasNuevas();
     void baseAnteriorRecibeElRegistroDePases();
+    void baseAnteriorRecibeLosIndicesDelTipoRecortado();
     void baseAjenaNoRecibeTablas();
     void archivoQueNoEsBaseNoSeToca();
     void archivoDeSoloLecturaNoSeToca();
@@ -80,6 +81,8 @@ private slots:
     void textoSeComparaSinMayusculas();
     void igualdadSinBlancosFinales_data();
     void igualdadSinBlancosFinales();
+    void igualdadSinBlancosUsaLosIndices_data();
+    void igualdadSinBlancosUsaLosIndices();
     void asignacionGuardaLosBlancos();
     void loteSigueTrasUnaFalla();
     void loteDeshecho();
@@ -245,6 +248,41 @@ void TstMotorSqlite::baseAnteriorRecibeLasTablasNuevas() {
 }
 
 // The record of the automatic passes, added later too.
+// The movement type's indexes on the values as stored are replaced by those
+// on the trimmed type and account, which the equality without trailing
+// blanks seeks.
+void TstMotorSqlite::baseAnteriorRecibeLosIndicesDelTipoRecortado() {
+    {
+        MotorSqlite real;
+        QVERIFY2(real.Abrir(Cadena(ruta_), errores_), qPrintable(Descripciones(errores_)));
+    }
+    const char* indices = "SELECT name FROM pragma_index_list('V_MV_TARJETAS') WHERE name LIKE "
+                          "'IX_V_MV_TARJETAS_TIPO%' ORDER BY name";
+    const QStringList comoNueva{"IX_V_MV_TARJETAS_TIPO_CUENTA_RTRIM",
+                                "IX_V_MV_TARJETAS_TIPO_FECHAHORA_RTRIM"};
+    QCOMPARE(Directo(ruta_, indices), comoNueva);
+    Directo(ruta_, "DROP INDEX IX_V_MV_TARJETAS_TIPO_CUENTA_RTRIM");
+    Directo(ruta_, "DROP INDEX IX_V_MV_TARJETAS_TIPO_FECHAHORA_RTRIM");
+    Directo(ruta_, "CREATE INDEX IX_V_MV_TARJETAS_TIPO_CUENTA ON V_MV_TARJETAS (TIPO, CUENTA, "
+                   "FECHAHORA)");
+    Directo(ruta_,
+            "CREATE INDEX IX_V_MV_TARJETAS_TIPO_FECHAHORA ON V_MV_TARJETAS (TIPO, FECHAHORA)");
+    Directo(ruta_, "INSERT INTO V_MV_TARJETAS (TIPO, CUENTA) VALUES ('rta ', 'A1')");
+    QCOMPARE(Directo(ruta_, indices).size(), 2);
+
+    MotorSqlite real;
+    QVERIFY2(real.Abrir(Cadena(ruta_), errores_), qPrintable(Descripciones(errores_)));
+    QVERIFY(real.Traducir("SELECT ID FROM V_MV_TARJETAS WHERE TIPO = 'RTA'")
+                .contains(QLatin1String("rtrim(TIPO) COLLATE NOCASE = rtrim(")));
+    const auto r = real.Consultar("SELECT CUENTA FROM V_MV_TARJETAS WHERE TIPO = 'RTA' AND "
+                                  "CUENTA IN ('a1 ', 'b2')",
+                                  false, errores_);
+    QVERIFY(r);
+    QCOMPARE(r->Filas.size(), size_t(1));
+    real.Cerrar();
+    QCOMPARE(Directo(ruta_, indices), comoNueva);
+}
+
 void TstMotorSqlite::baseAnteriorRecibeElRegistroDePases() {
     {
         MotorSqlite real;
@@ -458,6 +496,41 @@ void TstMotorSqlite::igualdadSinBlancosFinales() {
     sqlite3_finalize(st);
     sqlite3_close(directa);
     QCOMPARE(directos.join(QLatin1Char(',')), ids);
+}
+
+// The equality without trailing blanks keeps the indexes in use: one type's
+// list in date order is read in the index's order (no sort of every row up
+// to the page), one account's movements of a type are sought in the index.
+void TstMotorSqlite::igualdadSinBlancosUsaLosIndices_data() {
+    QTest::addColumn<QString>("sentencia");
+    QTest::addColumn<QString>("plan");
+    QTest::newRow("pagina de la lista de un tipo")
+        << "SELECT TOP 2000 ID FROM V_MV_TARJETAS WHERE TIPO = 'RTA' AND (FECHAHORA > "
+           "'01/02/2026' OR (FECHAHORA = '01/02/2026' AND ID > 7)) ORDER BY FECHAHORA, ID"
+        << "USING INDEX IX_V_MV_TARJETAS_TIPO_FECHAHORA_RTRIM (<expr>=?";
+    QTest::newRow("lista de una cuenta en la mesa")
+        << "SELECT * FROM V_MV_TARJETAS  where (V_MV_TARJETAS.CUENTA = 'A1') and "
+           "(V_MV_TARJETAS.TIPO = 'RTA' ) AND  (CONCILIACION=0 OR CONCILIACION IS NULL OR "
+           "CONCILIACION =2)   order by  FECHAHORA"
+        << "USING INDEX IX_V_MV_TARJETAS_TIPO_CUENTA_RTRIM (<expr>=? AND <expr>=?)";
+    QTest::newRow("ventas de las formas de una cuenta")
+        << "SELECT ID FROM V_MV_TARJETAS WHERE TIPO = 'RTA' AND (CONCILIACION=0 OR CONCILIACION "
+           "IS NULL OR CONCILIACION =2) AND (CUENTA IN ('A1','A1 ')) ORDER BY ID"
+        << "USING INDEX IX_V_MV_TARJETAS_TIPO_CUENTA_RTRIM (<expr>=? AND <expr>=?)";
+}
+
+void TstMotorSqlite::igualdadSinBlancosUsaLosIndices() {
+    QFETCH(QString, sentencia);
+    QFETCH(QString, plan);
+    MotorSqlite real;
+    QVERIFY2(real.Abrir(Cadena(ruta_), errores_), qPrintable(Descripciones(errores_)));
+    const QByteArray explicada =
+        QByteArrayLiteral("EXPLAIN QUERY PLAN ") + real.Traducir(sentencia).toUtf8();
+    const QStringList pasos = Directo(ruta_, explicada.constData());
+    const QString texto = pasos.join(QLatin1Char('\n'));
+    QVERIFY2(texto.contains(plan), qPrintable(texto));
+    if (!sentencia.endsWith(QLatin1String("ORDER BY ID")))
+        QVERIFY2(!texto.contains(QLatin1String("TEMP B-TREE")), qPrintable(texto));
 }
 
 // Only comparisons change: a value assigned or inserted keeps its blanks.

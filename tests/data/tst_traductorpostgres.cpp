@@ -28,6 +28,23 @@ std::optional<bool> Catalogo(const QString& tabla, const QString& columna) {
     return t->value(columna.toUpper());
 }
 
+// What the server's schema says of text columns: their size (largo_
+// checks) and which lead an index on CAST(rtrim(col) AS citext).
+std::optional<IgualdadSinBlancos::Columna> Columnas(const QString& tabla, const QString& columna) {
+    static const QHash<QString, QHash<QString, IgualdadSinBlancos::Columna>> tablas = {
+        {QStringLiteral("V_MV_TARJETAS"),
+         {{QStringLiteral("ID"), {-1, false}},
+          {QStringLiteral("IMPORTE"), {-1, false}},
+          {QStringLiteral("TIPO"), {4, true}},
+          {QStringLiteral("CUENTA"), {6, false}},
+          {QStringLiteral("OBSERVACIONES"), {255, false}}}},
+        {QStringLiteral("V_MV_TARJETASCON_DET"), {{QStringLiteral("IZQUIERDA"), {0, false}}}}};
+    const auto t = tablas.constFind(tabla.toUpper());
+    if (t == tablas.constEnd() || !t->contains(columna.toUpper()))
+        return std::nullopt;
+    return t->value(columna.toUpper());
+}
+
 } // namespace
 
 class TstTraductorPostgres : public QObject {
@@ -38,6 +55,10 @@ private slots:
     void traducir();
     void definicion_data();
     void definicion();
+    void igualdadSinBlancos_data();
+    void igualdadSinBlancos();
+    void columnaRecortada_data();
+    void columnaRecortada();
 };
 
 void TstTraductorPostgres::traducir_data() {
@@ -263,6 +284,97 @@ void TstTraductorPostgres::definicion() {
     const QString traducida = traductor.Traducir(servidor);
     QCOMPARE(traducida, postgres);
     QVERIFY(TraductorPostgres::EsDefinicion(traducida));
+}
+
+// Stored trailing blanks do not count either: each equality of a condition
+// is written so that the column's index still serves it.
+void TstTraductorPostgres::igualdadSinBlancos_data() {
+    QTest::addColumn<QString>("servidor");
+    QTest::addColumn<QString>("postgres");
+    QTest::newRow("indice recortado")
+        << "SELECT ID FROM V_MV_TARJETAS WHERE TIPO = 'RTA ' ORDER BY FECHAHORA"
+        << "SELECT ID FROM V_MV_TARJETAS WHERE CAST(rtrim(TIPO) AS citext) = 'RTA' ORDER BY "
+           "FECHAHORA NULLS FIRST";
+    QTest::newRow("formas con blancos hasta el largo")
+        << "SELECT ID FROM V_MV_TARJETAS WHERE CUENTA = 'A1'"
+        << "SELECT ID FROM V_MV_TARJETAS WHERE CUENTA IN ('A1', 'A1 ', 'A1  ', 'A1   ', 'A1    ')";
+    QTest::newRow("distinto, calificada y a la derecha")
+        << "SELECT T.ID FROM V_MV_TARJETAS T WHERE 'A1234' <> T.CUENTA AND T.TIPO <> 'COBR'"
+        << "SELECT T.ID FROM V_MV_TARJETAS T WHERE T.CUENTA NOT IN ('A1234', 'A1234 ') AND "
+           "CAST(rtrim(T.TIPO) AS citext) <> 'COBR'";
+    QTest::newRow("literal del largo de la columna")
+        << "SELECT ID FROM V_MV_TARJETAS WHERE CUENTA = 'ABCDEF'"
+        << "SELECT ID FROM V_MV_TARJETAS WHERE CUENTA = 'ABCDEF'";
+    QTest::newRow("comilla duplicada es un caracter")
+        << "SELECT ID FROM V_MV_TARJETAS WHERE CUENTA = 'O''Bri'"
+        << "SELECT ID FROM V_MV_TARJETAS WHERE CUENTA IN ('O''Bri', 'O''Bri ')";
+    QTest::newRow("vacio iguala blancos")
+        << "SELECT ID FROM V_MV_TARJETAS WHERE TIPO = '' OR CUENTA = ''"
+        << "SELECT ID FROM V_MV_TARJETAS WHERE CAST(rtrim(TIPO) AS citext) = '' OR CUENTA IN ('', "
+           "' ', '  ', '   ', '    ', '     ', '      ')";
+    QTest::newRow("texto largo sin indice")
+        << "SELECT ID FROM V_MV_TARJETAS WHERE OBSERVACIONES = 'x '"
+        << "SELECT ID FROM V_MV_TARJETAS WHERE CAST(rtrim(OBSERVACIONES) AS citext) = 'x'";
+    QTest::newRow("texto sin largo")
+        << "SELECT ID FROM V_MV_TARJETASCON_DET WHERE IZQUIERDA = '7|'"
+        << "SELECT ID FROM V_MV_TARJETASCON_DET WHERE CAST(rtrim(IZQUIERDA) AS citext) = '7|'";
+    QTest::newRow("numero como texto")
+        << "SELECT ID FROM V_MV_TARJETAS WHERE ID = '3' AND IMPORTE <> '7.5'"
+        << "SELECT ID FROM V_MV_TARJETAS WHERE ID = '3' AND IMPORTE <> '7.5'";
+    QTest::newRow("columna desconocida") << "SELECT ID FROM OTRA WHERE CUENTA = 'A1 '"
+                                         << "SELECT ID FROM OTRA WHERE CUENTA = 'A1'";
+    QTest::newRow("asignacion sin tocar")
+        << "UPDATE V_MV_TARJETAS SET CUENTA = 'B2 ' WHERE CUENTA = 'B2'"
+        << "UPDATE V_MV_TARJETAS SET CUENTA = 'B2 ' WHERE CUENTA IN ('B2', 'B2 ', 'B2  ', "
+           "'B2   ', 'B2    ')";
+    QTest::newRow("lista in en la columna del indice recortado")
+        << "SELECT ID FROM V_MV_TARJETAS WHERE TIPO IN ('RTA ', 'cobr') AND TIPO NOT IN ('X')"
+        << "SELECT ID FROM V_MV_TARJETAS WHERE CAST(rtrim(TIPO) AS citext) IN ('RTA', 'cobr') AND "
+           "CAST(rtrim(TIPO) AS citext) NOT IN ('X')";
+    QTest::newRow("lista in de otra columna o no solo de literales")
+        << "SELECT ID FROM V_MV_TARJETAS WHERE CUENTA IN ('A1 ') AND TIPO IN ('RTA', CUENTA)"
+        << "SELECT ID FROM V_MV_TARJETAS WHERE CUENTA IN ('A1') AND TIPO IN ('RTA', CUENTA)";
+    QTest::newRow("join y case")
+        << "SELECT CASE WHEN V.TIPO = 'RTA' THEN 1 ELSE 0 END FROM V_MV_TARJETAS V INNER JOIN "
+           "V_MV_TARJETASCON_DET D ON D.IZQUIERDA = 'x' WHERE V.ID = 1"
+        << "SELECT CASE WHEN CAST(rtrim(V.TIPO) AS citext) = 'RTA' THEN 1 ELSE 0 END FROM "
+           "V_MV_TARJETAS V INNER JOIN V_MV_TARJETASCON_DET D ON CAST(rtrim(D.IZQUIERDA) AS "
+           "citext) = 'x' WHERE V.ID = 1";
+}
+
+void TstTraductorPostgres::igualdadSinBlancos() {
+    QFETCH(QString, servidor);
+    QFETCH(QString, postgres);
+    const TraductorPostgres traductor(Catalogo, Columnas);
+    QCOMPARE(traductor.Traducir(servidor), postgres);
+}
+
+// An index's first key as each engine shows it.
+void TstTraductorPostgres::columnaRecortada_data() {
+    QTest::addColumn<QString>("clave");
+    QTest::addColumn<QString>("columna");
+    QTest::newRow("postgres") << "(rtrim(tipo::text)::citext)"
+                              << "tipo";
+    QTest::newRow("postgres sin abreviar") << "((rtrim((tipo)::text))::citext)"
+                                           << "tipo";
+    QTest::newRow("sqlite") << "rtrim(TIPO) COLLATE NOCASE"
+                            << "tipo";
+    QTest::newRow("sqlite entre corchetes") << "rtrim( [Tipo] )  collate nocase"
+                                            << "tipo";
+    QTest::newRow("columna simple") << "tipo"
+                                    << "";
+    QTest::newRow("sqlite sin nocase") << "rtrim(TIPO)"
+                                       << "";
+    QTest::newRow("postgres como texto") << "rtrim(tipo::text)"
+                                         << "";
+    QTest::newRow("otra funcion dentro") << "(rtrim(lower(tipo::text))::citext)"
+                                         << "";
+}
+
+void TstTraductorPostgres::columnaRecortada() {
+    QFETCH(QString, clave);
+    QFETCH(QString, columna);
+    QCOMPARE(IgualdadSinBlancos::ColumnaRecortada(clave).value_or(QString()), columna);
 }
 
 QTEST_APPLESS_MAIN(TstTraductorPostgres)

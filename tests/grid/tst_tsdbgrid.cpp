@@ -35,6 +35,8 @@ private slots:
     void paginasConEmpatesYNulos();
     void paginasDirectasConCondicion_data();
     void paginasDirectasConCondicion();
+    void paginasPorFechaConHora_data();
+    void paginasPorFechaConHora();
     void teclasDePagina();
     void anfitrionDetieneLasTeclas();
     void tamanoDePagina_data();
@@ -252,6 +254,59 @@ void PruebaTsDbGrid::paginasDirectasConCondicion() {
         QCOMPARE(g.grilla->PaginaActual(), pagina);
         QCOMPARE(IdsMostrados(g), todos.mid((pagina - 1) * 5, 5));
     }
+}
+
+// Dates with their time, many of them equal to the second and out of key
+// order: pages walked forward and then back from the next page's ends (the
+// kept ends) hold the slices of the full ordered list, whether the date is
+// one of the columns shown or only orders them.
+void PruebaTsDbGrid::paginasPorFechaConHora_data() {
+    QTest::addColumn<QString>("lista");
+    QTest::addColumn<QString>("sentido");
+    QTest::newRow("fecha a la vista, asc") << "NROSOCIO, FECHAHORA"
+                                           << "ASC";
+    QTest::newRow("fecha a la vista, desc") << "NROSOCIO, FECHAHORA"
+                                            << "DESC";
+    QTest::newRow("fecha solo en el orden, asc") << "NROSOCIO"
+                                                 << "ASC";
+    QTest::newRow("fecha solo en el orden, desc") << "NROSOCIO"
+                                                  << "DESC";
+}
+
+void PruebaTsDbGrid::paginasPorFechaConHora() {
+    QFETCH(QString, lista);
+    QFETCH(QString, sentido);
+    GrillaDePrueba g;
+    QString lote = QStringLiteral("BEGIN TRANSACTION\n");
+    for (int i = 1; i <= 30; ++i) {
+        const QDateTime cuando(QDate(2024, 1, 5 + i % 2), QTime(10, 0, (i * 7) % 11));
+        lote += QStringLiteral("INSERT INTO V_MV_TARJETAS (NROSOCIO, IMPORTE, FECHAHORA, TIPO) "
+                               "VALUES ('S%1', %1, '%2', 'RTA')\n")
+                    .arg(i)
+                    .arg(cuando.toString(QStringLiteral("dd/MM/yyyy HH:mm:ss")));
+    }
+    g.sesion.db.gCnn().Execute(lote + QStringLiteral("COMMIT TRANSACTION"));
+    g.Cargar(QStringLiteral("SELECT ") + lista +
+                 QStringLiteral(" FROM V_MV_TARJETAS ORDER BY FECHAHORA ") + sentido,
+             4);
+    const QStringList todos =
+        Ids(g, QStringLiteral("SELECT ID FROM V_MV_TARJETAS ORDER BY FECHAHORA ") + sentido +
+                   QStringLiteral(", ID"));
+    QCOMPARE(todos.size(), 30);
+    QCOMPARE(g.grilla->UltimaPagina(), 8);
+    auto* selector = g.grilla->findChild<QComboBox*>(QStringLiteral("cboPagSelect"));
+    const auto mostrar = [&](int pagina) {
+        selector->setCurrentIndex(pagina - 1);
+        emit selector->activated(pagina - 1);
+        return IdsMostrados(g);
+    };
+    for (int pagina = 1; pagina <= 8; ++pagina)
+        QCOMPARE(mostrar(pagina), todos.mid((pagina - 1) * 4, 4));
+    // Reloaded, the last page is reached from the end; each page before it
+    // then only from the ends of the page after it.
+    g.grilla->LoadTsDBGrid();
+    for (int pagina = 8; pagina >= 1; --pagina)
+        QCOMPARE(mostrar(pagina), todos.mid((pagina - 1) * 4, 4));
 }
 
 void PruebaTsDbGrid::teclasDePagina() {

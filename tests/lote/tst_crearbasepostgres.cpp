@@ -74,7 +74,7 @@ private slots:
         QCOMPARE(base.Valor(QStringLiteral("SELECT COUNT(*) FROM VT_SALDOSCUPONES")),
                  QStringLiteral("0"));
         QCOMPARE(base.Valor(QStringLiteral("SELECT COUNT(*) FROM pg_indexes WHERE indexname = "
-                                           "'ix_v_mv_tarjetas_tipo_fechahora'")),
+                                           "'ix_v_mv_tarjetas_tipo_fechahora_rtrim'")),
                  QStringLiteral("1"));
 
         c = Correr({QStringLiteral("--conexion"), base.Conexion(), QStringLiteral("crear-base")});

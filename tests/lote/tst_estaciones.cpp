@@ -62,6 +62,12 @@ public:
         c.errores = QString::fromUtf8(proceso_.readAllStandardError());
         return c;
     }
+    // As a power cut or a killed task leaves it: no chance to roll back.
+    void Matar() {
+        proceso_.kill();
+        proceso_.waitForFinished();
+    }
+    bool Corriendo() const { return proceso_.state() != QProcess::NotRunning; }
 
 private:
     QProcess proceso_;
@@ -364,6 +370,40 @@ private slots:
         QCOMPARE(pase.Conciliados(), 2 * Grupos);
         const Registro r(s.base.db->gCnn());
         QVERIFY2(r.Faltas().isEmpty(), qPrintable(r.Faltas().mid(0, 10).join(QLatin1Char('\n'))));
+        QCOMPARE(r.Conciliados(), 4 * Grupos);
+    }
+
+    // A pass killed once its first pairs are stored leaves every pair whole
+    // (or not there at all), and the next pass pairs the rest.
+    void paseInterrumpidoDejaParesEnteros() {
+        BaseDePrueba base;
+        QVERIFY(Cargar(base));
+        Conexion& conexion = base.db->gCnn();
+        const auto detalles = [&conexion] {
+            const auto filas =
+                Leer(conexion, QStringLiteral("SELECT COUNT(*) FROM V_MV_TARJETASCON_DET"));
+            return filas.empty() ? 0 : filas.front().front().toInt();
+        };
+        Estacion pase(base.LineaConexion(), {QStringLiteral("conciliar-automatico")}, Entorno(1));
+        QElapsedTimer reloj;
+        reloj.start();
+        while (pase.Corriendo() && detalles() < 3 && reloj.elapsed() < 120000)
+            QTest::qWait(5);
+        QVERIFY2(pase.Corriendo(), "el pase terminó antes de poder interrumpirlo");
+        pase.Matar();
+
+        const Registro cortado(conexion);
+        QVERIFY2(cortado.Faltas().isEmpty(),
+                 qPrintable(cortado.Faltas().mid(0, 10).join(QLatin1Char('\n'))));
+        QVERIFY(cortado.Conciliados() > 0);
+        QVERIFY(cortado.Conciliados() < 4 * Grupos);
+
+        const Corrida otra =
+            Estacion(base.LineaConexion(), {QStringLiteral("conciliar-automatico")}).Esperar();
+        const Registro r(conexion);
+        QVERIFY2(r.Faltas().isEmpty(), qPrintable(r.Faltas().mid(0, 10).join(QLatin1Char('\n'))));
+        QVERIFY2(JuzgarPase(otra, r).isEmpty(), qPrintable(JuzgarPase(otra, r) + otra.errores));
+        QCOMPARE(otra.codigo, 0);
         QCOMPARE(r.Conciliados(), 4 * Grupos);
     }
 

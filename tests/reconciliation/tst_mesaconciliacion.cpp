@@ -142,6 +142,7 @@ private slots:
     void configuracionDeComparacion();
     void grupoConMovimientoTomadoDesdeOtraEstacion();
     void detalleDeOtraEstacionNoSeConfunde();
+    void deshacerRespetaLoQueOtraEstacionConcilioDeNuevo();
     void movimientoQueOtraEstacionConfirmaMientrasSeEspera();
     void comparacionSeDetieneAnteMovimientoTomado();
 };
@@ -746,6 +747,36 @@ void PruebaMesaConciliacion::grupoConMovimientoTomadoDesdeOtraEstacion() {
              QStringLiteral("Los movimientos 2 ya fueron conciliados desde otra estación.\r\nNo se "
                             "aplicó el grupo que los contiene. Las listas se cargan nuevamente."));
     QCOMPARE(Ids(m.Izquierda), (QStringList{"1:64"}));
+    QCOMPARE(Ids(m.Derecha), (QStringList{"11:64"}));
+}
+
+// The pairing on screen was undone at another station, and one of its
+// movements paired anew there, before this one unchecks it and applies: that
+// movement keeps the other station's pairing; the rest is released and the
+// lists show what is stored.
+void PruebaMesaConciliacion::deshacerRespetaLoQueOtraEstacionConcilioDeNuevo() {
+    SesionConciliacion s;
+    CargarParaAplicar(s, {"60"}, {"60"});
+    MesaConciliacion m(s.sesion);
+    Abrir(m, QStringLiteral("1"));
+    MarcarTodo(m);
+    m.Aplicar();
+    QVERIFY(s.base.DesdeOtraEstacion(
+        QStringLiteral("BEGIN TRANSACTION\r\n"
+                       "DELETE FROM V_MV_TARJETASCON_DET WHERE IDCONC = 1\r\n"
+                       "UPDATE V_MV_TARJETAS SET CONCILIACION = 0, CONCILIADOCON = 0\r\n"
+                       "COMMIT TRANSACTION")));
+    QVERIFY(ConciliarDesdeOtraEstacion(s, 1));
+    m.MarcarFila(true, Fila(m.Izquierda, "1"), false);
+    m.Aplicar();
+
+    QCOMPARE(s.Estado(1), QStringLiteral("1|77"));
+    QCOMPARE(s.Estado(11), QStringLiteral("0|0"));
+    const auto mensajes = s.base.dialogos.Mensajes();
+    QCOMPARE(mensajes.size(), 1);
+    QVERIFY2(mensajes[0].Texto.startsWith(QStringLiteral("Los movimientos 1 ya fueron")),
+             qPrintable(mensajes[0].Texto));
+    QCOMPARE(Ids(m.Izquierda), QStringList{});
     QCOMPARE(Ids(m.Derecha), (QStringList{"11:64"}));
 }
 

@@ -3,6 +3,7 @@
 #include <QDateTime>
 #include <QFile>
 #include <QRegularExpression>
+#include <QSet>
 #include <sql.h>
 #include <sqlext.h>
 #include <sqlucode.h>
@@ -227,9 +228,11 @@ ErrorAdo SinTransaccion(bool confirmar) {
 
 MotorOdbc::MotorOdbc(ServidorOdbc servidor, QString driver)
     : servidor_(servidor), driver_(std::move(driver)),
-      traductor_([this](const QString& tabla, const QString& columna) {
-          return ColumnaEsFecha(tabla, columna);
-      }) {}
+      traductor_([this](const QString& tabla,
+                        const QString& columna) { return ColumnaEsFecha(tabla, columna); },
+                 [this](const QString& tabla, const QString& columna) {
+                     return InfoIgualdad(tabla, columna);
+                 }) {}
 
 MotorOdbc::~MotorOdbc() {
     Cerrar();
@@ -922,19 +925,81 @@ void MotorOdbc::LeerEsquema() {
         }
     }
     tablas_.clear();
+    igualdad_.clear();
     ResultadoConsulta resultado;
     ColeccionErrores ignorados;
-    if (!Correr(QStringLiteral("SELECT table_name::text, column_name::text, data_type::text "
-                               "FROM information_schema.columns "
+    if (!Correr(QStringLiteral("SELECT table_name::text, column_name::text, data_type::text, "
+                               "udt_name::text FROM information_schema.columns "
                                "WHERE table_schema = current_schema()"),
                 nullptr, &resultado, ignorados))
         return;
+    static const QSet<QString> tiposTexto = {QStringLiteral("character varying"),
+                                             QStringLiteral("character"), QStringLiteral("text")};
     for (const auto& fila : resultado.Filas) {
+        const QString tabla = fila[0].toString().toLower();
+        const QString columna = fila[1].toString().toLower();
         const QString tipo = fila[2].toString();
-        tablas_[fila[0].toString().toLower()].insert(fila[1].toString().toLower(),
-                                                     tipo.startsWith(QLatin1String("timestamp")) ||
-                                                         tipo == QLatin1String("date"));
+        tablas_[tabla].insert(columna, tipo.startsWith(QLatin1String("timestamp")) ||
+                                           tipo == QLatin1String("date"));
+        const bool texto =
+            tiposTexto.contains(tipo) || fila[3].toString() == QLatin1String("citext");
+        igualdad_[tabla].insert(columna, IgualdadSinBlancos::Columna{texto ? 0 : -1, false});
     }
+    LeerIgualdad();
+}
+
+// Each text column's size (its largo_ check) and the columns that an index
+// keeps without their trailing blanks: how an equality on them is written.
+void MotorOdbc::LeerIgualdad() {
+    ResultadoConsulta largos;
+    ColeccionErrores ignorados;
+    if (Correr(QStringLiteral("SELECT t.relname::text, c.conname::text, "
+                              "pg_get_constraintdef(c.oid) FROM pg_constraint c "
+                              "JOIN pg_class t ON t.oid = c.conrelid "
+                              "JOIN pg_namespace n ON n.oid = t.relnamespace "
+                              "WHERE n.nspname = current_schema() AND c.contype = 'c' "
+                              "AND c.conname LIKE 'largo!_%' ESCAPE '!'"),
+               nullptr, &largos, ignorados)) {
+        static const QRegularExpression limite(QStringLiteral("<=\\s*(\\d+)"));
+        for (const auto& fila : largos.Filas) {
+            const auto tabla = igualdad_.find(fila[0].toString().toLower());
+            const QString columna = fila[1].toString().mid(6).toLower();
+            const QRegularExpressionMatch m = limite.match(fila[2].toString());
+            if (tabla == igualdad_.end() || !m.hasMatch())
+                continue;
+            const auto info = tabla->find(columna);
+            if (info != tabla->end() && info->Largo == 0)
+                info->Largo = m.captured(1).toInt();
+        }
+    }
+    ResultadoConsulta indices;
+    if (!Correr(QStringLiteral("SELECT t.relname::text, pg_get_indexdef(i.indexrelid, k, true) "
+                               "FROM pg_index i JOIN pg_class t ON t.oid = i.indrelid "
+                               "JOIN pg_namespace n ON n.oid = t.relnamespace "
+                               "CROSS JOIN generate_series(1, i.indnkeyatts) k "
+                               "WHERE n.nspname = current_schema()"),
+                nullptr, &indices, ignorados))
+        return;
+    for (const auto& fila : indices.Filas) {
+        const auto tabla = igualdad_.find(fila[0].toString().toLower());
+        const auto columna = IgualdadSinBlancos::ColumnaRecortada(fila[1].toString());
+        if (tabla == igualdad_.end() || !columna)
+            continue;
+        const auto info = tabla->find(columna->toLower());
+        if (info != tabla->end())
+            info->IndiceRecortado = true;
+    }
+}
+
+std::optional<IgualdadSinBlancos::Columna> MotorOdbc::InfoIgualdad(const QString& tabla,
+                                                                   const QString& columna) const {
+    const auto info = igualdad_.constFind(tabla.toLower());
+    if (info == igualdad_.constEnd())
+        return std::nullopt;
+    const auto datos = info->constFind(columna.toLower());
+    if (datos == info->constEnd())
+        return std::nullopt;
+    return *datos;
 }
 
 std::optional<bool> MotorOdbc::ColumnaEsFecha(const QString& tabla, const QString& columna) const {

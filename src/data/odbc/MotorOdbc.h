@@ -87,6 +87,9 @@ private:
     static bool VariasSentencias(const QString& sentencia);
     void LeerEsquema();
     std::optional<bool> ColumnaEsFecha(const QString& tabla, const QString& columna) const;
+    void LeerIgualdad();
+    std::optional<IgualdadSinBlancos::Columna> InfoIgualdad(const QString& tabla,
+                                                            const QString& columna) const;
     QString TablaActualizable(const QString& sentencia) const;
     QString NombreCanonico(const QString& nombre, const QHash<QString, QString>& propios) const;
     void Diagnosticos(short tipoHandle, void* handle, ColeccionErrores& errores,
@@ -99,6 +102,8 @@ private:
     void* dbc_ = nullptr;
     int transacciones_ = 0;
     QHash<QString, QHash<QString, bool>> tablas_; // lower-case table -> column -> date
-    QHash<QString, QString> nombres_;             // lower-case name -> schema spelling
+    // Lower-case table -> column -> its text length and trimmed index.
+    QHash<QString, QHash<QString, IgualdadSinBlancos::Columna>> igualdad_;
+    QHash<QString, QString> nombres_; // lower-case name -> schema spelling
     TraductorPostgres traductor_;
 };

@@ -7,17 +7,22 @@
 // declares them; [bracketed] and "quoted" names are written in lower case too
 // (quoted only when they need it), so every spelling reaches the same object.
 // Text comparisons: the schema's text columns are citext (case ignored);
-// a text literal compared with = or <> loses its trailing blanks, which SQL
-// Server ignores in such comparisons.
+// a text literal compared with = or <> (or in IN) loses its trailing blanks,
+// and, for the columns the catalogue describes, so do the stored values
+// (IgualdadPostgres): SQL Server ignores both in such comparisons.
 
 #include <QString>
 
 #include "FechasSentencia.h"
+#include "IgualdadSinBlancos.h"
 
 class TraductorPostgres {
 public:
-    explicit TraductorPostgres(ConsultaTipoFecha tipoFecha = {})
-        : tipoFecha_(std::move(tipoFecha)) {}
+    // `columnas` describes the text columns and their indexes for the
+    // equality without trailing blanks; without it only literals are trimmed.
+    explicit TraductorPostgres(ConsultaTipoFecha tipoFecha = {},
+                               IgualdadSinBlancos::ConsultaColumna columnas = {})
+        : tipoFecha_(std::move(tipoFecha)), columnas_(std::move(columnas)) {}
 
     // One statement. Transaction statements become BEGIN / COMMIT / ROLLBACK;
     // SET NOCOUNT and GO become the empty text (nothing to run).
@@ -28,4 +33,5 @@ public:
 
 private:
     ConsultaTipoFecha tipoFecha_;
+    IgualdadSinBlancos::ConsultaColumna columnas_;
 };

@@ -423,6 +423,38 @@ void MotorSqlite::LeerEsquema() {
         }
         tablas_.insert(info.Nombre.toUpper(), info);
     }
+    LeerIndicesRecortados();
+}
+
+// The columns that an index keeps trimmed: an equality on them is written as
+// that index's key (IgualdadSinBlancos).
+void MotorSqlite::LeerIndicesRecortados() {
+    sqlite3_stmt* crudo = nullptr;
+    sqlite3_prepare_v2(db_,
+                       "SELECT tbl_name, sql FROM sqlite_master WHERE type = 'index' "
+                       "AND sql IS NOT NULL",
+                       -1, &crudo, nullptr);
+    SentenciaPreparada indices(crudo);
+    while (indices && sqlite3_step(indices.get()) == SQLITE_ROW) {
+        const QString tabla =
+            QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(indices.get(), 0)));
+        const SecuenciaTokens s(QString::fromUtf8(
+            reinterpret_cast<const char*>(sqlite3_column_text(indices.get(), 1))));
+        int abre = 0;
+        while (abre < s.Tam() && !s[abre].EsPalabra(u"ON"))
+            ++abre;
+        while (s.Valido(abre) && !s.EsSimbolo(abre, u"("))
+            abre = s.Siguiente(abre);
+        const int cierra = s.Valido(abre) ? s.Pareja(abre) : -1;
+        if (cierra < 0)
+            continue;
+        const auto info = tablas_.find(tabla.toUpper());
+        if (info == tablas_.end())
+            continue;
+        for (const auto& [desde, hasta] : s.Argumentos(abre, cierra))
+            if (const auto columna = IgualdadSinBlancos::ColumnaRecortada(s.Texto(desde, hasta)))
+                info->Recortadas.insert(columna->toUpper());
+    }
 }
 
 std::optional<bool> MotorSqlite::ColumnaEsFecha(const QString& tabla,
@@ -436,13 +468,16 @@ std::optional<bool> MotorSqlite::ColumnaEsFecha(const QString& tabla,
     return *esFecha;
 }
 
-// A column's declared text length (0: none); -1 for a column that holds no
-// text; empty when the table or the column is unknown.
-std::optional<int> MotorSqlite::AnchoDeTexto(const QString& tabla, const QString& columna) const {
+// A column's declared text length (0: none; -1 for a column that holds no
+// text) and its trimmed index; empty when the table or the column is unknown.
+std::optional<IgualdadSinBlancos::Columna> MotorSqlite::InfoIgualdad(const QString& tabla,
+                                                                     const QString& columna) const {
     const auto info = tablas_.constFind(tabla.toUpper());
-    if (info == tablas_.constEnd() || !info->EsFecha.contains(columna.toUpper()))
+    const QString nombre = columna.toUpper();
+    if (info == tablas_.constEnd() || !info->EsFecha.contains(nombre))
         return std::nullopt;
-    return info->AnchoTexto.value(columna.toUpper(), -1);
+    return IgualdadSinBlancos::Columna{info->AnchoTexto.value(nombre, -1),
+                                       info->Recortadas.contains(nombre)};
 }
 
 void MotorSqlite::Cerrar() {
@@ -563,9 +598,9 @@ bool MotorSqlite::EjecutarTraducida(const QString& sqlite, long& afectados,
 
 // In SQLite's dialect, and comparing text as the suite's server does.
 QString MotorSqlite::Traducir(const QString& sentencia, QStringList* enFecha) const {
-    return IgualdadSinBlancos::Reescribir(traductor_.Traducir(sentencia, enFecha),
+    return IgualdadSinBlancos::Reescribir(traductor_.Traducir(sentencia, enFecha), igualdad_,
                                           [this](const QString& tabla, const QString& columna) {
-                                              return AnchoDeTexto(tabla, columna);
+                                              return InfoIgualdad(tabla, columna);
                                           });
 }
 

@@ -4,6 +4,7 @@
 // a shape seen before reuse their prepared form.
 
 #include <QHash>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -11,6 +12,8 @@
 #include "CachePlantillas.h"
 #include "CacheSentencias.h"
 #include "FormaParametrizada.h"
+#include "IgualdadSinBlancos.h"
+#include "IgualdadSqlite.h"
 #include "LectorResultado.h"
 #include "Motor.h"
 #include "TraductorSqlite.h"
@@ -79,6 +82,8 @@ private:
         QHash<QString, bool> EsFecha; // by upper-case column name
         // Text columns: their declared length, 0 when none.
         QHash<QString, int> AnchoTexto;
+        // Columns that an index has as rtrim(col) COLLATE NOCASE.
+        QSet<QString> Recortadas;
     };
     // What a run does with the statement once bound, and with each row.
     struct Receptor {
@@ -101,8 +106,10 @@ private:
     bool Completar(const QString& ruta, ColeccionErrores& errores);
     void Configurar();
     void LeerEsquema();
+    void LeerIndicesRecortados();
     std::optional<bool> ColumnaEsFecha(const QString& tabla, const QString& columna) const;
-    std::optional<int> AnchoDeTexto(const QString& tabla, const QString& columna) const;
+    std::optional<IgualdadSinBlancos::Columna> InfoIgualdad(const QString& tabla,
+                                                            const QString& columna) const;
     bool EjecutarTraducida(const QString& sqlite, long& afectados, ColeccionErrores& errores);
     std::optional<CachePlantillas::Traduccion> TraducirUnica(const QString& script,
                                                              QStringList* enFecha) const;
@@ -129,6 +136,7 @@ private:
     bool esquemaDelRecurso_ = false;
     QHash<QString, InfoTabla> tablas_;
     TraductorSqlite traductor_;
+    IgualdadSqlite igualdad_;
     CacheSentencias cache_;
     CachePlantillas plantillas_;
     // Result columns by statement text: their declared types are read once.

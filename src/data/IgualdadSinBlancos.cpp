@@ -1,7 +1,9 @@
 #include "IgualdadSinBlancos.h"
 
 #include <QHash>
+#include <QRegularExpression>
 #include <QStringList>
+#include <algorithm>
 
 #include "PalabrasSql.h"
 #include "SecuenciaTokens.h"
@@ -73,9 +75,6 @@ bool AntesAbreOperando(const SecuenciaTokens& s, int antes) {
            (PalabrasSql::EsReservada(s[antes]) && !s[antes].EsPalabra(u"COLLATE"));
 }
 
-// Lists longer than this are left to the range, which costs no more.
-constexpr int AnchoMaximoLista = 64;
-
 // The tables a statement names (FROM lists, JOIN, UPDATE, INTO), by alias and
 // by name, upper case.
 QHash<QString, QString> Tablas(const SecuenciaTokens& s, QStringList& enOrden) {
@@ -104,44 +103,23 @@ QHash<QString, QString> Tablas(const SecuenciaTokens& s, QStringList& enOrden) {
     return porNombre;
 }
 
-// What the schema says of the column [inicio, fin]: its text length, -1 for
-// no text, empty when unknown.
-std::optional<int> AnchoColumna(const SecuenciaTokens& s, int inicio, int fin,
-                                const IgualdadSinBlancos::ConsultaAncho& ancho,
-                                const QHash<QString, QString>& tablas, const QStringList& enOrden) {
-    if (!ancho)
+// What the engine knows of the column [inicio, fin]; empty when unknown.
+std::optional<IgualdadSinBlancos::Columna>
+InfoColumna(const SecuenciaTokens& s, int inicio, int fin,
+            const IgualdadSinBlancos::ConsultaColumna& consulta,
+            const QHash<QString, QString>& tablas, const QStringList& enOrden) {
+    if (!consulta)
         return std::nullopt;
     const QString columna = s[fin].Nombre();
     if (inicio != fin) {
         const int calificador = s.Anterior(s.Anterior(fin));
         const QString tabla = tablas.value(s[calificador].Nombre().toUpper());
-        return tabla.isEmpty() ? std::nullopt : ancho(tabla, columna);
+        return tabla.isEmpty() ? std::nullopt : consulta(tabla, columna);
     }
     for (const QString& tabla : enOrden)
-        if (const auto a = ancho(tabla, columna))
-            return a;
+        if (const auto info = consulta(tabla, columna))
+            return info;
     return std::nullopt;
-}
-
-// col IN ('t', 't ', ... up to the column's length), trimmed literal first.
-QString Lista(const QString& columna, const QString& literal, int largo, bool distinto) {
-    const QString recortado = QStringLiteral("rtrim(") + literal + QLatin1Char(')');
-    QStringList valores{recortado};
-    for (int n = 1; n <= largo; ++n)
-        valores << recortado + QStringLiteral(" || '") + QString(n, QLatin1Char(' ')) +
-                       QLatin1Char('\'');
-    return columna + (distinto ? QStringLiteral(" NOT IN (") : QStringLiteral(" IN (")) +
-           valores.join(QStringLiteral(", ")) + QLatin1Char(')');
-}
-
-QString Condicion(const QString& columna, const QString& literal, bool distinto) {
-    const QString recortado = QStringLiteral("rtrim(") + literal + QLatin1Char(')');
-    const QString igual = QLatin1Char('(') + columna + QStringLiteral(" >= ") + recortado +
-                          QStringLiteral(" AND ") + columna + QStringLiteral(" < ") + recortado +
-                          QStringLiteral(" || '!' AND (") + columna + QStringLiteral(" = ") +
-                          literal + QStringLiteral(" OR rtrim(") + columna +
-                          QStringLiteral(") = ") + recortado + QStringLiteral(" COLLATE NOCASE))");
-    return distinto ? QStringLiteral("NOT ") + igual : igual;
 }
 
 // Puts `texto` in place of the tokens [desde, hasta].
@@ -153,10 +131,11 @@ void Reemplazar(SecuenciaTokens& s, int desde, int hasta, const QString& texto) 
 
 } // namespace
 
-QString IgualdadSinBlancos::Reescribir(const QString& sqlite, const ConsultaAncho& ancho) {
-    if (!sqlite.contains(QLatin1Char('\'')))
-        return sqlite;
-    SecuenciaTokens s(sqlite);
+QString IgualdadSinBlancos::Reescribir(const QString& traducida, const Escritura& escritura,
+                                       const ConsultaColumna& consulta) {
+    if (!traducida.contains(QLatin1Char('\'')))
+        return traducida;
+    SecuenciaTokens s(traducida);
     QStringList enOrden;
     const QHash<QString, QString> tablas = Tablas(s, enOrden);
     // The condition for the column [inicio, fin] against a literal; empty
@@ -164,15 +143,52 @@ QString IgualdadSinBlancos::Reescribir(const QString& sqlite, const ConsultaAnch
     const auto condicion = [&](int inicio, int fin, const QString& literal,
                                bool distinto) -> std::optional<QString> {
         const QString columna = s.Texto(inicio, fin + 1).trimmed();
-        const std::optional<int> largo = AnchoColumna(s, inicio, fin, ancho, tablas, enOrden);
-        if (largo && *largo < 0)
+        const auto info = InfoColumna(s, inicio, fin, consulta, tablas, enOrden);
+        if (info && info->Largo < 0)
             return std::nullopt;
-        if (largo && *largo > 0 && *largo <= AnchoMaximoLista)
-            return Lista(columna, literal, *largo, distinto);
-        return Condicion(columna, literal, distinto);
+        if (info && info->IndiceRecortado)
+            return escritura.Recortada(columna, literal, distinto);
+        if (info && info->Largo > 0 && info->Largo <= AnchoMaximoLista)
+            return escritura.Lista(columna, literal, info->Largo, distinto);
+        return escritura.SinLargo(columna, literal, distinto, info.has_value());
+    };
+    // column [NOT] IN ('a', 'b', ...) on a column kept trimmed in an index:
+    // the token after the list, or -1 when it stays as written.
+    const auto enLista = [&](int in) -> int {
+        const int abre = s.Siguiente(in);
+        const int cierra = s.EsSimbolo(abre, u"(") ? s.Pareja(abre) : -1;
+        if (cierra < 0 || !CierraOperando(s, s.Siguiente(cierra)))
+            return -1;
+        QStringList literales;
+        for (const auto& [desde, hasta] : s.Argumentos(abre, cierra)) {
+            const int literal = s.Siguiente(desde - 1);
+            if (s.Contar(desde, hasta) != 1 || s[literal].Tipo != TipoToken::Cadena)
+                return -1;
+            literales << s[literal].Texto;
+        }
+        const bool negada = s.EsPalabra(s.Anterior(in), u"NOT");
+        const int fin = negada ? s.Anterior(s.Anterior(in)) : s.Anterior(in);
+        const int inicio = ColumnaQueTermina(s, fin);
+        if (literales.isEmpty() || inicio < 0 || !EnCondicion(s, in))
+            return -1;
+        const auto info = InfoColumna(s, inicio, fin, consulta, tablas, enOrden);
+        if (!info || !info->IndiceRecortado)
+            return -1;
+        const auto texto =
+            escritura.RecortadaEnLista(s.Texto(inicio, fin + 1).trimmed(), literales, negada);
+        if (!texto)
+            return -1;
+        Reemplazar(s, inicio, cierra, *texto);
+        return cierra;
     };
     bool cambiada = false;
     for (int i = 0; i < s.Tam(); ++i) {
+        if (s[i].EsPalabra(u"IN")) {
+            const int despues = enLista(i);
+            cambiada = cambiada || despues >= 0;
+            i = std::max(i, despues);
+            continue;
+        }
         const bool distinto = s.EsSimbolo(i, u"<>") || s.EsSimbolo(i, u"!=");
         if (!distinto && !s.EsSimbolo(i, u"=") && !s.EsSimbolo(i, u"=="))
             continue;
@@ -202,5 +218,19 @@ QString IgualdadSinBlancos::Reescribir(const QString& sqlite, const ConsultaAnch
             cambiada = true;
         }
     }
-    return cambiada ? s.Texto() : sqlite;
+    return cambiada ? s.Texto() : traducida;
+}
+
+std::optional<QString> IgualdadSinBlancos::ColumnaRecortada(const QString& clave) {
+    static const QRegularExpression sqlite(
+        QStringLiteral(R"re(^\(?rtrim\(["`\[]?(\w+)["`\]]?\)\)?collatenocase$)re"));
+    static const QRegularExpression postgres(
+        QStringLiteral(R"re(^\(*rtrim\(\(?"?(\w+)"?\)?::text\)\)?::citext\)?$)re"));
+    const QString compacta = clave.toLower().remove(QRegularExpression(QStringLiteral("\\s")));
+    for (const QRegularExpression* forma : {&sqlite, &postgres}) {
+        const QRegularExpressionMatch m = forma->match(compacta);
+        if (m.hasMatch())
+            return m.captured(1);
+    }
+    return std::nullopt;
 }
