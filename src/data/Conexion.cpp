@@ -112,6 +112,17 @@ bool Conexion::LiberarPunto(const QString& nombre) {
     return EnMotor([&] { return motor_->LiberarPunto(nombre, Errors); });
 }
 
+std::optional<bool> Conexion::OtroEsperoDesde(qint64 desde) const {
+    if (!abierta_ || !motor_)
+        return std::nullopt;
+    return motor_->OtroEsperoDesde(desde);
+}
+
+void Conexion::MemoriaDePaginas(qint64 kib) {
+    if (abierta_ && motor_)
+        motor_->MemoriaDePaginas(kib);
+}
+
 bool Conexion::EscribeEnGrupo() const {
     return abierta_ && motor_ && motor_->EscribeEnGrupo();
 }

@@ -162,6 +162,21 @@ public:
         return std::nullopt;
     }
 
+    // A long writer holds the engine's write lock only while nobody else
+    // wants it. An engine whose stations wait for one lock of the whole base
+    // tells whether another station has waited for it at or after `desde`
+    // (milliseconds since the epoch); one that cannot tell answers nothing,
+    // and the writer then gives the lock up at short intervals.
+    virtual std::optional<bool> OtroEsperoDesde(qint64 desde) const {
+        Q_UNUSED(desde);
+        return std::nullopt;
+    }
+
+    // A long pass over much of the base may keep up to `kib` KiB of the
+    // base's pages in memory while it runs (0: the engine's own measure
+    // again). An engine that keeps no pages of its own ignores it.
+    virtual void MemoriaDePaginas(qint64 kib) { Q_UNUSED(kib); }
+
     // Schema: tables and views; columns of one of them.
     virtual QStringList Tablas() = 0;
     virtual QStringList Columnas(const QString& tabla) = 0;

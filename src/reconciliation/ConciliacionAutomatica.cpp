@@ -1,5 +1,7 @@
 #include "ConciliacionAutomatica.h"
 
+#include <QDateTime>
+#include <QThread>
 #include <algorithm>
 
 #include "Corvane2.h"
@@ -44,6 +46,22 @@ bool MismaCuenta(const QString& a, const QString& b) {
     return SinBlancosFinales(a).compare(SinBlancosFinales(b), Qt::CaseInsensitive) == 0;
 }
 
+// The pass walks the register account by account, and the rows of one
+// account share their pages with every other's: while it runs, the engine
+// may keep more of them in memory than its usual measure.
+class MemoriaDelPase {
+public:
+    explicit MemoriaDelPase(Conexion& conexion) : conexion_(conexion) {
+        conexion_.MemoriaDePaginas(ConciliacionAutomatica::MemoriaDePaginasKiB);
+    }
+    ~MemoriaDelPase() { conexion_.MemoriaDePaginas(0); }
+    MemoriaDelPase(const MemoriaDelPase&) = delete;
+    MemoriaDelPase& operator=(const MemoriaDelPase&) = delete;
+
+private:
+    Conexion& conexion_;
+};
+
 } // namespace
 
 ConciliacionAutomatica::ConciliacionAutomatica(Sesion& sesion, std::function<void()> recargar)
@@ -67,6 +85,7 @@ void ConciliacionAutomatica::Ejecutar() {
         sesion_.dialogos.Mensaje(error, Vb::OkSolo | Vb::Critico, TituloAtencion);
         return;
     }
+    const MemoriaDelPase memoria(sesion_.db.gCnn());
     eleccion_ = std::make_unique<EleccionCobro>(sesion_, parametros);
     registro_ = std::make_unique<RegistroPases>(sesion_);
     registro_->Iniciar(parametros.Texto());
@@ -149,7 +168,7 @@ std::vector<QStringList> ConciliacionAutomatica::CuentasConVentas() const {
 // The next stretch of one account's open sales, by key.
 // The keys of one account's open sales, in order: a few bytes each,
 // read through the index on the account.
-std::vector<qint64> ConciliacionAutomatica::VentasDeCuenta(const QStringList& variantes) const {
+std::vector<qint64> ConciliacionAutomatica::VentasDeCuenta(const QStringList& variantes) {
     QStringList literales;
     bool nula = false;
     for (const QString& cuenta : variantes) {
@@ -165,33 +184,50 @@ std::vector<qint64> ConciliacionAutomatica::VentasDeCuenta(const QStringList& va
     if (nula)
         condicion += (condicion.isEmpty() ? QString() : QStringLiteral(" OR ")) +
                      QStringLiteral("CUENTA IS NULL");
+    // The choice under the company's parameters judges the account from
+    // this same read (and the collections' one), not from one of its own.
+    condicionCuenta_ = condicion;
+    const bool juzgar = eleccion_->Necesita(variantes.front());
     Recordset rs;
-    sesion_.db.AbrirRecordset(QStringLiteral("SELECT ID FROM V_MV_TARJETAS WHERE TIPO = 'RTA' AND "
-                                             "(CONCILIACION=0 OR CONCILIACION IS NULL OR "
-                                             "CONCILIACION =2) AND (") +
-                                  condicion + QStringLiteral(") ORDER BY ID"),
-                              rs);
+    sesion_.db.AbrirRecordset(
+        QStringLiteral("SELECT ID") +
+            (juzgar ? QStringLiteral(", NROSOCIO, IMPORTE, FECHAHORA, CUENTA") : QString()) +
+            QStringLiteral(" FROM V_MV_TARJETAS WHERE TIPO = 'RTA' AND "
+                           "(CONCILIACION=0 OR CONCILIACION IS NULL OR "
+                           "CONCILIACION =2) AND (") +
+            condicion + QStringLiteral(") ORDER BY ID"),
+        rs);
+    if (juzgar)
+        eleccion_->Iniciar(variantes.front());
+    juzgarCuenta_ = juzgar;
     std::vector<qint64> ids;
-    for (; rs.State() != 0 && !rs.Eof(); rs.MoveNext())
+    for (; rs.State() != 0 && !rs.Eof(); rs.MoveNext()) {
         ids.push_back(rs.Valor(0).toLongLong());
+        // A sale without an account is not among those of the account's
+        // name that its collections are read by.
+        if (juzgar && rs.Valor(4).isValid())
+            eleccion_->Agregar(true, ids.back(), rs.Valor(1), rs.Valor(2), rs.Valor(3));
+    }
     sesion_.db.CierraRecordset(rs);
     return ids;
 }
 
-// One stretch of those sales, whole rows, still open.
+// One stretch of those sales, still open, by the range of their keys: a
+// statement of one shape whatever the stretch (a list of two thousand keys
+// costs more to form and run than the rows it reads). Rows of the range that
+// were not among the account's open sales when it was first read are left
+// to the caller to skip.
 void ConciliacionAutomatica::TramoDeVentas(const std::vector<qint64>& ids, size_t desde,
                                            Recordset& ventas) const {
-    QStringList claves;
     const size_t hasta = std::min(ids.size(), desde + static_cast<size_t>(ventasPorTramo_));
-    claves.reserve(static_cast<qsizetype>(hasta - desde));
-    for (size_t i = desde; i < hasta; ++i)
-        claves << QString::number(ids[i]);
-    sesion_.db.AbrirRecordset(QStringLiteral("SELECT * FROM V_MV_TARJETAS WHERE ID IN (") +
-                                  claves.join(QLatin1Char(',')) +
-                                  QStringLiteral(") AND TIPO = 'RTA' AND (CONCILIACION=0 OR "
-                                                 "CONCILIACION IS NULL OR CONCILIACION =2) "
-                                                 "ORDER BY ID"),
-                              ventas);
+    sesion_.db.AbrirRecordset(
+        QStringLiteral("SELECT ID, CUENTA, NROSOCIO, IMPORTE FROM V_MV_TARJETAS WHERE TIPO = "
+                       "'RTA' AND (CONCILIACION=0 OR CONCILIACION IS NULL OR CONCILIACION =2) "
+                       "AND (") +
+            condicionCuenta_ + QStringLiteral(") AND ID >= ") + QString::number(ids[desde]) +
+            QStringLiteral(" AND ID <= ") + QString::number(ids[hasta - 1]) +
+            QStringLiteral(" ORDER BY ID"),
+        ventas);
 }
 
 // One account's open sales, a stretch at a time, so that the memory the
@@ -215,7 +251,13 @@ bool ConciliacionAutomatica::RecorrerCuenta(const QStringList& variantes) {
                    ventas.IndiceCampo(QStringLiteral("nrosocio")),
                    ventas.IndiceCampo(QStringLiteral("Importe")),
                    ventas.IndiceCampo(QStringLiteral("ID"))};
-        while (ventas.State() != 0 && !ventas.Eof() && !fallaGrabacion_) {
+        const auto primera = ids.cbegin() + static_cast<std::ptrdiff_t>(desde);
+        const auto ultima =
+            ids.cbegin() + static_cast<std::ptrdiff_t>(
+                               std::min(ids.size(), desde + static_cast<size_t>(ventasPorTramo_)));
+        for (; ventas.State() != 0 && !ventas.Eof() && !fallaGrabacion_; ventas.MoveNext()) {
+            if (!std::binary_search(primera, ultima, ventas.Valor(campos_.Id).toLongLong()))
+                continue;
             const QString cuenta = Corvane2::ValorCampo(ventas.Valor(campos_.Cuenta));
             dialogos.ProcesarEventos();
             if (Cancelado(cuenta)) {
@@ -223,7 +265,9 @@ bool ConciliacionAutomatica::RecorrerCuenta(const QStringList& variantes) {
                 return false;
             }
             BuscarYGrabar(ventas, cuenta);
-            ventas.MoveNext();
+            // Sales without a pair hold the lock too.
+            if (!enGrupo_ && !fallaGrabacion_)
+                ConfirmarTramo(0);
         }
         sesion_.db.CierraRecordset(ventas);
     }
@@ -283,10 +327,13 @@ void ConciliacionAutomatica::LeerCobros(const QString& cuenta) {
     cobros_.clear();
     cuentaDeCobros_ = cuenta;
     cobrosLeidos_ = true;
+    const bool juzgar = juzgarCuenta_;
+    juzgarCuenta_ = false;
     Recordset rs;
     sesion_.db.AbrirRecordset(
-        QStringLiteral("SELECT ID, NROSOCIO, IMPORTE FROM V_MV_TARJETAS WHERE CUENTA = '") +
-            LiteralSql::Comillas(cuenta) +
+        QStringLiteral("SELECT ID, NROSOCIO, IMPORTE") +
+            (juzgar ? QStringLiteral(", FECHAHORA") : QString()) +
+            QStringLiteral(" FROM V_MV_TARJETAS WHERE CUENTA = '") + LiteralSql::Comillas(cuenta) +
             QStringLiteral("' AND Tipo='COBR' AND (CONCILIACION=0 OR CONCILIACION IS NULL OR "
                            "CONCILIACION=2) ORDER BY ID"),
         rs);
@@ -301,10 +348,13 @@ void ConciliacionAutomatica::LeerCobros(const QString& cuenta) {
             cobros_[{TarjetaComparable(Corvane2::ValorCampo(tarjeta)),
                      Importe(monto).Diezmilesimos()}]
                 .push_back(rs.Valor(id).toLongLong());
+        if (juzgar)
+            eleccion_->Agregar(false, rs.Valor(id).toLongLong(), tarjeta, monto, rs.Valor(3));
         rs.MoveNext();
     }
     sesion_.db.CierraRecordset(rs);
-    eleccion_->Preparar(cuenta);
+    if (juzgar)
+        eleccion_->Juzgar();
 }
 
 void ConciliacionAutomatica::BuscarYGrabar(const Recordset& venta, const QString& cuenta) {
@@ -330,7 +380,7 @@ void ConciliacionAutomatica::BuscarYGrabar(const Recordset& venta, const QString
     cuentaPendiente_ = cuenta;
     const int enCurso = paresEnTransaccion_ + static_cast<int>(pendientes_.size());
     if (static_cast<int>(pendientes_.size()) >= paresPorGrupo_ || enCurso >= paresPorTramo_ ||
-        tramo_.hasExpired(MilisegundosPorTransaccion))
+        TramoCumplido())
         VolcarGrupo();
 }
 
@@ -532,8 +582,16 @@ ConciliacionAutomatica::Par ConciliacionAutomatica::GrabarPar(const QString& cue
 }
 
 bool ConciliacionAutomatica::IniciarTramo() {
+    if (ceder_) {
+        // The station that waited retries within a tenth of a second: it
+        // gets the lock before this pass asks for it again.
+        ceder_ = false;
+        QThread::msleep(MilisegundosParaCeder);
+    }
     enTransaccion_ = sesion_.db.IniciarTransaccion();
     tramo_.start();
+    inicioTramo_ = QDateTime::currentMSecsSinceEpoch();
+    revisarEn_ = MilisegundosEntreRevisiones;
     // Between two stretches another station may have taken the number this
     // pass meant for an account it has not yet written a header for.
     if (enTransaccion_ && numero_ != 0 && numero_ != numeroConCabecera_)
@@ -551,9 +609,26 @@ bool ConciliacionAutomatica::Comprometer() {
     return !enTransaccion_;
 }
 
+// Whether the stretch under way should end now: another station waits for
+// the lock, or the stretch has grown as long as it may.
+bool ConciliacionAutomatica::TramoCumplido() {
+    const qint64 transcurrido = tramo_.elapsed();
+    if (transcurrido < revisarEn_)
+        return false;
+    revisarEn_ = transcurrido + MilisegundosEntreRevisiones;
+    const std::optional<bool> espera = sesion_.db.gCnn().OtroEsperoDesde(inicioTramo_);
+    if (!espera)
+        return transcurrido >= MilisegundosPorTransaccion;
+    if (*espera) {
+        ceder_ = true;
+        return true;
+    }
+    return transcurrido >= MilisegundosMaximosPorTransaccion;
+}
+
 void ConciliacionAutomatica::ConfirmarTramo(int pares) {
     paresEnTransaccion_ += pares;
-    if (paresEnTransaccion_ < paresPorTramo_ && !tramo_.hasExpired(MilisegundosPorTransaccion))
+    if (paresEnTransaccion_ < paresPorTramo_ && !TramoCumplido())
         return;
     paresEnTransaccion_ = 0;
     cobrosLeidos_ = false;

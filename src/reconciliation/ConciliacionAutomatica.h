@@ -30,12 +30,20 @@ public:
     // Pairs written by the last run.
     int Conciliados() const { return conciliados_; }
 
-    // A transaction is committed after this long, so that a crash loses at
-    // most one stretch of pairs (never half a pair). Each commit writes again
-    // every page its stretch touched (a pass over many rows touches most of
-    // the movement indexes), so stretches are long; but a stretch holds the
-    // write lock, and another station waits for it five seconds at most, so
-    // each stretch ends well before that.
+    // Pairs are committed a stretch at a time, so that a crash loses at most
+    // one stretch of pairs (never half a pair). Each commit writes again
+    // every page its stretch touched, and a pass walks the register account
+    // by account, whose rows share its pages: short stretches write the
+    // same pages many times over. So a stretch lasts while nobody else wants
+    // the lock, up to the longest below; when another station waits (the
+    // engine tells, looked at this often), the stretch ends and the pass
+    // pauses before the next one, so that the other station gets in well
+    // within its wait of five seconds.
+    static constexpr int MilisegundosMaximosPorTransaccion = 60000;
+    static constexpr int MilisegundosEntreRevisiones = 50;
+    static constexpr int MilisegundosParaCeder = 200;
+    // On an engine that cannot tell whether anyone waits, a stretch ends
+    // after this long, well within the other station's wait.
     static constexpr int MilisegundosPorTransaccion = 3000;
     // A shorter stretch, for a run that must cross commits with few pairs.
     void ParesPorTramo(int pares) { paresPorTramo_ = pares; }
@@ -51,13 +59,17 @@ public:
     // what the pass holds is one stretch, the keys of one account's open
     // sales and that account's collections.
     static constexpr int VentasPorTramo = 2000;
+
+    // The pages of the base the engine may keep in memory while the pass
+    // runs (KiB).
+    static constexpr qint64 MemoriaDePaginasKiB = 64 * 1024;
     void VentasPorTramoDe(int ventas) { ventasPorTramo_ = ventas; }
 
 private:
     friend class EleccionCobro;
     bool Confirmar() const;
     std::vector<QStringList> CuentasConVentas() const;
-    std::vector<qint64> VentasDeCuenta(const QStringList& variantes) const;
+    std::vector<qint64> VentasDeCuenta(const QStringList& variantes);
     void TramoDeVentas(const std::vector<qint64>& ids, size_t desde, Recordset& ventas) const;
     bool RecorrerCuenta(const QStringList& variantes);
     // Stands for a missing (NULL) account among an account's spellings.
@@ -81,6 +93,7 @@ private:
     enum class Par { Grabado, VentaTomada, CobroTomado, Fallido };
     Par GrabarPar(const QString& cuenta, const QString& idVenta, const QString& idCobro);
     bool IniciarTramo();
+    bool TramoCumplido();
     // Commits the stretch under way; false when none is open or the commit
     // failed.
     bool Comprometer();
@@ -99,6 +112,10 @@ private:
     int paresEnTransaccion_ = 0;
     int paresPorTramo_ = std::numeric_limits<int>::max();
     QElapsedTimer tramo_;
+    qint64 inicioTramo_ = 0;
+    qint64 revisarEn_ = 0;
+    // The stretch ended because another station waits: let it in first.
+    bool ceder_ = false;
     bool enTransaccion_ = false;
     // A write failed (other than a movement another station took): the
     // stretch under way is not committed and the pass ends in failure.
@@ -116,6 +133,9 @@ private:
     CamposVenta campos_;
     QString cuentaDeCobros_;
     bool cobrosLeidos_ = false;
+    // The account's sales were handed to the choice; its collections go
+    // with the first read of them.
+    bool juzgarCuenta_ = false;
     // The pairs found and not yet written, in the order found (grouped
     // writes only), with the account they belong to.
     struct ParPendiente {
@@ -130,4 +150,6 @@ private:
     std::unique_ptr<EleccionCobro> eleccion_;
     std::unique_ptr<RegistroPases> registro_;
     int ventasPorTramo_ = VentasPorTramo;
+    // The condition on the account under way (its spellings).
+    QString condicionCuenta_;
 };

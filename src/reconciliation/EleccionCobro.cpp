@@ -33,13 +33,6 @@ std::optional<qint64> DiaDe(const QVariant& valor) {
     return fecha.date().toJulianDay();
 }
 
-struct Lado {
-    qint64 Id = 0;
-    std::optional<qint64> Dia;
-    int Coincidencias = 0;
-    qint64 Unica = 0;
-};
-
 } // namespace
 
 QString EleccionCobro::Parametros::Texto() const {
@@ -89,52 +82,37 @@ bool EleccionCobro::Coinciden(const std::optional<qint64>& venta,
     return venta && cobro && std::llabs(*venta - *cobro) <= *parametros_.DiasFecha;
 }
 
-void EleccionCobro::Preparar(const QString& cuenta) {
+bool EleccionCobro::Necesita(const QString& cuenta) const {
     if (!parametros_.Activos())
-        return;
-    // Read again after each commit, the account is judged as it was first
-    // read: removing a sure pair leaves the others as they were, and a
-    // movement another station adds meanwhile waits for the next pass.
-    if (preparada_ && cuenta.trimmed().compare(cuenta_.trimmed(), Qt::CaseInsensitive) == 0)
-        return;
+        return false;
+    return !preparada_ || cuenta.trimmed().compare(cuenta_.trimmed(), Qt::CaseInsensitive) != 0;
+}
+
+void EleccionCobro::Iniciar(const QString& cuenta) {
     preparada_ = true;
     cuenta_ = cuenta;
     dias_.clear();
     unicos_.clear();
     dudosos_.clear();
-    Recordset rs;
-    sesion_.db.AbrirRecordset(
-        QStringLiteral("SELECT ID, TIPO, NROSOCIO, IMPORTE, FECHAHORA FROM V_MV_TARJETAS WHERE "
-                       "TIPO IN ('RTA','COBR') AND CUENTA = '") +
-            LiteralSql::Comillas(cuenta) +
-            QStringLiteral("' AND (CONCILIACION=0 OR CONCILIACION IS NULL OR CONCILIACION=2)"),
-        rs);
-    const int id = rs.IndiceCampo(QStringLiteral("ID"));
-    const int tipo = rs.IndiceCampo(QStringLiteral("TIPO"));
-    const int socio = rs.IndiceCampo(QStringLiteral("NROSOCIO"));
-    const int importe = rs.IndiceCampo(QStringLiteral("IMPORTE"));
-    const int fecha = rs.IndiceCampo(QStringLiteral("FECHAHORA"));
-    // Sales and collections of each card and amount, oldest first.
-    QHash<Clave, std::pair<std::vector<Lado>, std::vector<Lado>>> grupos;
-    for (; rs.State() != 0 && !rs.Eof(); rs.MoveNext()) {
-        const QString clase = Corvane2::ValorCampo(rs.Valor(tipo)).trimmed();
-        const bool venta = clase.compare(QStringLiteral("RTA"), Qt::CaseInsensitive) == 0;
-        if (!venta && clase.compare(QStringLiteral("COBR"), Qt::CaseInsensitive) != 0)
-            continue;
-        const Lado lado{rs.Valor(id).toLongLong(), DiaDe(rs.Valor(fecha))};
+    grupos_.clear();
+}
+
+void EleccionCobro::Agregar(bool venta, qint64 id, const QVariant& tarjeta, const QVariant& importe,
+                            const QVariant& fecha) {
+    const Lado lado{id, DiaDe(fecha)};
+    if (parametros_.DiasFecha)
         dias_.insert(lado.Id, lado.Dia);
-        if (!parametros_.SoloUnicos)
-            continue;
-        const QVariant tarjeta = rs.Valor(socio);
-        const QVariant monto = rs.Valor(importe);
-        // A missing card or amount equals nothing, as in the pass.
-        if (!tarjeta.isValid() || !monto.isValid())
-            continue;
-        auto& grupo = grupos[ClaveDe(tarjeta, monto)];
-        (venta ? grupo.first : grupo.second).push_back(lado);
-    }
-    sesion_.db.CierraRecordset(rs);
-    for (auto& [ventas, cobros] : grupos) {
+    if (!parametros_.SoloUnicos)
+        return;
+    // A missing card or amount equals nothing, as in the pass.
+    if (!tarjeta.isValid() || !importe.isValid())
+        return;
+    auto& grupo = grupos_[ClaveDe(tarjeta, importe)];
+    (venta ? grupo.first : grupo.second).push_back(lado);
+}
+
+void EleccionCobro::Juzgar() {
+    for (auto& [ventas, cobros] : grupos_) {
         if (ventas.empty() || cobros.empty())
             continue;
         for (Lado& v : ventas) {
@@ -159,6 +137,35 @@ void EleccionCobro::Preparar(const QString& cuenta) {
                 dudosos_.insert(v.Id);
         }
     }
+    grupos_.clear();
+}
+
+void EleccionCobro::Preparar(const QString& cuenta) {
+    if (!Necesita(cuenta))
+        return;
+    Iniciar(cuenta);
+    Recordset rs;
+    sesion_.db.AbrirRecordset(
+        QStringLiteral("SELECT ID, TIPO, NROSOCIO, IMPORTE, FECHAHORA FROM V_MV_TARJETAS WHERE "
+                       "TIPO IN ('RTA','COBR') AND CUENTA = '") +
+            LiteralSql::Comillas(cuenta) +
+            QStringLiteral("' AND (CONCILIACION=0 OR CONCILIACION IS NULL OR CONCILIACION=2)"),
+        rs);
+    const int id = rs.IndiceCampo(QStringLiteral("ID"));
+    const int tipo = rs.IndiceCampo(QStringLiteral("TIPO"));
+    const int socio = rs.IndiceCampo(QStringLiteral("NROSOCIO"));
+    const int importe = rs.IndiceCampo(QStringLiteral("IMPORTE"));
+    const int fecha = rs.IndiceCampo(QStringLiteral("FECHAHORA"));
+    for (; rs.State() != 0 && !rs.Eof(); rs.MoveNext()) {
+        const QString clase = Corvane2::ValorCampo(rs.Valor(tipo)).trimmed();
+        const bool venta = clase.compare(QStringLiteral("RTA"), Qt::CaseInsensitive) == 0;
+        if (!venta && clase.compare(QStringLiteral("COBR"), Qt::CaseInsensitive) != 0)
+            continue;
+        Agregar(venta, rs.Valor(id).toLongLong(), rs.Valor(socio), rs.Valor(importe),
+                rs.Valor(fecha));
+    }
+    sesion_.db.CierraRecordset(rs);
+    Juzgar();
 }
 
 std::optional<size_t> EleccionCobro::Elegir(const std::deque<qint64>& cola, qint64 venta) {

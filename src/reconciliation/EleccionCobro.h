@@ -11,6 +11,7 @@
 #include <deque>
 #include <optional>
 #include <utility>
+#include <vector>
 
 class Sesion;
 class QVariant;
@@ -40,10 +41,18 @@ public:
 
     const Parametros& Usados() const { return parametros_; }
 
-    // Reads what the choice needs of one account's open movements (nothing
-    // when no parameter is on). Called whenever the pass reads the
-    // account's open collections again.
-    void Preparar(const QString& cuenta);
+    // What the choice needs of one account's open movements is handed over
+    // by the pass from its own reads: whether it needs them for `cuenta`
+    // (a parameter is on and that account is not the one judged already),
+    // then each open movement, then the judgement. The account is judged as
+    // it was first read: removing a sure pair leaves the others as they
+    // were, and a movement another station adds meanwhile waits for the
+    // next pass.
+    bool Necesita(const QString& cuenta) const;
+    void Iniciar(const QString& cuenta);
+    void Agregar(bool venta, qint64 id, const QVariant& tarjeta, const QVariant& importe,
+                 const QVariant& fecha);
+    void Juzgar();
 
     // The position in `cola` (open collections of the sale's card and
     // amount, oldest first) of the one the sale takes; none when it takes
@@ -63,6 +72,8 @@ public:
     static QString AvisoAmbiguos(int cantidad);
 
 private:
+    // The same judgement from a read of its own (for a reader outside the pass).
+    void Preparar(const QString& cuenta);
     bool Coinciden(const std::optional<qint64>& venta, const std::optional<qint64>& cobro) const;
 
     Sesion& sesion_;
@@ -75,4 +86,13 @@ private:
     QHash<qint64, qint64> unicos_;
     QSet<qint64> dudosos_;
     int ambiguos_ = 0;
+    struct Lado {
+        qint64 Id = 0;
+        std::optional<qint64> Dia;
+        int Coincidencias = 0;
+        qint64 Unica = 0;
+    };
+    // Sales and collections of each card and amount, oldest first, while an
+    // account is handed over.
+    QHash<Clave, std::pair<std::vector<Lado>, std::vector<Lado>>> grupos_;
 };

@@ -8,8 +8,10 @@ TransaccionConciliacion::TransaccionConciliacion(DB_Dll& db, bool yaAbierta)
         abierta_ = db_.IniciarTransaccion();
         return;
     }
-    static long puntos = 0;
-    punto_ = QStringLiteral("pareja_%1").arg(++puntos);
+    // Savepoints of one name nest (a release or a rollback reaches the
+    // latest one of that name, and these end in reverse order of their
+    // beginning), and one text is prepared once, not once per pair.
+    punto_ = QStringLiteral("pareja");
     abierta_ = db_.gCnn().MarcarPunto(punto_);
 }
 

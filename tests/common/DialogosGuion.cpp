@@ -73,6 +73,8 @@ void DialogosGuion::AvanzarProgreso(bool& cancelar, const QString& texto1, const
     Llamadas << LlamadaDialogo{QStringLiteral("Avance"), texto1, texto2 + QLatin1Char('|') + texto3,
                                0};
     ++avances_;
+    if (AlAvanzar)
+        AlAvanzar(avances_);
     if (CancelarTrasAvances >= 0 && avances_ > CancelarTrasAvances)
         cancelar = true;
 }

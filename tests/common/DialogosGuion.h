@@ -29,6 +29,9 @@ public:
     QQueue<QString> Archivos;
     // Set to make AvanzarProgreso report a cancel after this many calls (-1 never).
     int CancelarTrasAvances = -1;
+    // Runs at each step of a progress window, with the count of steps so far
+    // (what happens elsewhere, or how slow the machine is, while it runs).
+    std::function<void(int)> AlAvanzar;
     // Runs when a message is shown, before it is answered (what happens
     // elsewhere while the operator reads it).
     std::function<void(const LlamadaDialogo&)> AlMostrarMensaje;

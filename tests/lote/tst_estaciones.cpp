@@ -5,16 +5,21 @@
 
 #include <QProcess>
 #include <QRegularExpression>
+#include <QThread>
 #include <QtTest>
 #include <map>
+#include <optional>
 #include <set>
 #include <sqlite3.h>
 
 #include "BaseDePrueba.h"
 #include "BaseNueva.h"
+#include "ConciliacionAutomatica.h"
 #include "Conexion.h"
 #include "Corvane2.h"
 #include "Recordset.h"
+#include "SesionDePrueba.h"
+#include "Vb.h"
 
 namespace {
 
@@ -334,6 +339,38 @@ private slots:
         QCOMPARE(cp.codigo, 0);
         QCOMPARE(ParesSinConciliar(conexion, previo, previo), 0);
         QVERIFY2(cr.codigo != 1 && cr.codigo >= 0, qPrintable(cr.errores));
+    }
+
+    // The pass holds the write lock for as long as nobody else wants it: a
+    // station that comes to write meanwhile gets in within its wait, however
+    // long the pass would have gone on.
+    void paseCedeElBloqueoAQuienEspera() {
+        SesionDePrueba s;
+        QVERIFY(Cargar(s.base));
+        QProcessEnvironment entorno = Entorno(0);
+        entorno.insert(QStringLiteral("FENDRAL_ESPERA_BLOQUEO"), QStringLiteral("1500"));
+        const QString ultimaVenta = QString::number(2 * Grupos);
+        const QString conexion = s.base.LineaConexion();
+        std::optional<Estacion> manual;
+        // Once the pass holds the lock the other station comes; the pass
+        // then takes four seconds for what follows, far beyond that wait.
+        s.base.dialogos.AlAvanzar = [&](int avance) {
+            if (avance == 10)
+                manual.emplace(conexion, QStringList{QStringLiteral("marcar-manual"), ultimaVenta},
+                               entorno);
+            if (avance > 10 && avance <= 410)
+                QThread::msleep(10);
+        };
+        s.base.dialogos.Respuestas << Vb::Si;
+        ConciliacionAutomatica pase(s.sesion, {});
+        pase.Ejecutar();
+        QVERIFY(manual);
+        const Corrida cm = manual->Esperar();
+        QVERIFY2(cm.codigo == 0, qPrintable(cm.errores));
+        QCOMPARE(pase.Conciliados(), 2 * Grupos);
+        const Registro r(s.base.db->gCnn());
+        QVERIFY2(r.Faltas().isEmpty(), qPrintable(r.Faltas().mid(0, 10).join(QLatin1Char('\n'))));
+        QCOMPARE(r.Conciliados(), 4 * Grupos);
     }
 
     // A pass killed once its first pairs are stored leaves every pair whole

@@ -128,10 +128,10 @@ void PruebaConciliacionAutomatica::emparejaPorCuentaTarjetaEImporte() {
         QStringLiteral("SELECT ID FROM V_MV_TARJETAS WHERE TIPO = 'RTA' AND (CONCILIACION=0 OR "
                        "CONCILIACION IS NULL OR CONCILIACION =2) AND (CUENTA IN ('D4')) ORDER BY "
                        "ID")));
-    QVERIFY(s.Sentencias.contains(
-        QStringLiteral("SELECT * FROM V_MV_TARJETAS WHERE ID IN (7,9) AND TIPO = 'RTA' AND "
-                       "(CONCILIACION=0 OR CONCILIACION IS NULL OR CONCILIACION =2) ORDER BY "
-                       "ID")));
+    QVERIFY(s.Sentencias.contains(QStringLiteral(
+        "SELECT ID, CUENTA, NROSOCIO, IMPORTE FROM V_MV_TARJETAS WHERE TIPO = 'RTA' AND "
+        "(CONCILIACION=0 OR CONCILIACION IS NULL OR CONCILIACION =2) AND (CUENTA "
+        "IN ('D4')) AND ID >= 7 AND ID <= 9 ORDER BY ID")));
     QVERIFY(s.Sentencias.contains(
         QStringLiteral("INSERT INTO V_MV_TARJETAS_CONC (ID,CUENTA,FECHA) VALUES(7,'D4','%1')")
             .arg(hoy)));

@@ -4,7 +4,11 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <cerrno>
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "ErroresSqlite.h"
 #include "FechaSql.h"
@@ -152,6 +156,67 @@ int MotorSqlite::EsperaBloqueo() {
     return ok && espera >= 0 ? espera : EsperaOcupado;
 }
 
+void MotorSqlite::EsperarBloqueos() {
+    sqlite3_busy_handler(db_, &MotorSqlite::Ocupado, this);
+}
+
+// The pauses of SQLite's own busy timeout: short at first, then a tenth of a
+// second, until the wait is spent.
+int MotorSqlite::Ocupado(void* motor, int intentos) {
+    static constexpr int Pausas[] = {1, 2, 5, 10, 15, 20, 25, 25, 25, 50, 50, 100};
+    static constexpr int Previas[] = {0, 1, 3, 8, 18, 33, 53, 78, 103, 128, 178, 228};
+    constexpr int Cantidad = static_cast<int>(sizeof Pausas / sizeof Pausas[0]);
+    const int espera = EsperaBloqueo();
+    int pausa = intentos < Cantidad ? Pausas[intentos] : Pausas[Cantidad - 1];
+    const int previa = intentos < Cantidad ? Previas[intentos]
+                                           : Previas[Cantidad - 1] +
+                                                 Pausas[Cantidad - 1] * (intentos - Cantidad + 1);
+    if (previa + pausa > espera)
+        pausa = espera - previa;
+    if (pausa <= 0)
+        return 0;
+    static_cast<const MotorSqlite*>(motor)->AnunciarEspera();
+    sqlite3_sleep(pausa);
+    return 1;
+}
+
+// Only where a long writer has asked (the file exists) is a wait announced:
+// a file that is not a base of ours gets nothing beside it.
+void MotorSqlite::AnunciarEspera() const {
+    if (!archivoEspera_.isEmpty())
+        utimensat(AT_FDCWD, archivoEspera_.constData(), nullptr, 0);
+}
+
+std::optional<bool> MotorSqlite::OtroEsperoDesde(qint64 desde) const {
+    if (!db_ || archivoEspera_.isEmpty())
+        return std::nullopt;
+    struct stat datos {};
+    if (stat(archivoEspera_.constData(), &datos) != 0) {
+        if (errno != ENOENT)
+            return std::nullopt;
+        // From now on the stations that wait say so. A folder this station
+        // cannot write leaves the writer to its short intervals.
+        const int archivo = open(archivoEspera_.constData(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
+        if (archivo < 0)
+            return std::nullopt;
+        close(archivo);
+        return false;
+    }
+    const qint64 tocado = static_cast<qint64>(datos.st_mtim.tv_sec) * 1000 +
+                          static_cast<qint64>(datos.st_mtim.tv_nsec) / 1000000;
+    return tocado >= desde;
+}
+
+void MotorSqlite::MemoriaDePaginas(qint64 kib) {
+    if (!db_)
+        return;
+    // SQLite's own measure is about 2 MiB: a pass that touches pages all over
+    // the base would write them out and read them back again and again.
+    const QByteArray orden = kib > 0 ? "PRAGMA cache_size=-" + QByteArray::number(kib)
+                                     : QByteArray("PRAGMA cache_size=-2000");
+    sqlite3_exec(db_, orden.constData(), nullptr, nullptr, nullptr);
+}
+
 bool MotorSqlite::AbrirFalla(ColeccionErrores& errores, const QString& descripcion, int codigo) {
     errores.Agregar(ErroresSqlite::DeApertura(descripcion, codigo));
     Cerrar();
@@ -183,10 +248,11 @@ bool MotorSqlite::Abrir(const QString& cadenaConexion, ColeccionErrores& errores
             db_ ? sqlite3_extended_errcode(db_) : SQLITE_CANTOPEN);
     }
     sqlite3_extended_result_codes(db_, 1);
+    archivoEspera_ = rutaUtf8 + "-espera";
     // A name in brackets becomes a quoted name; a column that does not exist
     // must fail as on the server ("invalid column"), not read as a text.
     sqlite3_db_config(db_, SQLITE_DBCONFIG_DQS_DML, 0, nullptr);
-    sqlite3_busy_timeout(db_, EsperaBloqueo());
+    EsperarBloqueos();
     if (!nuevo) {
         // Read and lock before anything writes: a file that is not ours, or
         // that another program is writing, is left exactly as it was.
@@ -295,7 +361,7 @@ void MotorSqlite::Configurar() {
     sqlite3_exec(db_, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
     sqlite3_exec(db_, "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr);
     sqlite3_exec(db_, "PRAGMA foreign_keys=ON", nullptr, nullptr, nullptr);
-    sqlite3_busy_timeout(db_, EsperaBloqueo());
+    EsperarBloqueos();
     sqlite3_create_function_v2(db_, "fecha_iso", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr,
                                FuncionFechaIso, nullptr, nullptr, nullptr);
 }
@@ -434,6 +500,7 @@ void MotorSqlite::Cerrar() {
     if (db_)
         sqlite3_close_v2(db_);
     db_ = nullptr;
+    archivoEspera_.clear();
 }
 
 void MotorSqlite::RegistrarFalla(ColeccionErrores& errores) const {

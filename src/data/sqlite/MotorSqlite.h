@@ -62,6 +62,13 @@ public:
     // milliseconds: 5 seconds, or FENDRAL_ESPERA_BLOQUEO when set (tests).
     static int EsperaBloqueo();
 
+    // A station that waits for the write lock says so (it touches a file
+    // beside the base, "<base>-espera", at every try, once a long writer
+    // has made it), so that a long writer can give the lock up then and
+    // only then.
+    std::optional<bool> OtroEsperoDesde(qint64 desde) const override;
+    void MemoriaDePaginas(qint64 kib) override;
+
     const TraductorSqlite& Traductor() const { return traductor_; }
     // What the engine runs for a statement: the translation, with text
     // equality ignoring trailing blanks (IgualdadSinBlancos).
@@ -122,8 +129,14 @@ private:
     bool AbrirFalla(ColeccionErrores& errores, const QString& descripcion, int codigo);
     // The INSERT of GrabarFila for `tabla` and `campos`, kept from the last call.
     const FormaParametrizada& FormaInsercion(const QString& tabla, const QStringList& campos);
+    // The wait for another station's lock: SQLite's own timing, each try
+    // announced.
+    static int Ocupado(void* motor, int intentos);
+    void AnunciarEspera() const;
+    void EsperarBloqueos();
 
     sqlite3* db_ = nullptr;
+    QByteArray archivoEspera_;
     QString esquema_;
     bool esquemaDelRecurso_ = false;
     QHash<QString, InfoTabla> tablas_;
