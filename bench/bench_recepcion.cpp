@@ -69,6 +69,44 @@ long Numero(const char* linea, int desde, int hasta) {
     return valor;
 }
 
+// One settlement line's fields, cut from its fixed columns in C.
+struct LineaLiquidacion {
+    char Fecha[20];
+    char Acreditacion[20];
+    char Socio[32];
+    char Cupon[16];
+    char Autorizo[16];
+    char Lote[16];
+    int Cuotas = 0;
+    long Enteros = 0;
+    long Centavos = 0;
+};
+
+// Reads the next line of a data length from `entrada`; false at the end.
+bool LeerLinea(std::FILE* entrada, LineaLiquidacion& l) {
+    char linea[512];
+    while (std::fgets(linea, sizeof linea, entrada)) {
+        std::size_t largo = std::strlen(linea);
+        while (largo > 0 && (linea[largo - 1] == '\n' || linea[largo - 1] == '\r'))
+            --largo;
+        if (largo < 112)
+            continue;
+        char cuotas[8];
+        Fecha(linea, 6, l.Fecha);
+        Fecha(linea, 81, l.Acreditacion);
+        Cortar(linea, largo, 57, 72, true, l.Socio);
+        Cortar(linea, largo, 89, 96, true, l.Cupon);
+        Cortar(linea, largo, 107, 111, true, l.Autorizo);
+        Cortar(linea, largo, 16, 25, true, l.Lote);
+        Cortar(linea, largo, 112, 113, true, cuotas);
+        l.Cuotas = std::atoi(cuotas);
+        l.Enteros = Numero(linea, 97, 102);
+        l.Centavos = Numero(linea, 104, 105);
+        return true;
+    }
+    return false;
+}
+
 // The floor: the least work that stores the same rows. The file is read and
 // its fixed columns cut with the C library, and every line is inserted by one
 // prepared statement in one transaction, on a connection set up as the
@@ -93,32 +131,18 @@ double Piso(const QString& ruta, const QString& archivo, long& filas) {
         "OBSERVACIONES,UNEGOCIO,NROLOTE,TIPO,IMPORTE,Recepcion,fhAcreditacion) "
         "VALUES ('113001',?,?,?,?,?,'','',?,'COBR',?,1,?)",
         -1, &insertar, nullptr);
-    char linea[512];
-    char fecha[20], acreditacion[20], socio[32], cupon[16], autorizo[16], lote[16], cuotas[8];
+    LineaLiquidacion l;
     filas = 0;
-    while (std::fgets(linea, sizeof linea, entrada)) {
-        std::size_t largo = std::strlen(linea);
-        while (largo > 0 && (linea[largo - 1] == '\n' || linea[largo - 1] == '\r'))
-            --largo;
-        if (largo < 112)
-            continue;
-        Fecha(linea, 6, fecha);
-        Fecha(linea, 81, acreditacion);
-        Cortar(linea, largo, 57, 72, true, socio);
-        Cortar(linea, largo, 89, 96, true, cupon);
-        Cortar(linea, largo, 107, 111, true, autorizo);
-        Cortar(linea, largo, 16, 25, true, lote);
-        Cortar(linea, largo, 112, 113, true, cuotas);
-        const double importe =
-            static_cast<double>(Numero(linea, 97, 102) * 100 + Numero(linea, 104, 105)) / 100.0;
-        sqlite3_bind_text(insertar, 1, fecha, -1, SQLITE_STATIC);
-        sqlite3_bind_text(insertar, 2, socio, -1, SQLITE_STATIC);
-        sqlite3_bind_text(insertar, 3, cupon, -1, SQLITE_STATIC);
-        sqlite3_bind_text(insertar, 4, autorizo, -1, SQLITE_STATIC);
-        sqlite3_bind_int(insertar, 5, std::atoi(cuotas));
-        sqlite3_bind_text(insertar, 6, lote, -1, SQLITE_STATIC);
+    while (LeerLinea(entrada, l)) {
+        const double importe = static_cast<double>(l.Enteros * 100 + l.Centavos) / 100.0;
+        sqlite3_bind_text(insertar, 1, l.Fecha, -1, SQLITE_STATIC);
+        sqlite3_bind_text(insertar, 2, l.Socio, -1, SQLITE_STATIC);
+        sqlite3_bind_text(insertar, 3, l.Cupon, -1, SQLITE_STATIC);
+        sqlite3_bind_text(insertar, 4, l.Autorizo, -1, SQLITE_STATIC);
+        sqlite3_bind_int(insertar, 5, l.Cuotas);
+        sqlite3_bind_text(insertar, 6, l.Lote, -1, SQLITE_STATIC);
         sqlite3_bind_double(insertar, 7, importe);
-        sqlite3_bind_text(insertar, 8, acreditacion, -1, SQLITE_STATIC);
+        sqlite3_bind_text(insertar, 8, l.Acreditacion, -1, SQLITE_STATIC);
         sqlite3_step(insertar);
         sqlite3_reset(insertar);
         ++filas;
@@ -149,8 +173,7 @@ double PisoPostgres(const ServidorBanco& servidor, const QString& nombre, const 
         "INSERT INTO v_mv_tarjetas (cuenta, fechahora, nrosocio, nrocupon, autorizo, cuotas, "
         "observaciones, unegocio, nrolote, tipo, importe, recepcion, fhacreditacion) VALUES ";
     constexpr long PorSentencia = 1000;
-    char linea[512];
-    char fecha[20], acreditacion[20], socio[32], cupon[16], autorizo[16], lote[16], cuotas[8];
+    LineaLiquidacion l;
     char valores[256];
     std::string texto;
     long enSentencia = 0;
@@ -162,24 +185,12 @@ double PisoPostgres(const ServidorBanco& servidor, const QString& nombre, const 
         return motor.EjecutarNativo(QString::fromStdString(texto), errores);
     };
     bool bien = true;
-    while (bien && std::fgets(linea, sizeof linea, entrada)) {
-        std::size_t largo = std::strlen(linea);
-        while (largo > 0 && (linea[largo - 1] == '\n' || linea[largo - 1] == '\r'))
-            --largo;
-        if (largo < 112)
-            continue;
-        Fecha(linea, 6, fecha);
-        Fecha(linea, 81, acreditacion);
-        Cortar(linea, largo, 57, 72, true, socio);
-        Cortar(linea, largo, 89, 96, true, cupon);
-        Cortar(linea, largo, 107, 111, true, autorizo);
-        Cortar(linea, largo, 16, 25, true, lote);
-        Cortar(linea, largo, 112, 113, true, cuotas);
+    while (bien && LeerLinea(entrada, l)) {
         std::snprintf(valores, sizeof valores,
                       "('113001', '%s', '%s', '%s', '%s', %d, '', '', '%s', 'COBR', %ld.%02ld, 1, "
                       "'%s')",
-                      fecha, socio, cupon, autorizo, std::atoi(cuotas), lote,
-                      Numero(linea, 97, 102), Numero(linea, 104, 105), acreditacion);
+                      l.Fecha, l.Socio, l.Cupon, l.Autorizo, l.Cuotas, l.Lote, l.Enteros,
+                      l.Centavos, l.Acreditacion);
         if (enSentencia == 0)
             texto = cabeza;
         else
