@@ -35,6 +35,7 @@
 #include <fstream>
 #include <sqlite3.h>
 
+#include "EjecutarC.h"
 #include "EscrituraParesPiso.h"
 #include <string>
 #include <vector>
@@ -119,23 +120,14 @@ void Imprimir(const char* paso, const Medida& programa, const char* piso, const 
     std::printf("  razón:    %9.2f\n", base.segundos > 0 ? programa.segundos / base.segundos : 0.0);
 }
 
-void Exec(sqlite3* base, const char* sql) {
-    char* error = nullptr;
-    if (sqlite3_exec(base, sql, nullptr, nullptr, &error) != SQLITE_OK) {
-        std::fprintf(stderr, "%s: %s\n", sql, error);
-        sqlite3_free(error);
-        std::exit(1);
-    }
-}
-
 sqlite3* AbrirC(const QString& ruta) {
     sqlite3* base = nullptr;
     if (sqlite3_open(QFile::encodeName(ruta).constData(), &base) != SQLITE_OK) {
         std::fprintf(stderr, "no se pudo abrir %s\n", qPrintable(ruta));
         std::exit(1);
     }
-    Exec(base, "PRAGMA journal_mode=WAL");
-    Exec(base, "PRAGMA synchronous=FULL");
+    EjecutarC(base, "PRAGMA journal_mode=WAL");
+    EjecutarC(base, "PRAGMA synchronous=FULL");
     return base;
 }
 
@@ -256,7 +248,7 @@ int PisoPase(const QString& ruta) {
     std::stable_sort(cobros.begin(), cobros.end(),
                      [](const Movimiento& a, const Movimiento& b) { return a.clave < b.clave; });
     std::vector<bool> tomado(cobros.size(), false);
-    Exec(base, "BEGIN IMMEDIATE");
+    EjecutarC(base, "BEGIN IMMEDIATE");
     int pares = 0;
     {
         EscrituraParesPiso escritura(base);
@@ -279,7 +271,7 @@ int PisoPase(const QString& ruta) {
             ++pares;
         }
     }
-    Exec(base, "COMMIT");
+    EjecutarC(base, "COMMIT");
     sqlite3_close(base);
     return pares;
 }

@@ -28,6 +28,7 @@
 #include <optional>
 #include <sqlite3.h>
 
+#include "EjecutarC.h"
 #include "EscrituraParesPiso.h"
 #include <string>
 #include <unordered_map>
@@ -48,19 +49,10 @@
 
 namespace {
 
-void Exec(sqlite3* base, const char* sql) {
-    char* error = nullptr;
-    if (sqlite3_exec(base, sql, nullptr, nullptr, &error) != SQLITE_OK) {
-        std::fprintf(stderr, "%s: %s\n", sql, error);
-        sqlite3_free(error);
-        std::exit(1);
-    }
-}
-
 void Generar(const QString& ruta, int ventas) {
     sqlite3* base = nullptr;
     sqlite3_open(ruta.toUtf8().constData(), &base);
-    Exec(base, "BEGIN");
+    EjecutarC(base, "BEGIN");
     sqlite3_stmt* insertar = nullptr;
     sqlite3_prepare_v2(
         base,
@@ -95,8 +87,8 @@ void Generar(const QString& ruta, int ventas) {
             fila(cuenta, socio(), importe, "COBR");
     }
     sqlite3_finalize(insertar);
-    Exec(base, "COMMIT");
-    Exec(base, "PRAGMA wal_checkpoint(TRUNCATE)");
+    EjecutarC(base, "COMMIT");
+    EjecutarC(base, "PRAGMA wal_checkpoint(TRUNCATE)");
     sqlite3_close(base);
 }
 
@@ -121,8 +113,8 @@ std::string Clave(const char* cuenta, const char* socio, long long diezmilesimos
 int PisoSqlite(const QString& ruta) {
     sqlite3* base = nullptr;
     sqlite3_open(ruta.toUtf8().constData(), &base);
-    Exec(base, "PRAGMA journal_mode=WAL");
-    Exec(base, "PRAGMA synchronous=FULL");
+    EjecutarC(base, "PRAGMA journal_mode=WAL");
+    EjecutarC(base, "PRAGMA synchronous=FULL");
     sqlite3_stmt* leer = nullptr;
     sqlite3_prepare_v2(base,
                        "SELECT ID, CUENTA, NROSOCIO, IMPORTE, TIPO FROM V_MV_TARJETAS WHERE "
@@ -143,7 +135,7 @@ int PisoSqlite(const QString& ruta) {
             ventas.push_back({std::move(clave), texto(1), id});
     }
     sqlite3_finalize(leer);
-    Exec(base, "BEGIN");
+    EjecutarC(base, "BEGIN");
     int pares = 0;
     {
         EscrituraParesPiso escritura(base);
@@ -164,7 +156,7 @@ int PisoSqlite(const QString& ruta) {
             ++pares;
         }
     }
-    Exec(base, "COMMIT");
+    EjecutarC(base, "COMMIT");
     sqlite3_close(base);
     return pares;
 }
