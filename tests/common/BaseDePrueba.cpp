@@ -127,6 +127,20 @@ QString BaseDePrueba::Valor(const QString& consulta) {
     return Corvane2::ValorCampo(rs.Valor(0));
 }
 
+QStringList BaseDePrueba::Filas(Conexion& conexion, const QString& consulta) {
+    Recordset rs;
+    if (!rs.Open(consulta, conexion))
+        return {QStringLiteral("<error>")};
+    QStringList filas;
+    for (; !rs.Eof(); rs.MoveNext()) {
+        QStringList campos;
+        for (int c = 0; c < rs.FieldCount(); ++c)
+            campos << Corvane2::ValorCampo(rs.Valor(c));
+        filas << campos.join(QLatin1Char('|'));
+    }
+    return filas;
+}
+
 bool BaseDePrueba::Nativo(const QString& sqlite, const QString& postgres) {
     if (EsPostgres()) {
         auto* motor = dynamic_cast<MotorOdbc*>(db->gCnn().MotorActual());

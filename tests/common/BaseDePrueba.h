@@ -27,6 +27,10 @@ public:
 
     // One value of the first row of a query, as ValorCampo text ("" for none).
     QString Valor(const QString& consulta);
+    // Every row of a query read on `conexion`, its fields as ValorCampo gives
+    // them joined by "|"; {"<error>"} when the query failed.
+    static QStringList Filas(Conexion& conexion, const QString& consulta);
+    QStringList Filas(const QString& consulta) { return Filas(db->gCnn(), consulta); }
 
     // Runs `script` (SQL Server's dialect) on a connection of its own to the
     // same database, as another station would; false when any of it failed.

@@ -56,19 +56,7 @@ struct SesionPrueba : SesionDePrueba {
 
     // Every row of a query read back, its fields as ValorCampo gives them
     // joined by "|", the rows joined by ",".
-    QString Leer(const QString& consulta) {
-        Recordset rs;
-        if (!rs.Open(consulta, base.db->gCnn()))
-            return QStringLiteral("<error>");
-        QStringList filas;
-        for (; !rs.Eof(); rs.MoveNext()) {
-            QStringList campos;
-            for (int c = 0; c < rs.FieldCount(); ++c)
-                campos << Corvane2::ValorCampo(rs.Valor(c));
-            filas << campos.join(QLatin1Char('|'));
-        }
-        return filas.join(QLatin1Char(','));
-    }
+    QString Leer(const QString& consulta) { return base.Filas(consulta).join(QLatin1Char(',')); }
 
     // Statements the program sent that start with `inicio` (letter case ignored).
     QStringList Enviadas(const QString& inicio) const {

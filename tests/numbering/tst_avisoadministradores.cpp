@@ -11,19 +11,10 @@ const QString Asunto = QStringLiteral("Error en recepción de cupones");
 
 // Every notice, "NombreAgenda|De|Para|Asunto|Mensaje", by addressee, joined by ";".
 QString Memos(SesionPrueba& p) {
-    Recordset rs;
-    if (!rs.Open(QStringLiteral("SELECT NombreAgenda, De, Para, Asunto, Mensaje FROM "
-                                "MV_AGENDAMEMO ORDER BY Para"),
-                 p.base.db->gCnn()))
-        return QStringLiteral("<error>");
-    QStringList memos;
-    for (; !rs.Eof(); rs.MoveNext()) {
-        QStringList campos;
-        for (int c = 0; c < rs.FieldCount(); ++c)
-            campos << Corvane2::ValorCampo(rs.Valor(c));
-        memos << campos.join(QLatin1Char('|'));
-    }
-    return memos.join(QLatin1Char(';'));
+    return p.base
+        .Filas(QStringLiteral("SELECT NombreAgenda, De, Para, Asunto, Mensaje FROM "
+                              "MV_AGENDAMEMO ORDER BY Para"))
+        .join(QLatin1Char(';'));
 }
 
 } // namespace

@@ -29,17 +29,7 @@ struct SesionRecepcion : SesionDePrueba {
 
     // The first column of every row, each row's columns joined by "|".
     QStringList Filas(const QString& consulta) {
-        QStringList filas;
-        Recordset rs;
-        if (!rs.Open(consulta, sesion.db.gCnn()))
-            return {QStringLiteral("<error>")};
-        for (; !rs.Eof(); rs.MoveNext()) {
-            QStringList campos;
-            for (int i = 0; i < rs.FieldCount(); ++i)
-                campos << Corvane2::ValorCampo(rs.Valor(i));
-            filas << campos.join(QLatin1Char('|'));
-        }
-        return filas;
+        return BaseDePrueba::Filas(sesion.db.gCnn(), consulta);
     }
     QString Valor(const QString& consulta) {
         const QStringList filas = Filas(consulta);

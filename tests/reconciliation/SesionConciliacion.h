@@ -28,17 +28,7 @@ struct SesionConciliacion : SesionDePrueba {
 
     // Every row of a query, its fields joined by "|", rows joined by "; ".
     QString Filas(const QString& consulta) {
-        Recordset rs;
-        if (!rs.Open(consulta, base.db->gCnn()))
-            return QStringLiteral("<error>");
-        QStringList filas;
-        for (; !rs.Eof(); rs.MoveNext()) {
-            QStringList campos;
-            for (int c = 0; c < rs.FieldCount(); ++c)
-                campos << Corvane2::ValorCampo(rs.Valor(c));
-            filas << campos.join(QLatin1Char('|'));
-        }
-        return filas.join(QStringLiteral("; "));
+        return base.Filas(consulta).join(QStringLiteral("; "));
     }
 
     // State and partner detail of one movement: "CONCILIACION|CONCILIADOCON".
