@@ -37,7 +37,6 @@
 #include "ServidorBanco.h"
 #include "Sesion.h"
 #include "TamanoBanco.h"
-#include "TraductorPostgres.h"
 #include "TsDbGrid.h"
 
 namespace {
@@ -195,7 +194,7 @@ struct EnServidor {
 };
 
 EnServidor MedirEnServidor(MotorOdbc& motor, const QString& sentencia) {
-    const QString traducida = TraductorPostgres().Traducir(sentencia);
+    const QString traducida = motor.Traductor().Traducir(sentencia);
     ColeccionErrores errores;
     EnServidor medida;
     double mejor = 1e18;
@@ -316,20 +315,27 @@ bool EnPostgres(const QString& ruta) {
     MotorOdbc motor(ServidorOdbc::PostgreSql, QString());
     ColeccionErrores errores;
     if (motor.Abrir(servidor->Cadena(base), errores)) {
-        QString enviada;
+        QStringList enviadas;
         const int observador =
-            sesion.db.gCnn().AgregarObservador([&enviada](const QString& sentencia) {
+            sesion.db.gCnn().AgregarObservador([&enviadas](const QString& sentencia) {
                 if (sentencia.contains(QStringLiteral(" LIMIT ")))
-                    enviada = sentencia;
+                    enviadas << sentencia;
             });
         for (const int pagina : {1, std::max(paginas / 2, 1)}) {
             grilla.LoadTsDBGrid();
-            enviada.clear();
+            enviadas.clear();
             Elegir(grilla, pagina);
-            const EnServidor m = MedirEnServidor(motor, enviada);
-            std::printf("PostgreSQL, página %d: en el servidor %.2f ms, con sus filas leídas por "
-                        "el driver %.2f ms\n",
-                        pagina, m.Servidor, m.ConLectura);
+            // A page far from those seen takes two statements: its start
+            // counted over the keys, then the page read from there.
+            for (const QString& enviada : enviadas) {
+                const EnServidor m = MedirEnServidor(motor, enviada);
+                std::printf("PostgreSQL, página %d (%s): en el servidor %.2f ms, con sus filas "
+                            "leídas por el driver %.2f ms\n",
+                            pagina,
+                            enviada.contains(QStringLiteral(" LIMIT 1 OFFSET")) ? "su comienzo"
+                                                                                : "sus filas",
+                            m.Servidor, m.ConLectura);
+            }
         }
         sesion.db.gCnn().QuitarObservador(observador);
     }

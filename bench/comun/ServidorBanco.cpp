@@ -232,8 +232,16 @@ bool ServidorBanco::Copiar(const QString& rutaSqlite, const QString& base) const
     if (!ok)
         std::fprintf(stderr, "no se pudieron copiar las filas a PostgreSQL: %s\n",
                      errores.Count() > 0 ? qPrintable(errores.Primero().Description) : "");
-    // The program never runs it; the server's autovacuum would, soon after.
+    // The program never runs it; the server's autovacuum does, soon after a
+    // load of this size (its threshold of inserted rows): statistics, and the
+    // map of all-visible pages that lets an index answer without the table.
+    // A page counts as all-visible only once its rows carry their commit
+    // hints, which the first pass sets (on a server in use, the day's reads
+    // do): hence two.
     ColeccionErrores ignorados;
-    destino.EjecutarNativo(QStringLiteral("ANALYZE"), ignorados);
+    destino.EjecutarNativo(QStringLiteral("VACUUM"), ignorados);
+    destino.EjecutarNativo(QStringLiteral("VACUUM ANALYZE"), ignorados);
+    if (ignorados.Count() > 0)
+        std::fprintf(stderr, "VACUUM ANALYZE: %s\n", qPrintable(ignorados.Primero().Description));
     return ok;
 }

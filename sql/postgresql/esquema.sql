@@ -74,11 +74,16 @@ CREATE INDEX IX_V_MV_TARJETAS_TIPO_CUENTA_RTRIM ON V_MV_TARJETAS
      CAST(rtrim(CUENTA) AS citext) NULLS FIRST,
      FECHAHORA NULLS FIRST);
 CREATE INDEX IX_V_MV_TARJETAS_FECHAHORA ON V_MV_TARJETAS (FECHAHORA NULLS FIRST);
--- Movements of one type in date order: a page far into such a list skips the
--- earlier rows inside the index instead of reading each of them from the table.
+-- Movements of one type in date order: a page far into such a list counts
+-- the earlier rows over this index alone (an index-only scan: the grid's keys
+-- are the date and ID). TIPO itself is carried too, because the server only
+-- reads an expression's rows from an index that also holds the column the
+-- expression is made of.
 CREATE INDEX IX_V_MV_TARJETAS_TIPO_FECHAHORA_RTRIM ON V_MV_TARJETAS
     (CAST(rtrim(TIPO) AS citext) NULLS FIRST,
-     FECHAHORA NULLS FIRST);
+     FECHAHORA NULLS FIRST,
+     ID)
+    INCLUDE (TIPO);
 CREATE INDEX IX_V_MV_TARJETAS_RECEPCION ON V_MV_TARJETAS (Recepcion NULLS FIRST);
 CREATE INDEX IX_V_MV_TARJETAS_CONCILIADOCON ON V_MV_TARJETAS (CONCILIADOCON NULLS FIRST);
 

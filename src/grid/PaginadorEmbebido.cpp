@@ -151,6 +151,81 @@ QString PaginadorEmbebido::Despues(const std::vector<Clave>& claves,
     return condicion;
 }
 
+PaginadorEmbebido::Orden PaginadorEmbebido::Ordenar(const PedidoPagina& pedido,
+                                                    const std::vector<Clave>& claves, bool invertir,
+                                                    bool postgres) {
+    Orden orden;
+    for (size_t i = 0; i < claves.size(); ++i) {
+        const QString alias = AliasClave.arg(i + 1);
+        const bool descendente = claves[i].Descendente != invertir;
+        const QString sentido = descendente ? QStringLiteral(" DESC") : QStringLiteral(" ASC");
+        if (!postgres && ClaveComoTexto(pedido, claves[i])) {
+            // The date as the engine stores it: every row of the page would
+            // otherwise be read into a date, for the two rows kept as ends.
+            // The stored text is also the exact value the next page starts
+            // from. The order goes by the column itself, named through its
+            // table: the select list shows a converted date under the same
+            // name, and a bare name in ORDER BY would be that text.
+            orden.Columnas << QStringLiteral("CONVERT(NVARCHAR,") + claves[i].Expresion +
+                                  QStringLiteral(") AS ") + alias;
+            orden.Items << pedido.Tabla + QLatin1Char('.') + claves[i].Expresion + sentido;
+            continue;
+        }
+        orden.Columnas << claves[i].Expresion + QStringLiteral(" AS ") + alias;
+        orden.Items << alias + sentido;
+        // The translation gives PostgreSQL the server's NULL order (first
+        // ascending), which the anchors expect; the primary key, never NULL,
+        // keeps PostgreSQL's own so that its index serves the order.
+        if (postgres && i + 1 == claves.size())
+            orden.Items.back() +=
+                descendente ? QStringLiteral(" NULLS FIRST") : QStringLiteral(" NULLS LAST");
+    }
+    return orden;
+}
+
+QString PaginadorEmbebido::Sentencia(const PedidoPagina& pedido, const QStringList& columnas,
+                                     const QString& desdeAncla, const QStringList& orden,
+                                     long limite, long saltar) {
+    QStringList condiciones;
+    if (!pedido.Condicion.trimmed().isEmpty())
+        condiciones << QStringLiteral("(") + pedido.Condicion + QStringLiteral(")");
+    if (!desdeAncla.isEmpty())
+        condiciones << desdeAncla;
+    return QStringLiteral("SELECT ") + columnas.join(QStringLiteral(", ")) +
+           QStringLiteral(" FROM ") + pedido.Tabla +
+           (condiciones.isEmpty()
+                ? QString()
+                : QStringLiteral(" WHERE ") + condiciones.join(QStringLiteral(" AND "))) +
+           QStringLiteral(" ORDER BY ") + orden.join(QStringLiteral(", ")) +
+           QStringLiteral(" LIMIT ") + QString::number(limite) + QStringLiteral(" OFFSET ") +
+           QString::number(saltar);
+}
+
+// A page far from any page seen, on the server: the rows skipped are counted
+// over the sort keys alone, which an index holding the condition and the keys
+// walks without visiting the table; the page is then read from the last
+// skipped row's keys, as from a neighbouring page. Counting the whole rows
+// visited each skipped row in the table (48,000 visits for the middle page
+// of 100,000 sales).
+// A failed statement is left open in `rs` (closed) for the caller to report
+// as the page's failure; rows gone since the count leave no anchor, and the
+// page is then counted whole.
+std::optional<std::vector<QVariant>>
+PaginadorEmbebido::AnclaDelSalto(const PedidoPagina& pedido, const std::vector<Clave>& claves,
+                                 bool invertir, long saltar, Recordset& rs) {
+    const Orden orden = Ordenar(pedido, claves, invertir, true);
+    ultima_ = Sentencia(pedido, orden.Columnas, QString(), orden.Items, 1, saltar - 1);
+    QString sentencia = ultima_;
+    db_.AbrirRecordset(sentencia, rs);
+    if (rs.State() == 0 || rs.Eof())
+        return std::nullopt;
+    std::vector<QVariant> valores;
+    for (int i = 0; i < static_cast<int>(claves.size()); ++i)
+        valores.push_back(rs.Valor(i));
+    rs.Close();
+    return valores;
+}
+
 PaginadorEmbebido::Resultado PaginadorEmbebido::Abrir(const PedidoPagina& pedido, Recordset& rs) {
     std::vector<Clave> claves;
     if (pedido.Tabla.isEmpty() ||
@@ -185,46 +260,21 @@ PaginadorEmbebido::Resultado PaginadorEmbebido::Abrir(const PedidoPagina& pedido
         saltar = previas;
     }
 
-    QStringList columnas{pedido.Lista};
-    QStringList orden;
-    for (size_t i = 0; i < claves.size(); ++i) {
-        const QString alias = AliasClave.arg(i + 1);
-        const bool descendente = claves[i].Descendente != invertir;
-        const QString sentido = descendente ? QStringLiteral(" DESC") : QStringLiteral(" ASC");
-        if (!postgres && ClaveComoTexto(pedido, claves[i])) {
-            // The date as the engine stores it: every row of the page would
-            // otherwise be read into a date, for the two rows kept as ends.
-            // The stored text is also the exact value the next page starts
-            // from. The order goes by the column itself, named through its
-            // table: the select list shows a converted date under the same
-            // name, and a bare name in ORDER BY would be that text.
-            columnas << QStringLiteral("CONVERT(NVARCHAR,") + claves[i].Expresion +
-                            QStringLiteral(") AS ") + alias;
-            orden << pedido.Tabla + QLatin1Char('.') + claves[i].Expresion + sentido;
-            continue;
+    if (postgres && saltar > 0 && desdeAncla.isEmpty()) {
+        const auto ancla = AnclaDelSalto(pedido, claves, invertir, saltar, rs);
+        if (rs.State() == 0 && !ancla)
+            return {true, static_cast<int>(claves.size()), invertir};
+        if (ancla) {
+            desdeAncla = Despues(claves, *ancla, invertir, postgres);
+            saltar = 0;
+        } else {
+            rs.Close();
         }
-        columnas << claves[i].Expresion + QStringLiteral(" AS ") + alias;
-        orden << alias + sentido;
-        // The translation gives PostgreSQL the server's NULL order (first
-        // ascending), which the anchors expect; the primary key, never NULL,
-        // keeps PostgreSQL's own so that its index serves the order.
-        if (postgres && i + 1 == claves.size())
-            orden.back() +=
-                descendente ? QStringLiteral(" NULLS FIRST") : QStringLiteral(" NULLS LAST");
     }
-    QStringList condiciones;
-    if (!pedido.Condicion.trimmed().isEmpty())
-        condiciones << QStringLiteral("(") + pedido.Condicion + QStringLiteral(")");
-    if (!desdeAncla.isEmpty())
-        condiciones << desdeAncla;
-    ultima_ = QStringLiteral("SELECT ") + columnas.join(QStringLiteral(", ")) +
-              QStringLiteral(" FROM ") + pedido.Tabla +
-              (condiciones.isEmpty()
-                   ? QString()
-                   : QStringLiteral(" WHERE ") + condiciones.join(QStringLiteral(" AND "))) +
-              QStringLiteral(" ORDER BY ") + orden.join(QStringLiteral(", ")) +
-              QStringLiteral(" LIMIT ") + QString::number(limite) + QStringLiteral(" OFFSET ") +
-              QString::number(saltar);
+
+    const Orden orden = Ordenar(pedido, claves, invertir, postgres);
+    const QStringList columnas = QStringList{pedido.Lista} + orden.Columnas;
+    ultima_ = Sentencia(pedido, columnas, desdeAncla, orden.Items, limite, saltar);
     QString sentencia = ultima_;
     db_.AbrirRecordset(sentencia, rs);
     Resultado resultado{true, static_cast<int>(claves.size()), invertir};

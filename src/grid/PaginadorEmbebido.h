@@ -8,8 +8,10 @@
 
 #include <QSet>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <map>
+#include <optional>
 #include <vector>
 
 #include "SentenciasGrilla.h"
@@ -69,7 +71,20 @@ private:
         std::vector<QVariant> Ultima;
     };
 
+    struct Orden {
+        QStringList Columnas; // the sort keys, under their aliases
+        QStringList Items;    // the ORDER BY items
+    };
+
     QString Firma(const PedidoPagina& pedido) const;
+    static Orden Ordenar(const PedidoPagina& pedido, const std::vector<Clave>& claves,
+                         bool invertir, bool postgres);
+    static QString Sentencia(const PedidoPagina& pedido, const QStringList& columnas,
+                             const QString& desdeAncla, const QStringList& orden, long limite,
+                             long saltar);
+    std::optional<std::vector<QVariant>> AnclaDelSalto(const PedidoPagina& pedido,
+                                                       const std::vector<Clave>& claves,
+                                                       bool invertir, long saltar, Recordset& rs);
     static bool ClaveComoTexto(const PedidoPagina& pedido, const Clave& clave);
     static QString Despues(const std::vector<Clave>& claves, const std::vector<QVariant>& valores,
                            bool antes, bool postgres);
