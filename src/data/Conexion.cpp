@@ -132,7 +132,7 @@ std::optional<ResultadoConsulta> Conexion::EscribirGrupo(const GrupoFilas& grupo
     const bool ok = EnMotor([&] {
         const QString sentencia = motor_->SentenciaGrupo(grupo);
         Notificar(sentencia);
-        resultado = motor_->CorrerGrupo(sentencia, Errors);
+        resultado = motor_->CorrerGrupo(grupo, sentencia, Errors);
         return resultado.has_value();
     });
     return ok ? resultado : std::nullopt;

@@ -144,16 +144,17 @@ public:
     // engine cannot prepare.
     virtual bool SoloLee(const QString& sentencia, ColeccionErrores& errores) = 0;
 
-    // Grouped writes, for loops of many rows on a server, where each round
-    // trip costs more than its row. An engine that has them gives the text
-    // of one group in its own dialect (empty: it writes row by row, and the
-    // caller keeps its statements per row) and runs it, handing back the
-    // rows of Devueltas. A group is one statement: it is written whole or
-    // not at all.
+    // Grouped writes, for loops of many rows: on a server each round trip
+    // costs more than its row; on the embedded engine each statement of the
+    // program's own costs its translation. An engine that has them gives the
+    // text of one group in its own dialect (empty: it writes row by row, and
+    // the caller keeps its statements per row) and runs it, handing back the
+    // rows of Devueltas. A group is written whole or not at all.
     virtual bool EscribeEnGrupo() const { return false; }
     virtual QString SentenciaGrupo(const GrupoFilas&) const { return {}; }
-    virtual std::optional<ResultadoConsulta> CorrerGrupo(const QString&,
-                                                         ColeccionErrores& errores) {
+    // `sentencia` is what SentenciaGrupo gave for `grupo`.
+    virtual std::optional<ResultadoConsulta>
+    CorrerGrupo(const GrupoFilas&, const QString& /*sentencia*/, ColeccionErrores& errores) {
         ErrorAdo error;
         error.Number = CodigoError::NoEspecificado;
         error.SQLState = QStringLiteral("HYC00");

@@ -36,7 +36,9 @@ bool RecepcionLiquidacion::Recibir(const QString& rutaConversor,
         sesion_.dialogos.Mensaje(texto, Vb::OkSolo, QStringLiteral("Atención"));
         return false;
     }
-    enGrupo_ = sesion_.db.EscribeEnGrupo();
+    // An engine that takes a row by its bound values writes a line alone as
+    // cheaply as in a group, and a refused line is then refused by itself.
+    enGrupo_ = sesion_.db.EscribeEnGrupo() && !sesion_.db.gCnn().InsertaPorValores();
     pendientes_.clear();
     const auto ultima = sesion_.db.BuscaUltimoCodigo(EsquemaMovimientos::TablaTransmisiones,
                                                      QStringLiteral("TRANSMISION"));

@@ -100,7 +100,7 @@ void ConciliacionAutomatica::Ejecutar() {
     fallaGrabacion_ = false;
     cobrosLeidos_ = false;
     pendientes_.clear();
-    enGrupo_ = sesion_.db.EscribeEnGrupo();
+    enGrupo_ = !unoAUno_ && sesion_.db.EscribeEnGrupo();
 
     const std::vector<QStringList> cuentas = CuentasConVentas();
     // Many pairs share one transaction: one commit per pair would cost a
@@ -265,9 +265,17 @@ bool ConciliacionAutomatica::RecorrerCuenta(const QStringList& variantes) {
                 return false;
             }
             BuscarYGrabar(ventas, cuenta);
-            // Sales without a pair hold the lock too.
-            if (!enGrupo_ && !fallaGrabacion_)
+            // Sales without a pair hold the lock too; the pairs of a group
+            // not yet written go with the stretch.
+            if (fallaGrabacion_)
+                continue;
+            if (!enGrupo_) {
                 ConfirmarTramo(0);
+            } else if (TramoCumplido()) {
+                VolcarGrupo();
+                if (!fallaGrabacion_)
+                    ConfirmarTramo(0);
+            }
         }
         sesion_.db.CierraRecordset(ventas);
     }
@@ -590,6 +598,7 @@ bool ConciliacionAutomatica::IniciarTramo() {
     }
     enTransaccion_ = sesion_.db.IniciarTransaccion();
     tramo_.start();
+    tramoCumplido_ = false;
     inicioTramo_ = QDateTime::currentMSecsSinceEpoch();
     revisarEn_ = MilisegundosEntreRevisiones;
     // Between two stretches another station may have taken the number this
@@ -613,17 +622,19 @@ bool ConciliacionAutomatica::Comprometer() {
 // the lock, or the stretch has grown as long as it may.
 bool ConciliacionAutomatica::TramoCumplido() {
     const qint64 transcurrido = tramo_.elapsed();
-    if (transcurrido < revisarEn_)
-        return false;
+    if (tramoCumplido_ || transcurrido < revisarEn_)
+        return tramoCumplido_;
     revisarEn_ = transcurrido + MilisegundosEntreRevisiones;
     const std::optional<bool> espera = sesion_.db.gCnn().OtroEsperoDesde(inicioTramo_);
-    if (!espera)
-        return transcurrido >= MilisegundosPorTransaccion;
-    if (*espera) {
+    if (!espera) {
+        tramoCumplido_ = transcurrido >= MilisegundosPorTransaccion;
+    } else if (*espera) {
         ceder_ = true;
-        return true;
+        tramoCumplido_ = true;
+    } else {
+        tramoCumplido_ = transcurrido >= MilisegundosMaximosPorTransaccion;
     }
-    return transcurrido >= MilisegundosMaximosPorTransaccion;
+    return tramoCumplido_;
 }
 
 void ConciliacionAutomatica::ConfirmarTramo(int pares) {

@@ -48,12 +48,15 @@ public:
     // A shorter stretch, for a run that must cross commits with few pairs.
     void ParesPorTramo(int pares) { paresPorTramo_ = pares; }
 
-    // On an engine that writes in groups (a server), the pairs found are
-    // written a group at a time: one statement for their detail rows, one
-    // for their movements, each group whole or not at all.
+    // On an engine that writes in groups, the pairs found are written a
+    // group at a time: their detail rows together, then their movements,
+    // each group whole or not at all.
     static constexpr int ParesPorGrupo = 1000;
     // A smaller group, for a run that must cross several with few pairs.
     void ParesPorGrupoDe(int pares) { paresPorGrupo_ = pares; }
+    // Each pair with its own statements, as on an engine without groups
+    // (SQL Server), whatever the engine.
+    void UnoAUno() { unoAUno_ = true; }
 
     // One account's open sales are read this many at a time, in key order:
     // what the pass holds is one stretch, the keys of one account's open
@@ -116,6 +119,9 @@ private:
     qint64 revisarEn_ = 0;
     // The stretch ended because another station waits: let it in first.
     bool ceder_ = false;
+    // Once the stretch is found due it stays due until it ends: a check
+    // made again right after (the group just written) must not undo it.
+    bool tramoCumplido_ = false;
     bool enTransaccion_ = false;
     // A write failed (other than a movement another station took): the
     // stretch under way is not committed and the pass ends in failure.
@@ -147,6 +153,7 @@ private:
     QString cuentaPendiente_;
     bool enGrupo_ = false;
     int paresPorGrupo_ = ParesPorGrupo;
+    bool unoAUno_ = false;
     std::unique_ptr<EleccionCobro> eleccion_;
     std::unique_ptr<RegistroPases> registro_;
     int ventasPorTramo_ = VentasPorTramo;

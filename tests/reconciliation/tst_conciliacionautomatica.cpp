@@ -58,6 +58,7 @@ void CargarEscenario(SesionConciliacion& s) {
 class PruebaConciliacionAutomatica : public QObject {
     Q_OBJECT
 private slots:
+    void emparejaPorCuentaTarjetaEImporte_data();
     void emparejaPorCuentaTarjetaEImporte();
     void sinConfirmacionNoEscribeNada();
     void sinCuponesPendientesMuestraListaVacia();
@@ -69,12 +70,23 @@ private slots:
     void bloqueoDeOtraEstacionNoSeAnunciaComoExito();
 };
 
+// Grouped, as the engine writes when it can; one pair at a time, with the
+// statements an engine without groups (SQL Server) is sent.
+void PruebaConciliacionAutomatica::emparejaPorCuentaTarjetaEImporte_data() {
+    QTest::addColumn<bool>("unoAUno");
+    QTest::newRow("en grupos") << false;
+    QTest::newRow("uno a uno") << true;
+}
+
 void PruebaConciliacionAutomatica::emparejaPorCuentaTarjetaEImporte() {
+    QFETCH(bool, unoAUno);
     SesionConciliacion s;
     CargarEscenario(s);
     s.base.dialogos.Respuestas << Vb::Si;
     int recargas = 0;
     ConciliacionAutomatica pase(s.sesion, [&recargas]() { ++recargas; });
+    if (unoAUno)
+        pase.UnoAUno();
     pase.Ejecutar();
 
     QCOMPARE(pase.Conciliados(), 3);
@@ -141,20 +153,26 @@ void PruebaConciliacionAutomatica::emparejaPorCuentaTarjetaEImporte() {
     QVERIFY(busquedas.contains(QStringLiteral(
         "SELECT ID, NROSOCIO, IMPORTE FROM V_MV_TARJETAS WHERE CUENTA = 'D4' AND Tipo='COBR' AND "
         "(CONCILIACION=0 OR CONCILIACION IS NULL OR CONCILIACION=2) ORDER BY ID")));
-    if (s.sesion.db.EscribeEnGrupo()) {
-        // A server gets each account's pairs as one group: their details in
-        // one statement, their movements in another, each movement only
-        // while it is still open.
-        QCOMPARE(s.Sentencias.filter(QStringLiteral("v_mv_tarjetascon_det")).size(), 2);
-        QVERIFY(s.Sentencias.filter(QStringLiteral("VALUES (7, 1, '7', '14')")).size() == 1);
+    if (!unoAUno && s.sesion.db.EscribeEnGrupo()) {
+        // Each account's pairs go as one group: their details in one
+        // statement, their movements in another, each movement only while
+        // it is still open.
+        QCOMPARE(
+            s.Sentencias.filter(QStringLiteral("v_mv_tarjetascon_det"), Qt::CaseInsensitive).size(),
+            2);
         const QStringList marcas = s.Sentencias.filter(QStringLiteral("UPDATE"));
         QCOMPARE(marcas.size(), 2);
         for (const QString& marca : marcas)
             QVERIFY2(marca.contains(QStringLiteral(
                          "AND ((CONCILIACION=0 OR CONCILIACION IS NULL OR CONCILIACION=2))")),
                      qPrintable(marca));
-        QVERIFY(marcas.last().contains(QStringLiteral("(7, ")) &&
-                marcas.last().contains(QStringLiteral("(14, ")));
+        if (s.sesion.db.gCnn().Dialecto().compare(QStringLiteral("POSTGRESQL"),
+                                                  Qt::CaseInsensitive) == 0) {
+            // A server gets the rows' values in the statement.
+            QVERIFY(s.Sentencias.filter(QStringLiteral("VALUES (7, 1, '7', '14')")).size() == 1);
+            QVERIFY(marcas.last().contains(QStringLiteral("(7, ")) &&
+                    marcas.last().contains(QStringLiteral("(14, ")));
+        }
         return;
     }
     QVERIFY(s.Sentencias.contains(

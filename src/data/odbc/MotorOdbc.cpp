@@ -869,10 +869,11 @@ QString MotorOdbc::SentenciaGrupo(const GrupoFilas& grupo) const {
            claves.join(QStringLiteral(", ")) + QLatin1Char(')') + condicion + devolver;
 }
 
-std::optional<ResultadoConsulta> MotorOdbc::CorrerGrupo(const QString& sentencia,
+std::optional<ResultadoConsulta> MotorOdbc::CorrerGrupo(const GrupoFilas& grupo,
+                                                        const QString& sentencia,
                                                         ColeccionErrores& errores) {
     if (sentencia.isEmpty())
-        return Motor::CorrerGrupo(sentencia, errores);
+        return Motor::CorrerGrupo(grupo, sentencia, errores);
     return ConsultarNativo(sentencia, errores);
 }
 

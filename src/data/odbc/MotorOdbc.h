@@ -44,7 +44,7 @@ public:
     // per row, as written.
     bool EscribeEnGrupo() const override;
     QString SentenciaGrupo(const GrupoFilas& grupo) const override;
-    std::optional<ResultadoConsulta> CorrerGrupo(const QString& sentencia,
+    std::optional<ResultadoConsulta> CorrerGrupo(const GrupoFilas& grupo, const QString& sentencia,
                                                  ColeccionErrores& errores) override;
     QStringList Tablas() override;
     QStringList Columnas(const QString& tabla) override;

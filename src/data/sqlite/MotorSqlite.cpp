@@ -68,6 +68,22 @@ bool TienePermisoDeEscritura(const QFileInfo& info) {
     return info.isWritable() && (info.permissions() & escritura);
 }
 
+// A value a write hands back (RETURNING): keys and the values just written.
+QVariant ValorDevuelto(sqlite3_stmt* fila, int columna) {
+    switch (sqlite3_column_type(fila, columna)) {
+    case SQLITE_INTEGER:
+        return QVariant(static_cast<qlonglong>(sqlite3_column_int64(fila, columna)));
+    case SQLITE_FLOAT:
+        return QVariant(sqlite3_column_double(fila, columna));
+    case SQLITE_NULL:
+        return {};
+    default:
+        return QVariant(
+            QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(fila, columna)),
+                              sqlite3_column_bytes(fila, columna)));
+    }
+}
+
 // Binds `valor` at `posicion`. A text's UTF-8 bytes go into `textos`, which
 // the caller keeps until the statement is reset and its parameters cleared:
 // SQLite then reads them where they are instead of copying each one.
@@ -797,6 +813,94 @@ bool MotorSqlite::GrabarFila(const QString& tabla, std::optional<qint64> clave,
     if (!clave && claveNueva)
         *claveNueva = sqlite3_last_insert_rowid(db_);
     return true;
+}
+
+QString MotorSqlite::SentenciaGrupo(const GrupoFilas& grupo) const {
+    if (grupo.Tabla.isEmpty() || grupo.Columnas.isEmpty() || grupo.Filas.empty())
+        return {};
+    QStringList devueltas;
+    for (const QString& d : grupo.Devueltas)
+        devueltas.append(Entrecomillado(d));
+    const QString devolver =
+        devueltas.isEmpty() ? QString()
+                            : QStringLiteral(" RETURNING ") + devueltas.join(QStringLiteral(", "));
+    if (grupo.Tipo == GrupoFilas::Orden::Insertar) {
+        QStringList columnas;
+        QStringList marcas;
+        for (const QString& c : grupo.Columnas) {
+            columnas.append(Entrecomillado(c));
+            marcas.append(QStringLiteral("?"));
+        }
+        return QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                   .arg(Entrecomillado(grupo.Tabla), columnas.join(QStringLiteral(", ")),
+                        marcas.join(QStringLiteral(", "))) +
+               devolver;
+    }
+    // The fixed values first, then the row's own, then its key.
+    QStringList asignaciones;
+    for (int i = 0; i < grupo.Fijas.size() && i < grupo.ValoresFijos.size(); ++i)
+        asignaciones.append(Entrecomillado(grupo.Fijas[i]) + QStringLiteral(" = ?"));
+    for (int c = 1; c < grupo.Columnas.size(); ++c)
+        asignaciones.append(Entrecomillado(grupo.Columnas[c]) + QStringLiteral(" = ?"));
+    if (asignaciones.isEmpty())
+        return {};
+    QString condicion;
+    if (!grupo.Condicion.trimmed().isEmpty())
+        condicion = QStringLiteral(" AND (") + grupo.Condicion + QLatin1Char(')');
+    return QStringLiteral("UPDATE %1 SET %2 WHERE %3 = ?")
+               .arg(Entrecomillado(grupo.Tabla), asignaciones.join(QStringLiteral(", ")),
+                    Entrecomillado(grupo.Columnas.front())) +
+           condicion + devolver;
+}
+
+std::optional<ResultadoConsulta> MotorSqlite::CorrerGrupo(const GrupoFilas& grupo,
+                                                          const QString& sentencia,
+                                                          ColeccionErrores& errores) {
+    if (sentencia.isEmpty())
+        return Motor::CorrerGrupo(grupo, sentencia, errores);
+    // A typed date reaches a date column as stored text, as GrabarFila does.
+    const auto valor = [&](const QVariant& v, const QString& columna) {
+        if (v.typeId() == QMetaType::QString &&
+            ColumnaEsFecha(grupo.Tabla, columna).value_or(false))
+            return QVariant(FechaSql::Iso(v.toString()).value_or(v.toString()));
+        return v;
+    };
+    const bool insertar = grupo.Tipo == GrupoFilas::Orden::Insertar;
+    QVector<QVariant> fijos;
+    for (int i = 0; !insertar && i < grupo.Fijas.size() && i < grupo.ValoresFijos.size(); ++i)
+        fijos.append(valor(grupo.ValoresFijos[i], grupo.Fijas[i]));
+    ResultadoConsulta resultado;
+    for (const QString& d : grupo.Devueltas)
+        resultado.Columnas.append(ColumnaResultado{d, TipoAdo::BigInt});
+    const Receptor receptor{{},
+                            [&resultado](sqlite3_stmt* fila) {
+                                QVector<QVariant> valores;
+                                for (int c = 0; c < sqlite3_column_count(fila); ++c)
+                                    valores.append(ValorDevuelto(fila, c));
+                                resultado.Filas.push_back(std::move(valores));
+                            },
+                            true};
+    const QString punto = QStringLiteral("grupo_filas");
+    if (!MarcarPunto(punto, errores))
+        return std::nullopt;
+    FormaParametrizada forma;
+    forma.Texto = sentencia;
+    forma.Escritura = true;
+    for (const QVector<QVariant>& fila : grupo.Filas) {
+        forma.Parametros = fijos;
+        for (int c = insertar ? 0 : 1; c < grupo.Columnas.size(); ++c)
+            forma.Parametros.append(valor(fila.value(c), grupo.Columnas[c]));
+        if (!insertar)
+            forma.Parametros.append(fila.value(0));
+        if (!Correr(forma, errores, receptor, nullptr)) {
+            ColeccionErrores ignorados;
+            VolverAlPunto(punto, ignorados);
+            return std::nullopt;
+        }
+    }
+    if (!LiberarPunto(punto, errores))
+        return std::nullopt;
+    return resultado;
 }
 
 QString MotorSqlite::Insercion::FechaGuardada(const QString& texto) {

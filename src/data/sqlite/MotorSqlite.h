@@ -51,6 +51,12 @@ public:
     bool VolverAlPunto(const QString& nombre, ColeccionErrores& errores) override;
     bool LiberarPunto(const QString& nombre, ColeccionErrores& errores) override;
     bool SoloLee(const QString& sentencia, ColeccionErrores& errores) override;
+    // A group is one prepared statement of one row, stepped once per row
+    // with its values bound, under a savepoint of its own.
+    bool EscribeEnGrupo() const override { return true; }
+    QString SentenciaGrupo(const GrupoFilas& grupo) const override;
+    std::optional<ResultadoConsulta> CorrerGrupo(const GrupoFilas& grupo, const QString& sentencia,
+                                                 ColeccionErrores& errores) override;
     QStringList Tablas() override;
     QStringList Columnas(const QString& tabla) override;
 
