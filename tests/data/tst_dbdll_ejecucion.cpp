@@ -7,6 +7,7 @@
 
 #include "BaseDePrueba.h"
 #include "LiteralSql.h"
+#include "Moneda.h"
 #include "MotorGrabador.h"
 #include "Vb.h"
 
@@ -271,6 +272,98 @@ private slots:
             QVERIFY(base.db->gCnn().Errors.HayBloqueo());
         QCOMPARE(base.Valor(QStringLiteral("SELECT COUNT(*) FROM V_MV_TARJETAS")),
                  hecho ? QStringLiteral("0") : QStringLiteral("1"));
+    }
+
+    // Many rows written by one group: the new keys and the rows changed come
+    // back, a row no longer open is left alone, values keep their quotes,
+    // NULLs, dates and amounts.
+    void escrituraEnGrupo() {
+        BaseDePrueba base;
+        QVERIFY(base.Cargar(QStringLiteral("V_MV_TARJETAS"), QStringLiteral(R"(
+            ID | CUENTA | TIPO | CONCILIACION
+            1  | A1     | RTA  | NULL
+            2  | A1     | COBR | 1
+            3  | A1     | COBR | 0
+        )")));
+        DB_Dll& db = *base.db;
+        QVERIFY(db.EscribeEnGrupo());
+        GrupoFilas detalles;
+        detalles.Tabla = QStringLiteral("V_MV_TARJETASCON_DET");
+        detalles.Columnas = {QStringLiteral("IDCONC"), QStringLiteral("SECUENCIA"),
+                             QStringLiteral("IZQUIERDA"), QStringLiteral("DERECHA")};
+        detalles.Filas = {{7, 1, QStringLiteral("1"), QStringLiteral("O'Brien")},
+                          {7, 2, QStringLiteral("x"), QVariant()}};
+        detalles.Devueltas = {QStringLiteral("ID"), QStringLiteral("SECUENCIA")};
+        const auto escritos = db.EscribirGrupo(detalles);
+        QVERIFY(escritos);
+        QCOMPARE(escritos->Filas.size(), size_t(2));
+        QCOMPARE(base.Valor(QStringLiteral("SELECT DERECHA FROM V_MV_TARJETASCON_DET WHERE "
+                                           "SECUENCIA = 1")),
+                 QStringLiteral("O'Brien"));
+        QCOMPARE(base.Valor(QStringLiteral("SELECT COUNT(*) FROM V_MV_TARJETASCON_DET WHERE "
+                                           "DERECHA IS NULL")),
+                 QStringLiteral("1"));
+
+        GrupoFilas marcas;
+        marcas.Tipo = GrupoFilas::Orden::Actualizar;
+        marcas.Tabla = QStringLiteral("V_MV_TARJETAS");
+        marcas.Columnas = {QStringLiteral("ID"), QStringLiteral("CONCILIADOCON")};
+        marcas.Fijas = {QStringLiteral("CONCILIACION"), QStringLiteral("FhConciliacion"),
+                        QStringLiteral("IMPORTE")};
+        marcas.ValoresFijos = {1, QStringLiteral("2026-12-13 10:22:00"),
+                               QVariant::fromValue(*Moneda::Leer(QStringLiteral("12.3456")))};
+        marcas.Condicion =
+            QStringLiteral("(CONCILIACION=0 OR CONCILIACION IS NULL OR CONCILIACION=2)");
+        marcas.Devueltas = {QStringLiteral("ID")};
+        marcas.Filas = {{1, 50}, {2, 50}, {3, 51}};
+        const auto marcados = db.EscribirGrupo(marcas);
+        QVERIFY(marcados);
+        QStringList ids;
+        for (const auto& fila : marcados->Filas)
+            ids << fila.value(0).toString();
+        ids.sort();
+        QCOMPARE(ids, QStringList({QStringLiteral("1"), QStringLiteral("3")}));
+        QCOMPARE(base.Valor(QStringLiteral("SELECT CONVERT(NVARCHAR, CONCILIADOCON) + '|' + "
+                                           "CONVERT(NVARCHAR, IMPORTE) + '|' + "
+                                           "CONVERT(NVARCHAR, FhConciliacion, 103) FROM "
+                                           "V_MV_TARJETAS WHERE ID = 3")),
+                 QStringLiteral("51|12.3456|13/12/2026"));
+        QCOMPARE(base.Valor(QStringLiteral("SELECT CONCILIADOCON FROM V_MV_TARJETAS WHERE ID = 2")),
+                 QString());
+        // Offered to observers as the engine runs it: a server gets the
+        // rows in the statement, the embedded engine one row's statement,
+        // stepped once per row.
+        QCOMPARE(base.Sentencias
+                     .filter(base.EsPostgres()
+                                 ? QStringLiteral("FROM (VALUES (1, 50), (2, 50), (3, 51))")
+                                 : QStringLiteral("UPDATE \"V_MV_TARJETAS\" SET \"CONCILIACION\" "
+                                                  "= ?, \"FhConciliacion\" = ?, \"IMPORTE\" = ?, "
+                                                  "\"CONCILIADOCON\" = ? WHERE \"ID\" = ? AND "
+                                                  "((CONCILIACION=0 OR CONCILIACION IS NULL OR "
+                                                  "CONCILIACION=2)) RETURNING \"ID\""))
+                     .size(),
+                 1);
+
+        // A group refused at its last row is written not at all.
+        GrupoFilas repetida;
+        repetida.Tabla = QStringLiteral("V_MV_TARJETAS");
+        repetida.Columnas = {QStringLiteral("ID"), QStringLiteral("CUENTA")};
+        repetida.Filas = {
+            {10, QStringLiteral("B2")}, {11, QStringLiteral("B2")}, {3, QStringLiteral("B2")}};
+        QVERIFY(!db.EscribirGrupo(repetida));
+        QVERIFY(db.gCnn().Errors.Count() > 0);
+        QCOMPARE(base.Valor(QStringLiteral("SELECT COUNT(*) FROM V_MV_TARJETAS WHERE CUENTA = "
+                                           "'B2'")),
+                 QStringLiteral("0"));
+        if (base.EsPostgres()) {
+            marcas.Filas = {{1, 60}, {3, QStringLiteral("no es un número")}};
+            marcas.Condicion.clear();
+            QVERIFY(!db.EscribirGrupo(marcas));
+            QVERIFY(db.gCnn().Errors.Count() > 0);
+            QCOMPARE(
+                base.Valor(QStringLiteral("SELECT CONCILIADOCON FROM V_MV_TARJETAS WHERE ID = 1")),
+                QStringLiteral("50"));
+        }
     }
 
     void cierraRecordset() {
