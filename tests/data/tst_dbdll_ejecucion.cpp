@@ -340,9 +340,26 @@ private slots:
                                                   "= ?, \"FhConciliacion\" = ?, \"IMPORTE\" = ?, "
                                                   "\"CONCILIADOCON\" = ? WHERE \"ID\" = ? AND "
                                                   "((CONCILIACION=0 OR CONCILIACION IS NULL OR "
-                                                  "CONCILIACION=2)) RETURNING \"ID\""))
+                                                  "CONCILIACION=2))"))
                      .size(),
                  1);
+
+        // A value handed back that is neither one of the row's nor the new
+        // key is read back from the row written.
+        GrupoFilas nuevos;
+        nuevos.Tabla = QStringLiteral("V_MV_TARJETAS");
+        nuevos.Columnas = {QStringLiteral("CUENTA"), QStringLiteral("TIPO")};
+        nuevos.Filas = {{QStringLiteral("C3"), QStringLiteral("RTA")},
+                        {QStringLiteral("C3"), QStringLiteral("COBR")}};
+        nuevos.Devueltas = {QStringLiteral("ID"), QStringLiteral("CONCILIACION")};
+        const auto nuevas = db.EscribirGrupo(nuevos);
+        QVERIFY(nuevas);
+        QStringList devueltas;
+        for (const auto& fila : nuevas->Filas)
+            devueltas << fila.value(0).toString() + QLatin1Char('|') + fila.value(1).toString();
+        devueltas.sort();
+        QCOMPARE(devueltas, base.Filas(QStringLiteral("SELECT ID, CONCILIACION FROM V_MV_TARJETAS "
+                                                      "WHERE CUENTA = 'C3' ORDER BY ID")));
 
         // A group refused at its last row is written not at all.
         GrupoFilas repetida;

@@ -434,6 +434,7 @@ void MotorSqlite::LeerEsquema() {
         sqlite3_stmt* columnasCrudo = nullptr;
         sqlite3_prepare_v2(db_, pragma.constData(), -1, &columnasCrudo, nullptr);
         SentenciaPreparada columnas(columnasCrudo);
+        bool claveCompuesta = false;
         while (columnas && sqlite3_step(columnas.get()) == SQLITE_ROW) {
             const QString nombre = QString::fromUtf8(
                 reinterpret_cast<const char*>(sqlite3_column_text(columnas.get(), 1)));
@@ -442,12 +443,19 @@ void MotorSqlite::LeerEsquema() {
                                      .toUpper();
             info.EsFecha.insert(nombre.toUpper(), tipo.contains(QLatin1String("DATE")) ||
                                                       tipo.contains(QLatin1String("TIME")));
+            const int clave = sqlite3_column_int(columnas.get(), 5);
+            if (clave == 1 && tipo == QLatin1String("INTEGER"))
+                info.Rowid = nombre.toUpper();
+            else if (clave > 1)
+                claveCompuesta = true;
             if (tipo.contains(QLatin1String("CHAR")) || tipo.contains(QLatin1String("TEXT"))) {
                 static const QRegularExpression largo(QStringLiteral("\\(\\s*(\\d+)\\s*\\)"));
                 const QRegularExpressionMatch m = largo.match(tipo);
                 info.AnchoTexto.insert(nombre.toUpper(), m.hasMatch() ? m.captured(1).toInt() : 0);
             }
         }
+        if (claveCompuesta)
+            info.Rowid.clear();
         tablas_.insert(info.Nombre.toUpper(), info);
     }
     LeerIndicesRecortados();
@@ -815,15 +823,38 @@ bool MotorSqlite::GrabarFila(const QString& tabla, std::optional<qint64> clave,
     return true;
 }
 
+std::optional<std::vector<int>> MotorSqlite::OrigenDevueltas(const GrupoFilas& grupo) const {
+    const auto info = tablas_.constFind(grupo.Tabla.toUpper());
+    const QString rowid = info == tablas_.constEnd() ? QString() : info->Rowid;
+    const bool insertar = grupo.Tipo == GrupoFilas::Orden::Insertar;
+    std::vector<int> origen;
+    for (const QString& devuelta : grupo.Devueltas) {
+        const auto propia =
+            std::find_if(grupo.Columnas.cbegin(), grupo.Columnas.cend(), [&](const QString& c) {
+                return c.compare(devuelta, Qt::CaseInsensitive) == 0;
+            });
+        if (propia != grupo.Columnas.cend())
+            origen.push_back(static_cast<int>(propia - grupo.Columnas.cbegin()));
+        else if (insertar && !rowid.isEmpty() && devuelta.compare(rowid, Qt::CaseInsensitive) == 0)
+            origen.push_back(-1);
+        else
+            return std::nullopt;
+    }
+    return origen;
+}
+
 QString MotorSqlite::SentenciaGrupo(const GrupoFilas& grupo) const {
     if (grupo.Tabla.isEmpty() || grupo.Columnas.isEmpty() || grupo.Filas.empty())
         return {};
     QStringList devueltas;
     for (const QString& d : grupo.Devueltas)
         devueltas.append(Entrecomillado(d));
+    // RETURNING costs SQLite a table of its own for every row: the values
+    // are taken from the row or the new rowid when they can be.
     const QString devolver =
-        devueltas.isEmpty() ? QString()
-                            : QStringLiteral(" RETURNING ") + devueltas.join(QStringLiteral(", "));
+        devueltas.isEmpty() || OrigenDevueltas(grupo)
+            ? QString()
+            : QStringLiteral(" RETURNING ") + devueltas.join(QStringLiteral(", "));
     if (grupo.Tipo == GrupoFilas::Orden::Insertar) {
         QStringList columnas;
         QStringList marcas;
@@ -880,6 +911,8 @@ std::optional<ResultadoConsulta> MotorSqlite::CorrerGrupo(const GrupoFilas& grup
                                 resultado.Filas.push_back(std::move(valores));
                             },
                             true};
+    const auto origen =
+        grupo.Devueltas.isEmpty() ? std::optional<std::vector<int>>() : OrigenDevueltas(grupo);
     const QString punto = QStringLiteral("grupo_filas");
     if (!MarcarPunto(punto, errores))
         return std::nullopt;
@@ -892,11 +925,19 @@ std::optional<ResultadoConsulta> MotorSqlite::CorrerGrupo(const GrupoFilas& grup
             forma.Parametros.append(valor(fila.value(c), grupo.Columnas[c]));
         if (!insertar)
             forma.Parametros.append(fila.value(0));
-        if (!Correr(forma, errores, receptor, nullptr)) {
+        long afectados = 0;
+        if (!Correr(forma, errores, origen ? Receptor{} : receptor, &afectados)) {
             ColeccionErrores ignorados;
             VolverAlPunto(punto, ignorados);
             return std::nullopt;
         }
+        if (!origen || afectados == 0)
+            continue;
+        QVector<QVariant> devuelta;
+        for (const int c : *origen)
+            devuelta.append(c < 0 ? QVariant(static_cast<qlonglong>(sqlite3_last_insert_rowid(db_)))
+                                  : fila.value(c));
+        resultado.Filas.push_back(std::move(devuelta));
     }
     if (!LiberarPunto(punto, errores))
         return std::nullopt;

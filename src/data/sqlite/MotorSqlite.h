@@ -93,6 +93,9 @@ private:
         QHash<QString, int> AnchoTexto;
         // Columns that an index has as rtrim(col) COLLATE NOCASE.
         QSet<QString> Recortadas;
+        // The INTEGER PRIMARY KEY (the rowid under its name), upper case;
+        // empty when the table has none.
+        QString Rowid;
     };
     // What a run does with the statement once bound, and with each row.
     struct Receptor {
@@ -119,6 +122,10 @@ private:
     std::optional<bool> ColumnaEsFecha(const QString& tabla, const QString& columna) const;
     std::optional<IgualdadSinBlancos::Columna> InfoIgualdad(const QString& tabla,
                                                             const QString& columna) const;
+    // Where each value a group hands back comes from without RETURNING: the
+    // row's own column (its index), or -1 for the new rowid of an insert;
+    // empty when one of them has no such source.
+    std::optional<std::vector<int>> OrigenDevueltas(const GrupoFilas& grupo) const;
     bool EjecutarTraducida(const QString& sqlite, long& afectados, ColeccionErrores& errores);
     std::optional<CachePlantillas::Traduccion> TraducirUnica(const QString& script,
                                                              QStringList* enFecha) const;
