@@ -83,13 +83,17 @@ void ReiniciarPico() {
     std::fclose(archivo);
 }
 
-// Bytes this process has caused to be written to disk so far.
-double EscritosMiB() {
+// A counter of /proc/self/io, in MiB: "write_bytes:" the bytes this process
+// has caused to be written to disk so far, "wchar:" those it handed to write
+// calls. The first also counts a file page written again after the system
+// flushed it, so a longer run rewriting the same pages counts more of them;
+// the second does not depend on when the system flushes.
+double ContadorEsMiB(const char* cual) {
     std::ifstream entrada("/proc/self/io");
     std::string clave;
     long long valor = 0;
     while (entrada >> clave >> valor)
-        if (clave == "write_bytes:")
+        if (clave == cual)
             return static_cast<double>(valor) / (1024.0 * 1024.0);
     return -1;
 }
@@ -98,18 +102,21 @@ struct Medida {
     double segundos = 0;
     double pico = 0;
     double escritos = 0;
+    double pedidos = 0;
 };
 
 template <typename Paso> Medida Medir(Paso&& paso) {
     ReiniciarPico();
-    const double antes = EscritosMiB();
+    const double antes = ContadorEsMiB("write_bytes:");
+    const double pedidosAntes = ContadorEsMiB("wchar:");
     QElapsedTimer reloj;
     reloj.start();
     paso();
     Medida m;
     m.segundos = reloj.nsecsElapsed() / 1e9;
     m.pico = PicoMiB();
-    m.escritos = EscritosMiB() - antes;
+    m.escritos = ContadorEsMiB("write_bytes:") - antes;
+    m.pedidos = ContadorEsMiB("wchar:") - pedidosAntes;
     return m;
 }
 
@@ -524,8 +531,8 @@ int Paso(const QString& paso, const QString& ruta, const QString& carpeta) {
     } else {
         return 1;
     }
-    std::printf("resultado %.6f %.1f %.1f %s\n", medida.segundos, medida.pico, medida.escritos,
-                qPrintable(hecho.isEmpty() ? QStringLiteral("-") : hecho));
+    std::printf("resultado %.6f %.1f %.1f %.1f %s\n", medida.segundos, medida.pico, medida.escritos,
+                medida.pedidos, qPrintable(hecho.isEmpty() ? QStringLiteral("-") : hecho));
     return correcto ? 0 : 1;
 }
 
@@ -545,7 +552,7 @@ Resultado EnProceso(const QString& paso, const QString& ruta, const QString& car
                                    .section(QStringLiteral("resultado "), 1)
                                    .simplified()
                                    .split(QLatin1Char(' '));
-    if (proceso.exitCode() != 0 || partes.size() < 4) {
+    if (proceso.exitCode() != 0 || partes.size() < 5) {
         std::fprintf(stderr, "el paso %s falló\n", qPrintable(paso));
         std::exit(1);
     }
@@ -553,7 +560,8 @@ Resultado EnProceso(const QString& paso, const QString& ruta, const QString& car
     r.medida.segundos = partes[0].toDouble();
     r.medida.pico = partes[1].toDouble();
     r.medida.escritos = partes[2].toDouble();
-    r.hecho = partes[3];
+    r.medida.pedidos = partes[3].toDouble();
+    r.hecho = partes[4];
     return r;
 }
 
@@ -570,6 +578,15 @@ int main(int argc, char** argv) {
     const qint64 movimientos =
         std::max<qint64>(100, std::llround(static_cast<double>(MovimientosDelAnio) * escala));
     const QString cache = Registro(movimientos);
+    // A file cached by an earlier build may lack what the program now adds
+    // to an older base (indexes): opened once here, so that the floor's copy
+    // has them too and no step pays for building them.
+    {
+        DialogosBanco dialogos;
+        Sesion sesion(dialogos);
+        if (!AbrirBaseBanco(sesion, cache))
+            return 1;
+    }
     std::printf("un año a escala %g: %lld movimientos (%s, %.0f MiB)\n", escala,
                 static_cast<long long>(movimientos), qPrintable(cache),
                 QFileInfo(cache).size() / (1024.0 * 1024.0));
@@ -592,6 +609,10 @@ int main(int argc, char** argv) {
                 elPase.medida.escritos, pisoPase.medida.escritos,
                 pisoPase.medida.escritos > 0 ? elPase.medida.escritos / pisoPase.medida.escritos
                                              : 0.0);
+    std::printf("  pedidos a write: %.0f MiB programa, %.0f MiB piso, razón %.2f\n",
+                elPase.medida.pedidos, pisoPase.medida.pedidos,
+                pisoPase.medida.pedidos > 0 ? elPase.medida.pedidos / pisoPase.medida.pedidos
+                                            : 0.0);
     std::fflush(stdout);
 
     // 2. A page in the middle of the main list (every movement, by date).

@@ -118,11 +118,6 @@ std::optional<bool> Conexion::OtroEsperoDesde(qint64 desde) const {
     return motor_->OtroEsperoDesde(desde);
 }
 
-void Conexion::MemoriaDePaginas(qint64 kib) {
-    if (abierta_ && motor_)
-        motor_->MemoriaDePaginas(kib);
-}
-
 bool Conexion::EscribeEnGrupo() const {
     return abierta_ && motor_ && motor_->EscribeEnGrupo();
 }

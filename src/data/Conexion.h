@@ -52,8 +52,6 @@ public:
     // Whether another station has waited for the engine's write lock since
     // `desde` (see Motor::OtroEsperoDesde).
     std::optional<bool> OtroEsperoDesde(qint64 desde) const;
-    // See Motor::MemoriaDePaginas.
-    void MemoriaDePaginas(qint64 kib);
     // Whether the engine writes a group of rows in one statement.
     bool EscribeEnGrupo() const;
     // One group (see Motor::SentenciaGrupo), offered to observers as the

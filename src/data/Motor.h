@@ -173,11 +173,6 @@ public:
         return std::nullopt;
     }
 
-    // A long pass over much of the base may keep up to `kib` KiB of the
-    // base's pages in memory while it runs (0: the engine's own measure
-    // again). An engine that keeps no pages of its own ignores it.
-    virtual void MemoriaDePaginas(qint64 kib) { Q_UNUSED(kib); }
-
     // Schema: tables and views; columns of one of them.
     virtual QStringList Tablas() = 0;
     virtual QStringList Columnas(const QString& tabla) = 0;

@@ -46,22 +46,6 @@ bool MismaCuenta(const QString& a, const QString& b) {
     return SinBlancosFinales(a).compare(SinBlancosFinales(b), Qt::CaseInsensitive) == 0;
 }
 
-// The pass walks the register account by account, and the rows of one
-// account share their pages with every other's: while it runs, the engine
-// may keep more of them in memory than its usual measure.
-class MemoriaDelPase {
-public:
-    explicit MemoriaDelPase(Conexion& conexion) : conexion_(conexion) {
-        conexion_.MemoriaDePaginas(ConciliacionAutomatica::MemoriaDePaginasKiB);
-    }
-    ~MemoriaDelPase() { conexion_.MemoriaDePaginas(0); }
-    MemoriaDelPase(const MemoriaDelPase&) = delete;
-    MemoriaDelPase& operator=(const MemoriaDelPase&) = delete;
-
-private:
-    Conexion& conexion_;
-};
-
 } // namespace
 
 ConciliacionAutomatica::ConciliacionAutomatica(Sesion& sesion, std::function<void()> recargar)
@@ -85,7 +69,6 @@ void ConciliacionAutomatica::Ejecutar() {
         sesion_.dialogos.Mensaje(error, Vb::OkSolo | Vb::Critico, TituloAtencion);
         return;
     }
-    const MemoriaDelPase memoria(sesion_.db.gCnn());
     eleccion_ = std::make_unique<EleccionCobro>(sesion_, parametros);
     registro_ = std::make_unique<RegistroPases>(sesion_);
     registro_->Iniciar(parametros.Texto());
@@ -528,6 +511,7 @@ ConciliacionAutomatica::Grupo ConciliacionAutomatica::GrabarGrupo(const QString&
         marcas.Filas.push_back({QVariant(par.Venta.toLongLong()), det});
         marcas.Filas.push_back({QVariant(static_cast<qlonglong>(par.Cobro)), det});
     }
+
     const auto marcados = db.EscribirGrupo(marcas);
     if (!marcados)
         return Grupo::Fallido;

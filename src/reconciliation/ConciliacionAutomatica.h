@@ -62,10 +62,6 @@ public:
     // what the pass holds is one stretch, the keys of one account's open
     // sales and that account's collections.
     static constexpr int VentasPorTramo = 2000;
-
-    // The pages of the base the engine may keep in memory while the pass
-    // runs (KiB).
-    static constexpr qint64 MemoriaDePaginasKiB = 64 * 1024;
     void VentasPorTramoDe(int ventas) { ventasPorTramo_ = ventas; }
 
 private:

@@ -223,16 +223,6 @@ std::optional<bool> MotorSqlite::OtroEsperoDesde(qint64 desde) const {
     return tocado >= desde;
 }
 
-void MotorSqlite::MemoriaDePaginas(qint64 kib) {
-    if (!db_)
-        return;
-    // SQLite's own measure is about 2 MiB: a pass that touches pages all over
-    // the base would write them out and read them back again and again.
-    const QByteArray orden = kib > 0 ? "PRAGMA cache_size=-" + QByteArray::number(kib)
-                                     : QByteArray("PRAGMA cache_size=-2000");
-    sqlite3_exec(db_, orden.constData(), nullptr, nullptr, nullptr);
-}
-
 bool MotorSqlite::AbrirFalla(ColeccionErrores& errores, const QString& descripcion, int codigo) {
     errores.Agregar(ErroresSqlite::DeApertura(descripcion, codigo));
     Cerrar();

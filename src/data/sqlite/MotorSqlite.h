@@ -73,7 +73,6 @@ public:
     // has made it), so that a long writer can give the lock up then and
     // only then.
     std::optional<bool> OtroEsperoDesde(qint64 desde) const override;
-    void MemoriaDePaginas(qint64 kib) override;
 
     const TraductorSqlite& Traductor() const { return traductor_; }
     // What the engine runs for a statement: the translation, with text
