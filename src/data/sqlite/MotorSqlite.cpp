@@ -880,16 +880,19 @@ std::optional<ResultadoConsulta> MotorSqlite::CorrerGrupo(const GrupoFilas& grup
     if (sentencia.isEmpty())
         return Motor::CorrerGrupo(grupo, sentencia, errores);
     // A typed date reaches a date column as stored text, as GrabarFila does.
-    const auto valor = [&](const QVariant& v, const QString& columna) {
-        if (v.typeId() == QMetaType::QString &&
-            ColumnaEsFecha(grupo.Tabla, columna).value_or(false))
+    std::vector<bool> enFecha;
+    for (const QString& columna : grupo.Columnas)
+        enFecha.push_back(ColumnaEsFecha(grupo.Tabla, columna).value_or(false));
+    const auto fecha = [](const QVariant& v, bool esFecha) {
+        if (esFecha && v.typeId() == QMetaType::QString)
             return QVariant(FechaSql::Iso(v.toString()).value_or(v.toString()));
         return v;
     };
     const bool insertar = grupo.Tipo == GrupoFilas::Orden::Insertar;
     QVector<QVariant> fijos;
     for (int i = 0; !insertar && i < grupo.Fijas.size() && i < grupo.ValoresFijos.size(); ++i)
-        fijos.append(valor(grupo.ValoresFijos[i], grupo.Fijas[i]));
+        fijos.append(fecha(grupo.ValoresFijos[i],
+                           ColumnaEsFecha(grupo.Tabla, grupo.Fijas[i]).value_or(false)));
     ResultadoConsulta resultado;
     for (const QString& d : grupo.Devueltas)
         resultado.Columnas.append(ColumnaResultado{d, TipoAdo::BigInt});
@@ -912,7 +915,7 @@ std::optional<ResultadoConsulta> MotorSqlite::CorrerGrupo(const GrupoFilas& grup
     for (const QVector<QVariant>& fila : grupo.Filas) {
         forma.Parametros = fijos;
         for (int c = insertar ? 0 : 1; c < grupo.Columnas.size(); ++c)
-            forma.Parametros.append(valor(fila.value(c), grupo.Columnas[c]));
+            forma.Parametros.append(fecha(fila.value(c), enFecha[static_cast<size_t>(c)]));
         if (!insertar)
             forma.Parametros.append(fila.value(0));
         long afectados = 0;
