@@ -78,7 +78,8 @@ CREATE INDEX IX_V_MV_TARJETAS_FECHAHORA ON V_MV_TARJETAS (FECHAHORA NULLS FIRST)
 -- the earlier rows over this index alone (an index-only scan: the grid's keys
 -- are the date and ID). TIPO itself is carried too, because the server only
 -- reads an expression's rows from an index that also holds the column the
--- expression is made of.
+-- expression is made of. (SQLite's index of the same name ends in ID without
+-- naming it: every entry of a SQLite index ends in the row's key.)
 CREATE INDEX IX_V_MV_TARJETAS_TIPO_FECHAHORA_RTRIM ON V_MV_TARJETAS
     (CAST(rtrim(TIPO) AS citext) NULLS FIRST,
      FECHAHORA NULLS FIRST,

@@ -68,22 +68,6 @@ bool TienePermisoDeEscritura(const QFileInfo& info) {
     return info.isWritable() && (info.permissions() & escritura);
 }
 
-// A value a write hands back (RETURNING): keys and the values just written.
-QVariant ValorDevuelto(sqlite3_stmt* fila, int columna) {
-    switch (sqlite3_column_type(fila, columna)) {
-    case SQLITE_INTEGER:
-        return QVariant(static_cast<qlonglong>(sqlite3_column_int64(fila, columna)));
-    case SQLITE_FLOAT:
-        return QVariant(sqlite3_column_double(fila, columna));
-    case SQLITE_NULL:
-        return {};
-    default:
-        return QVariant(
-            QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(fila, columna)),
-                              sqlite3_column_bytes(fila, columna)));
-    }
-}
-
 // Binds `valor` at `posicion`. A text's UTF-8 bytes go into `textos`, which
 // the caller keeps until the statement is reset and its parameters cleared:
 // SQLite then reads them where they are instead of copying each one.
@@ -896,14 +880,15 @@ std::optional<ResultadoConsulta> MotorSqlite::CorrerGrupo(const GrupoFilas& grup
     ResultadoConsulta resultado;
     for (const QString& d : grupo.Devueltas)
         resultado.Columnas.append(ColumnaResultado{d, TipoAdo::BigInt});
-    const Receptor receptor{{},
-                            [&resultado](sqlite3_stmt* fila) {
-                                QVector<QVariant> valores;
-                                for (int c = 0; c < sqlite3_column_count(fila); ++c)
-                                    valores.append(ValorDevuelto(fila, c));
-                                resultado.Filas.push_back(std::move(valores));
+    // What only RETURNING can give is read as any result is.
+    std::optional<LectorResultado> lector;
+    const Receptor receptor{[&lector](sqlite3_stmt* st) {
+                                if (lector)
+                                    return;
+                                lector.emplace(false);
+                                lector->Preparar(st);
                             },
-                            true};
+                            [&lector](sqlite3_stmt* st) { lector->Leer(st); }, true};
     const auto origen =
         grupo.Devueltas.isEmpty() ? std::optional<std::vector<int>>() : OrigenDevueltas(grupo);
     const QString punto = QStringLiteral("grupo_filas");
@@ -934,6 +919,8 @@ std::optional<ResultadoConsulta> MotorSqlite::CorrerGrupo(const GrupoFilas& grup
     }
     if (!LiberarPunto(punto, errores))
         return std::nullopt;
+    if (lector)
+        return lector->Terminar(QString());
     return resultado;
 }
 
