@@ -49,6 +49,7 @@
 #include "ReporteCupones.h"
 #include "Sesion.h"
 #include "TsDbGrid.h"
+#include "ZonaHoraria.h"
 
 namespace {
 
@@ -570,6 +571,7 @@ Resultado EnProceso(const QString& paso, const QString& ruta, const QString& car
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM",
             qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
+    ZonaHoraria::FijarLaDelSistema();
     QApplication aplicacion(argc, argv);
     if (argc >= 6 && qstrcmp(argv[2], "--paso") == 0)
         return Paso(QString::fromLocal8Bit(argv[3]), QString::fromLocal8Bit(argv[4]),

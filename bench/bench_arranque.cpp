@@ -20,6 +20,7 @@
 #include "GeneradorMovimientos.h"
 #include "Sesion.h"
 #include "TamanoBanco.h"
+#include "ZonaHoraria.h"
 
 namespace {
 
@@ -69,6 +70,7 @@ static void IniciarRecursoEsquema() {
 }
 
 int main(int argc, char** argv) {
+    ZonaHoraria::FijarLaDelSistema();
     QApplication app(argc, argv);
     IniciarRecursoEsquema();
     QTemporaryDir carpeta;

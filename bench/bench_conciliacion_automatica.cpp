@@ -46,6 +46,7 @@
 #include "Sesion.h"
 #include "TamanoBanco.h"
 #include "Vb.h"
+#include "ZonaHoraria.h"
 
 namespace {
 
@@ -294,6 +295,7 @@ template <typename Tarea> Medida Medir(Tarea&& tarea) {
 } // namespace
 
 int main(int argc, char** argv) {
+    ZonaHoraria::FijarLaDelSistema();
     QApplication app(argc, argv);
     const int ventas = TamanoBanco(argc, argv, 100000);
     const bool conPostgres = MedidasProceso::Opcion(argc, argv, "--postgresql");

@@ -38,6 +38,7 @@
 #include "Sesion.h"
 #include "TamanoBanco.h"
 #include "TsDbGrid.h"
+#include "ZonaHoraria.h"
 
 namespace {
 
@@ -348,6 +349,7 @@ bool EnPostgres(const QString& ruta) {
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM",
             qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
+    ZonaHoraria::FijarLaDelSistema();
     QApplication aplicacion(argc, argv);
     const int ventas = TamanoBanco(argc, argv, 100000);
     QTemporaryDir carpeta;

@@ -35,6 +35,7 @@
 #include "ServidorBanco.h"
 #include "Sesion.h"
 #include "TamanoBanco.h"
+#include "ZonaHoraria.h"
 
 namespace {
 
@@ -247,6 +248,7 @@ bool EnPostgres(const QString& archivo, int lineas) {
 } // namespace
 
 int main(int argc, char* argv[]) {
+    ZonaHoraria::FijarLaDelSistema();
     QApplication aplicacion(argc, argv);
     const int lineas = TamanoBanco(argc, argv, 100000);
     QTemporaryDir carpeta;

@@ -11,6 +11,7 @@
 #include "DialogosConsola.h"
 #include "ProgramaLote.h"
 #include "TraduccionQt.h"
+#include "ZonaHoraria.h"
 
 namespace {
 void Escribir(FILE* destino, const QString& texto) {
@@ -30,6 +31,7 @@ int main(int argc, char** argv) {
     // application object even without a screen.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    ZonaHoraria::FijarLaDelSistema();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("fendral"));
     QApplication::setOrganizationName(QStringLiteral("Fendral"));

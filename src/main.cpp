@@ -12,6 +12,7 @@
 #include "IconoPrograma.h"
 #include "Sesion.h"
 #include "TraduccionQt.h"
+#include "ZonaHoraria.h"
 
 int main(int argc, char** argv) {
     // Answered before the application object exists: no display is needed.
@@ -19,6 +20,7 @@ int main(int argc, char** argv) {
         std::fputs(texto->toUtf8().constData(), stdout);
         return 0;
     }
+    ZonaHoraria::FijarLaDelSistema();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("fendral"));
     QApplication::setOrganizationName(QStringLiteral("Fendral"));

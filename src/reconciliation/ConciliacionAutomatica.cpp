@@ -26,14 +26,6 @@ bool HuboError(DB_Dll& db) {
     return db.gCnn().Errors.Count() > 0;
 }
 
-// An amount as the pass compares it: read as text and back, as every amount
-// the program shows, which for a stored amount is the amount itself.
-Moneda Importe(const QVariant& valor) {
-    if (valor.metaType() == QMetaType::fromType<Moneda>())
-        return valor.value<Moneda>();
-    return Corvane2::ValorNumerico(Corvane2::ValorCampo(valor));
-}
-
 // A code as the suite's server compares it: trailing blanks do not count.
 QStringView SinBlancosFinales(const QString& texto) {
     qsizetype largo = texto.size();
@@ -148,9 +140,9 @@ std::vector<QStringList> ConciliacionAutomatica::CuentasConVentas() const {
     return cuentas;
 }
 
-// The next stretch of one account's open sales, by key.
 // The keys of one account's open sales, in order: a few bytes each,
-// read through the index on the account.
+// read through the index on the account. When the choice judges the
+// account, the same read brings what it and the pass need of each sale.
 std::vector<qint64> ConciliacionAutomatica::VentasDeCuenta(const QStringList& variantes) {
     QStringList literales;
     bool nula = false;
@@ -183,13 +175,28 @@ std::vector<qint64> ConciliacionAutomatica::VentasDeCuenta(const QStringList& va
     if (juzgar)
         eleccion_->Iniciar(variantes.front());
     juzgarCuenta_ = juzgar;
+    ventasLeidas_.clear();
     std::vector<qint64> ids;
     for (; rs.State() != 0 && !rs.Eof(); rs.MoveNext()) {
         ids.push_back(rs.Valor(0).toLongLong());
+        if (!juzgar)
+            continue;
+        const QVariant tarjeta = rs.Valor(1);
+        const QVariant importe = rs.Valor(2);
+        const QVariant cuenta = rs.Valor(4);
+        // Rows of one spelling share its text.
+        QString nombre = Corvane2::ValorCampo(cuenta);
+        if (!ventasLeidas_.empty() && ventasLeidas_.back().Cuenta == nombre)
+            nombre = ventasLeidas_.back().Cuenta;
+        ventasLeidas_.push_back({ids.back(), nombre, EleccionCobro::ClaveDe(tarjeta, importe)});
         // A sale without an account is not among those of the account's
-        // name that its collections are read by.
-        if (juzgar && rs.Valor(4).isValid())
-            eleccion_->Agregar(true, ids.back(), rs.Valor(1), rs.Valor(2), rs.Valor(3));
+        // name that its collections are read by; a missing card or amount
+        // equals nothing.
+        if (cuenta.isValid())
+            eleccion_->Agregar(true, ids.back(),
+                               tarjeta.isValid() && importe.isValid() ? &ventasLeidas_.back().Clave
+                                                                      : nullptr,
+                               rs.Valor(3));
     }
     sesion_.db.CierraRecordset(rs);
     return ids;
@@ -217,7 +224,6 @@ void ConciliacionAutomatica::TramoDeVentas(const std::vector<qint64>& ids, size_
 // pass holds does not grow with the register. False when the operator
 // cancelled.
 bool ConciliacionAutomatica::RecorrerCuenta(const QStringList& variantes) {
-    Dialogos& dialogos = sesion_.dialogos;
     // The group's header must be written before the next number is taken
     // from the highest one.
     VolcarGrupo();
@@ -226,6 +232,17 @@ bool ConciliacionAutomatica::RecorrerCuenta(const QStringList& variantes) {
     numero_ = NumeroSiguiente();
     secuencia_ = 0;
     const std::vector<qint64> ids = VentasDeCuenta(variantes);
+    if (juzgarCuenta_) {
+        const std::vector<VentaLeida> leidas = std::move(ventasLeidas_);
+        ventasLeidas_.clear();
+        for (const VentaLeida& venta : leidas) {
+            if (fallaGrabacion_)
+                break;
+            if (!PasarVenta(QString::number(venta.Id), venta.Cuenta, venta.Clave))
+                return false;
+        }
+        return true;
+    }
     for (size_t desde = 0; desde < ids.size() && !fallaGrabacion_;
          desde += static_cast<size_t>(ventasPorTramo_)) {
         Recordset ventas;
@@ -242,25 +259,34 @@ bool ConciliacionAutomatica::RecorrerCuenta(const QStringList& variantes) {
             if (!std::binary_search(primera, ultima, ventas.Valor(campos_.Id).toLongLong()))
                 continue;
             const QString cuenta = Corvane2::ValorCampo(ventas.Valor(campos_.Cuenta));
-            dialogos.ProcesarEventos();
-            if (Cancelado(cuenta)) {
+            if (!PasarVenta(Corvane2::ValorCampo(ventas.Valor(campos_.Id)), cuenta,
+                            EleccionCobro::ClaveDe(ventas.Valor(campos_.Socio),
+                                                   ventas.Valor(campos_.Importe)))) {
                 sesion_.db.CierraRecordset(ventas);
                 return false;
             }
-            BuscarYGrabar(ventas, cuenta);
-            // Sales without a pair hold the lock too; the pairs of a group
-            // not yet written go with the stretch.
-            if (fallaGrabacion_)
-                continue;
-            if (!enGrupo_) {
-                ConfirmarTramo(0);
-            } else if (TramoCumplido()) {
-                VolcarGrupo();
-                if (!fallaGrabacion_)
-                    ConfirmarTramo(0);
-            }
         }
         sesion_.db.CierraRecordset(ventas);
+    }
+    return true;
+}
+
+bool ConciliacionAutomatica::PasarVenta(const QString& idVenta, const QString& cuenta,
+                                        const ClaveCobro& clave) {
+    sesion_.dialogos.ProcesarEventos();
+    if (Cancelado(cuenta))
+        return false;
+    BuscarYGrabar(idVenta, clave, cuenta);
+    // Sales without a pair hold the lock too; the pairs of a group not yet
+    // written go with the stretch.
+    if (fallaGrabacion_)
+        return true;
+    if (!enGrupo_) {
+        ConfirmarTramo(0);
+    } else if (TramoCumplido()) {
+        VolcarGrupo();
+        if (!fallaGrabacion_)
+            ConfirmarTramo(0);
     }
     return true;
 }
@@ -334,13 +360,14 @@ void ConciliacionAutomatica::LeerCobros(const QString& cuenta) {
     while (rs.State() != 0 && !rs.Eof()) {
         const QVariant tarjeta = rs.Valor(socio);
         const QVariant monto = rs.Valor(importe);
+        const qint64 cobro = rs.Valor(id).toLongLong();
         // A missing card or amount equals nothing, as in a comparison.
-        if (tarjeta.isValid() && monto.isValid())
-            cobros_[{TarjetaComparable(Corvane2::ValorCampo(tarjeta)),
-                     Importe(monto).Diezmilesimos()}]
-                .push_back(rs.Valor(id).toLongLong());
+        const bool conClave = tarjeta.isValid() && monto.isValid();
+        const ClaveCobro clave = conClave ? EleccionCobro::ClaveDe(tarjeta, monto) : ClaveCobro();
+        if (conClave)
+            cobros_[clave].push_back(cobro);
         if (juzgar)
-            eleccion_->Agregar(false, rs.Valor(id).toLongLong(), tarjeta, monto, rs.Valor(3));
+            eleccion_->Agregar(false, cobro, conClave ? &clave : nullptr, rs.Valor(3));
         rs.MoveNext();
     }
     sesion_.db.CierraRecordset(rs);
@@ -348,16 +375,13 @@ void ConciliacionAutomatica::LeerCobros(const QString& cuenta) {
         eleccion_->Juzgar();
 }
 
-void ConciliacionAutomatica::BuscarYGrabar(const Recordset& venta, const QString& cuenta) {
+void ConciliacionAutomatica::BuscarYGrabar(const QString& idVenta, const ClaveCobro& clave,
+                                           const QString& cuenta) {
     if (!cobrosLeidos_ || !MismaCuenta(cuenta, cuentaDeCobros_))
         LeerCobros(cuenta);
-    const QString tarjeta = Corvane2::ValorCampo(venta.Valor(campos_.Socio));
-    const Moneda importe = Importe(venta.Valor(campos_.Importe));
-    const ClaveCobro clave{TarjetaComparable(tarjeta), importe.Diezmilesimos()};
     const auto hallado = cobros_.find(clave);
     if (hallado == cobros_.end() || hallado->empty())
         return;
-    const QString idVenta = Corvane2::ValorCampo(venta.Valor(campos_.Id));
     if (!enGrupo_) {
         GrabarUnoAUno(cuenta, clave, idVenta);
         return;

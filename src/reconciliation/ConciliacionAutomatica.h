@@ -77,7 +77,9 @@ private:
     std::optional<bool> EscribirCabecera(const QString& cuenta);
     bool Cancelado(const QString& cuenta);
     using ClaveCobro = std::pair<QString, qint64>;
-    void BuscarYGrabar(const Recordset& venta, const QString& cuenta);
+    // One sale of the account under way; false when the operator cancelled.
+    bool PasarVenta(const QString& idVenta, const QString& cuenta, const ClaveCobro& clave);
+    void BuscarYGrabar(const QString& idVenta, const ClaveCobro& clave, const QString& cuenta);
     // Pairs one sale with the oldest open collection of its key, writing
     // each try on its own (the path of the embedded engine).
     void GrabarUnoAUno(const QString& cuenta, const ClaveCobro& clave, const QString& idVenta);
@@ -153,6 +155,17 @@ private:
     std::unique_ptr<EleccionCobro> eleccion_;
     std::unique_ptr<RegistroPases> registro_;
     int ventasPorTramo_ = VentasPorTramo;
+    // When the choice judges the account, the read that hands it the
+    // account's open sales keeps what the pass needs of each, and the pass
+    // walks them from here rather than reading them all again: a sale that
+    // another station paired meanwhile is met by the write, which only takes
+    // open movements.
+    struct VentaLeida {
+        qint64 Id = 0;
+        QString Cuenta;
+        ClaveCobro Clave;
+    };
+    std::vector<VentaLeida> ventasLeidas_;
     // The condition on the account under way (its spellings).
     QString condicionCuenta_;
 };

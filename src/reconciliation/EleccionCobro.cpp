@@ -1,6 +1,7 @@
 #include "EleccionCobro.h"
 
 #include <QVariant>
+#include <algorithm>
 #include <cstdlib>
 #include <limits>
 #include <vector>
@@ -63,6 +64,8 @@ bool EleccionCobro::Leer(Sesion& sesion, Parametros& parametros, QString& error)
     return true;
 }
 
+// Read as text and back, as every amount the program shows, which for a
+// stored amount is the amount itself; the card as the register compares it.
 EleccionCobro::Clave EleccionCobro::ClaveDe(const QVariant& tarjeta, const QVariant& importe) {
     const Moneda monto = importe.metaType() == QMetaType::fromType<Moneda>()
                              ? importe.value<Moneda>()
@@ -94,50 +97,72 @@ void EleccionCobro::Iniciar(const QString& cuenta) {
     dias_.clear();
     unicos_.clear();
     dudosos_.clear();
-    grupos_.clear();
+    entradas_.clear();
 }
 
-void EleccionCobro::Agregar(bool venta, qint64 id, const QVariant& tarjeta, const QVariant& importe,
-                            const QVariant& fecha) {
+void EleccionCobro::Agregar(bool venta, qint64 id, const Clave* clave, const QVariant& fecha) {
     const Lado lado{id, DiaDe(fecha)};
     if (parametros_.DiasFecha)
         dias_.insert(lado.Id, lado.Dia);
-    if (!parametros_.SoloUnicos)
-        return;
     // A missing card or amount equals nothing, as in the pass.
-    if (!tarjeta.isValid() || !importe.isValid())
+    if (!parametros_.SoloUnicos || !clave)
         return;
-    auto& grupo = grupos_[ClaveDe(tarjeta, importe)];
-    (venta ? grupo.first : grupo.second).push_back(lado);
+    entradas_.push_back({qHash(*clave), *clave, venta, lado});
 }
 
 void EleccionCobro::Juzgar() {
-    for (auto& [ventas, cobros] : grupos_) {
-        if (ventas.empty() || cobros.empty())
-            continue;
-        for (Lado& v : ventas) {
-            for (Lado& c : cobros) {
-                if (!Coinciden(v.Dia, c.Dia))
-                    continue;
-                ++v.Coincidencias;
-                ++c.Coincidencias;
-                v.Unica = c.Id;
-                c.Unica = v.Id;
-            }
+    // Entries of one card and amount end next to each other, sales first;
+    // within each side the order does not change the judgement.
+    std::sort(entradas_.begin(), entradas_.end(), [](const Entrada& a, const Entrada& b) {
+        if (a.Hash != b.Hash)
+            return a.Hash < b.Hash;
+        if (a.Llave.second != b.Llave.second)
+            return a.Llave.second < b.Llave.second;
+        if (const int orden = QString::compare(a.Llave.first, b.Llave.first); orden != 0)
+            return orden < 0;
+        return a.Venta && !b.Venta;
+    });
+    for (size_t desde = 0; desde < entradas_.size();) {
+        size_t cobros = desde;
+        size_t hasta = desde;
+        while (hasta < entradas_.size() && entradas_[hasta].Llave == entradas_[desde].Llave) {
+            if (entradas_[hasta].Venta)
+                cobros = hasta + 1;
+            ++hasta;
         }
-        QHash<qint64, int> deCobro;
-        for (const Lado& c : cobros)
-            deCobro.insert(c.Id, c.Coincidencias);
-        for (const Lado& v : ventas) {
-            if (v.Coincidencias == 0)
+        JuzgarGrupo(desde, cobros, hasta);
+        desde = hasta;
+    }
+    entradas_.clear();
+}
+
+// The sales of one card and amount are [desde, cobros), its collections
+// [cobros, hasta).
+void EleccionCobro::JuzgarGrupo(size_t desde, size_t cobros, size_t hasta) {
+    if (desde == cobros || cobros == hasta)
+        return;
+    for (size_t v = desde; v < cobros; ++v) {
+        Entrada& venta = entradas_[v];
+        for (size_t c = cobros; c < hasta; ++c) {
+            Entrada& cobro = entradas_[c];
+            if (!Coinciden(venta.Movimiento.Dia, cobro.Movimiento.Dia))
                 continue;
-            if (v.Coincidencias == 1 && deCobro.value(v.Unica) == 1)
-                unicos_.insert(v.Id, v.Unica);
-            else
-                dudosos_.insert(v.Id);
+            ++venta.Coincidencias;
+            ++cobro.Coincidencias;
+            venta.Unica = c;
+            cobro.Unica = v;
         }
     }
-    grupos_.clear();
+    for (size_t v = desde; v < cobros; ++v) {
+        const Entrada& venta = entradas_[v];
+        if (venta.Coincidencias == 0)
+            continue;
+        const Entrada& cobro = entradas_[venta.Unica];
+        if (venta.Coincidencias == 1 && cobro.Coincidencias == 1)
+            unicos_.insert(venta.Movimiento.Id, cobro.Movimiento.Id);
+        else
+            dudosos_.insert(venta.Movimiento.Id);
+    }
 }
 
 void EleccionCobro::Preparar(const QString& cuenta) {
@@ -161,8 +186,11 @@ void EleccionCobro::Preparar(const QString& cuenta) {
         const bool venta = clase.compare(QStringLiteral("RTA"), Qt::CaseInsensitive) == 0;
         if (!venta && clase.compare(QStringLiteral("COBR"), Qt::CaseInsensitive) != 0)
             continue;
-        Agregar(venta, rs.Valor(id).toLongLong(), rs.Valor(socio), rs.Valor(importe),
-                rs.Valor(fecha));
+        const QVariant tarjeta = rs.Valor(socio);
+        const QVariant monto = rs.Valor(importe);
+        const bool conClave = tarjeta.isValid() && monto.isValid();
+        const Clave clave = conClave ? ClaveDe(tarjeta, monto) : Clave();
+        Agregar(venta, rs.Valor(id).toLongLong(), conClave ? &clave : nullptr, rs.Valor(fecha));
     }
     sesion_.db.CierraRecordset(rs);
     Juzgar();

@@ -50,8 +50,9 @@ public:
     // next pass.
     bool Necesita(const QString& cuenta) const;
     void Iniciar(const QString& cuenta);
-    void Agregar(bool venta, qint64 id, const QVariant& tarjeta, const QVariant& importe,
-                 const QVariant& fecha);
+    // `clave` is the movement's card and amount as ClaveDe gives them, none
+    // when either is missing.
+    void Agregar(bool venta, qint64 id, const Clave* clave, const QVariant& fecha);
     void Juzgar();
 
     // The position in `cola` (open collections of the sale's card and
@@ -89,10 +90,19 @@ private:
     struct Lado {
         qint64 Id = 0;
         std::optional<qint64> Dia;
-        int Coincidencias = 0;
-        qint64 Unica = 0;
     };
-    // Sales and collections of each card and amount, oldest first, while an
-    // account is handed over.
-    QHash<Clave, std::pair<std::vector<Lado>, std::vector<Lado>>> grupos_;
+    // Each open movement of the account handed over, while only sure pairs
+    // count: gathered by card and amount when judged (sorted rather than
+    // hashed into groups, which would cost two allocations for each).
+    struct Entrada {
+        size_t Hash = 0;
+        Clave Llave;
+        bool Venta = false;
+        Lado Movimiento;
+        int Coincidencias = 0;
+        // The other side's entry it matched last.
+        size_t Unica = 0;
+    };
+    std::vector<Entrada> entradas_;
+    void JuzgarGrupo(size_t desde, size_t cobros, size_t hasta);
 };

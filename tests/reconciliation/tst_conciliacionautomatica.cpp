@@ -12,6 +12,7 @@
 #include "ServidorDePrueba.h"
 
 #include "ConciliacionAutomatica.h"
+#include "ModGlobal.h"
 #include "SesionConciliacion.h"
 #include "Vb.h"
 
@@ -411,23 +412,33 @@ void PruebaConciliacionAutomatica::tomaElCobroAbiertoMasAntiguoQueCoincide() {
 // header, the other station's change that came with it) and the pass goes
 // on: sale 1 takes the next matching collection. On a server the pairs are
 // written in groups: the group that meets a taken movement is undone whole
-// and its pairs are written again one by one.
+// and its pairs are written again one by one. With a date window the pass
+// walks the sales it read once for the choice, so a sale taken after that
+// read is met by the write alone.
 void PruebaConciliacionAutomatica::parTomadoPorOtraEstacionSeDeshaceEntero_data() {
     QTest::addColumn<int>("paresPorGrupo");
-    QTest::newRow("un par por grupo") << 1;
-    QTest::newRow("todos en un grupo") << int(ConciliacionAutomatica::ParesPorGrupo);
+    QTest::addColumn<bool>("ventanaDeFechas");
+    const int todos = ConciliacionAutomatica::ParesPorGrupo;
+    QTest::newRow("un par por grupo") << 1 << false;
+    QTest::newRow("todos en un grupo") << todos << false;
+    QTest::newRow("ventana de fechas, un par por grupo") << 1 << true;
+    QTest::newRow("ventana de fechas, todos en un grupo") << todos << true;
 }
 
 void PruebaConciliacionAutomatica::parTomadoPorOtraEstacionSeDeshaceEntero() {
     SesionConciliacion s;
     QVERIFY(s.Movimientos(QStringLiteral(R"(
-        ID | CUENTA | NROSOCIO | IMPORTE | TIPO
-        1  | A1     | 111      | 10      | RTA
-        2  | A1     | 222      | 20      | RTA
-        10 | A1     | 111      | 10      | COBR
-        11 | A1     | 111      | 10      | COBR
-        12 | A1     | 222      | 20      | COBR
+        ID | CUENTA | FECHAHORA  | NROSOCIO | IMPORTE | TIPO
+        1  | A1     | 10/03/2026 | 111      | 10      | RTA
+        2  | A1     | 10/03/2026 | 222      | 20      | RTA
+        10 | A1     | 10/03/2026 | 111      | 10      | COBR
+        11 | A1     | 11/03/2026 | 111      | 10      | COBR
+        12 | A1     | 10/03/2026 | 222      | 20      | COBR
     )")));
+    QFETCH(bool, ventanaDeFechas);
+    if (ventanaDeFechas)
+        ModGlobal::GrabarParametro(s.sesion, QStringLiteral("ConcAutoDiasFecha"),
+                                   QStringLiteral("3"), QString(), false, QStringLiteral("DATOS"));
     QVERIFY(
         s.OtraEstacionAlInsertarDetalle(QStringLiteral("DERECHA"), QStringLiteral("10"), 10, 99));
     QVERIFY(
