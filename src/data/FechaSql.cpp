@@ -116,6 +116,13 @@ std::optional<Momento> AnioPrimero(QStringView t) {
     return Momento{fecha, hora};
 }
 
+QDateTime Local(const Momento& fecha) {
+    const QDateTime local(fecha.Dia, fecha.Hora);
+    // A time the local clock skipped (a daylight-saving jump at midnight) is
+    // still the stored one: keep its date and time as they read.
+    return local.isValid() ? local : QDateTime(fecha.Dia, fecha.Hora, Qt::UTC);
+}
+
 } // namespace
 
 namespace FechaSql {
@@ -140,10 +147,32 @@ std::optional<QDateTime> LeerIso(QStringView texto) {
     const std::optional<Momento> fecha = AnioPrimero(texto.trimmed());
     if (!fecha)
         return std::nullopt;
-    const QDateTime local(fecha->Dia, fecha->Hora);
-    // A time the local clock skipped (a daylight-saving jump at midnight) is
-    // still the stored one: keep its date and time as they read.
-    return local.isValid() ? local : QDateTime(fecha->Dia, fecha->Hora, Qt::UTC);
+    return Local(*fecha);
+}
+
+std::optional<QDateTime> LeerIsoExacta(const char* bytes, qsizetype largo) {
+    if (largo != 10 && largo != 19)
+        return std::nullopt;
+    int valores[6] = {0, 0, 0, 0, 0, 0};
+    // Where each number of 'YYYY-MM-DD HH:MM:SS' starts and how long it is.
+    static constexpr int Inicio[6] = {0, 5, 8, 11, 14, 17};
+    static constexpr int Largo[6] = {4, 2, 2, 2, 2, 2};
+    static constexpr char Separador[5] = {'-', '-', ' ', ':', ':'};
+    const int numeros = largo == 10 ? 3 : 6;
+    for (int n = 0; n < numeros; ++n) {
+        if (n > 0 && bytes[Inicio[n] - 1] != Separador[n - 1])
+            return std::nullopt;
+        for (int i = Inicio[n]; i < Inicio[n] + Largo[n]; ++i) {
+            if (bytes[i] < '0' || bytes[i] > '9')
+                return std::nullopt;
+            valores[n] = valores[n] * 10 + (bytes[i] - '0');
+        }
+    }
+    const QDate dia(valores[0], valores[1], valores[2]);
+    const QTime hora(valores[3], valores[4], valores[5]);
+    if (!dia.isValid() || !hora.isValid())
+        return std::nullopt;
+    return Local({dia, hora});
 }
 
 QString TextoIso(const QDateTime& fecha) {

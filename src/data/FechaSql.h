@@ -17,6 +17,10 @@ std::optional<QString> Iso(QStringView texto);
 
 // The stored ISO text as a date and time; empty when it does not parse.
 std::optional<QDateTime> LeerIso(QStringView texto);
+// The same for the engine's own bytes when they are exactly
+// 'YYYY-MM-DD HH:MM:SS' or 'YYYY-MM-DD' in ASCII digits, as the program
+// stores every date; empty otherwise, for LeerIso to read the text.
+std::optional<QDateTime> LeerIsoExacta(const char* bytes, qsizetype largo);
 
 // A date and time as the stored text.
 QString TextoIso(const QDateTime& fecha);

@@ -15,6 +15,8 @@ private slots:
     void iso();
     void leidaComoSeGuardo_data();
     void leidaComoSeGuardo();
+    void lecturaExactaIgualALaGeneral_data();
+    void lecturaExactaIgualALaGeneral();
 };
 
 // Buenos Aires moved its clocks at midnight on 30/12/2007: that midnight
@@ -73,6 +75,39 @@ void TstFechaSql::leidaComoSeGuardo() {
     const auto fecha = FechaSql::LeerIso(guardado);
     QVERIFY(fecha && fecha->isValid());
     QCOMPARE(fecha->toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")), guardado);
+}
+
+// The engine's bytes of a stored date are read without a text of their
+// own: the same date and time, in the same zone, as the general reader
+// gives; anything else is left to it.
+void TstFechaSql::lecturaExactaIgualALaGeneral_data() {
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<bool>("exacta");
+    QTest::newRow("guardada") << QByteArray("2026-12-13 10:22:05") << true;
+    QTest::newRow("solo el dia") << QByteArray("2026-12-13") << true;
+    QTest::newRow("medianoche que el reloj salto") << QByteArray("2007-12-30 00:00:00") << true;
+    QTest::newRow("dia que el reloj salto, sin hora") << QByteArray("2007-12-30") << true;
+    QTest::newRow("con T") << QByteArray("2026-12-13T10:22:05") << false;
+    QTest::newRow("con fracciones") << QByteArray("2026-12-13 10:22:05.250") << false;
+    QTest::newRow("sin segundos") << QByteArray("2026-12-13 10:22") << false;
+    QTest::newRow("con blancos") << QByteArray(" 2026-12-13") << false;
+    QTest::newRow("dia inexistente") << QByteArray("2026-02-30 00:00:00") << false;
+    QTest::newRow("hora inexistente") << QByteArray("2026-02-01 24:00:00") << false;
+    QTest::newRow("separador ajeno") << QByteArray("2026/12/13 10:22:05") << false;
+    QTest::newRow("cifra ajena") << QByteArray("2026-1x-13 10:22:05") << false;
+}
+
+void TstFechaSql::lecturaExactaIgualALaGeneral() {
+    QFETCH(QByteArray, bytes);
+    QFETCH(bool, exacta);
+    const auto leida = FechaSql::LeerIsoExacta(bytes.constData(), bytes.size());
+    QCOMPARE(leida.has_value(), exacta);
+    if (!leida)
+        return;
+    const auto general = FechaSql::LeerIso(QString::fromLatin1(bytes));
+    QVERIFY(general);
+    QCOMPARE(*leida, *general);
+    QCOMPARE(leida->timeSpec(), general->timeSpec());
 }
 
 QTEST_GUILESS_MAIN(TstFechaSql)

@@ -131,6 +131,11 @@ QVariant LectorResultado::Valor(sqlite3_stmt* sentencia, int columna, int indice
                 Moneda::DesdeDouble(sqlite3_column_double(sentencia, columna)));
     }
     if (tipo == TipoAdo::DBTimeStamp && clase == SQLITE_TEXT) {
+        // A stored date needs no text of its own on the way.
+        const auto* bytes = reinterpret_cast<const char*>(sqlite3_column_text(sentencia, columna));
+        if (const auto exacta =
+                FechaSql::LeerIsoExacta(bytes, sqlite3_column_bytes(sentencia, columna)))
+            return QVariant(*exacta);
         const QString texto = TextoDeColumna(sentencia, columna);
         const auto fecha = FechaSql::LeerIso(texto);
         return fecha ? QVariant(*fecha) : QVariant(texto);
