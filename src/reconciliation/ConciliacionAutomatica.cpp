@@ -221,8 +221,9 @@ void ConciliacionAutomatica::TramoDeVentas(const std::vector<qint64>& ids, size_
 }
 
 // One account's open sales, a stretch at a time, so that the memory the
-// pass holds does not grow with the register. False when the operator
-// cancelled.
+// pass holds does not grow with the register; when the choice judges the
+// account, from the read that judged it, which holds the account whole (as
+// the choice does). False when the operator cancelled.
 bool ConciliacionAutomatica::RecorrerCuenta(const QStringList& variantes) {
     // The group's header must be written before the next number is taken
     // from the highest one.
