@@ -62,6 +62,8 @@ CREATE INDEX IX_V_MV_TARJETAS_TIPO_CUENTA_RTRIM ON V_MV_TARJETAS
 CREATE INDEX IX_V_MV_TARJETAS_FECHAHORA ON V_MV_TARJETAS (FECHAHORA);
 -- Movements of one type in date order: a page far into such a list skips the
 -- earlier rows inside the index instead of reading each of them from the table.
+-- Every entry ends in the row's key (ID), which the server's index of the same
+-- name has to name, together with TIPO.
 CREATE INDEX IX_V_MV_TARJETAS_TIPO_FECHAHORA_RTRIM ON V_MV_TARJETAS
     (rtrim(TIPO) COLLATE NOCASE, FECHAHORA);
 CREATE INDEX IX_V_MV_TARJETAS_RECEPCION ON V_MV_TARJETAS (Recepcion);

@@ -143,7 +143,8 @@ std::vector<QStringList> ConciliacionAutomatica::CuentasConVentas() const {
 // The keys of one account's open sales, in order: a few bytes each,
 // read through the index on the account. When the choice judges the
 // account, the same read brings what it and the pass need of each sale.
-std::vector<qint64> ConciliacionAutomatica::VentasDeCuenta(const QStringList& variantes) {
+std::vector<qint64> ConciliacionAutomatica::VentasDeCuenta(const QStringList& variantes,
+                                                           std::vector<VentaLeida>& leidas) {
     QStringList literales;
     bool nula = false;
     for (const QString& cuenta : variantes) {
@@ -175,28 +176,30 @@ std::vector<qint64> ConciliacionAutomatica::VentasDeCuenta(const QStringList& va
     if (juzgar)
         eleccion_->Iniciar(variantes.front());
     juzgarCuenta_ = juzgar;
-    ventasLeidas_.clear();
+    leidas.clear();
     std::vector<qint64> ids;
     for (; rs.State() != 0 && !rs.Eof(); rs.MoveNext()) {
-        ids.push_back(rs.Valor(0).toLongLong());
-        if (!juzgar)
+        const qint64 id = rs.Valor(0).toLongLong();
+        if (!juzgar) {
+            ids.push_back(id);
             continue;
+        }
         const QVariant tarjeta = rs.Valor(1);
         const QVariant importe = rs.Valor(2);
         const QVariant cuenta = rs.Valor(4);
         // Rows of one spelling share its text.
         QString nombre = Corvane2::ValorCampo(cuenta);
-        if (!ventasLeidas_.empty() && ventasLeidas_.back().Cuenta == nombre)
-            nombre = ventasLeidas_.back().Cuenta;
-        ventasLeidas_.push_back({ids.back(), nombre, EleccionCobro::ClaveDe(tarjeta, importe)});
+        if (!leidas.empty() && leidas.back().Cuenta == nombre)
+            nombre = leidas.back().Cuenta;
+        const std::optional<ClaveCobro> completa = EleccionCobro::ClaveCompleta(tarjeta, importe);
+        // The pass looks a sale without a card up by its empty card all the
+        // same; the choice counts it among none.
+        leidas.push_back(
+            {id, nombre, completa ? *completa : EleccionCobro::ClaveDe(tarjeta, importe)});
         // A sale without an account is not among those of the account's
-        // name that its collections are read by; a missing card or amount
-        // equals nothing.
+        // name that its collections are read by.
         if (cuenta.isValid())
-            eleccion_->Agregar(true, ids.back(),
-                               tarjeta.isValid() && importe.isValid() ? &ventasLeidas_.back().Clave
-                                                                      : nullptr,
-                               rs.Valor(3));
+            eleccion_->Agregar(true, id, completa, rs.Valor(3));
     }
     sesion_.db.CierraRecordset(rs);
     return ids;
@@ -232,10 +235,9 @@ bool ConciliacionAutomatica::RecorrerCuenta(const QStringList& variantes) {
         return true;
     numero_ = NumeroSiguiente();
     secuencia_ = 0;
-    const std::vector<qint64> ids = VentasDeCuenta(variantes);
+    std::vector<VentaLeida> leidas;
+    const std::vector<qint64> ids = VentasDeCuenta(variantes, leidas);
     if (juzgarCuenta_) {
-        const std::vector<VentaLeida> leidas = std::move(ventasLeidas_);
-        ventasLeidas_.clear();
         for (const VentaLeida& venta : leidas) {
             if (fallaGrabacion_)
                 break;
@@ -363,12 +365,11 @@ void ConciliacionAutomatica::LeerCobros(const QString& cuenta) {
         const QVariant monto = rs.Valor(importe);
         const qint64 cobro = rs.Valor(id).toLongLong();
         // A missing card or amount equals nothing, as in a comparison.
-        const bool conClave = tarjeta.isValid() && monto.isValid();
-        const ClaveCobro clave = conClave ? EleccionCobro::ClaveDe(tarjeta, monto) : ClaveCobro();
-        if (conClave)
-            cobros_[clave].push_back(cobro);
+        const std::optional<ClaveCobro> clave = EleccionCobro::ClaveCompleta(tarjeta, monto);
+        if (clave)
+            cobros_[*clave].push_back(cobro);
         if (juzgar)
-            eleccion_->Agregar(false, cobro, conClave ? &clave : nullptr, rs.Valor(3));
+            eleccion_->Agregar(false, cobro, clave, rs.Valor(3));
         rs.MoveNext();
     }
     sesion_.db.CierraRecordset(rs);

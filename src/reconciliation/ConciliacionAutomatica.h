@@ -60,7 +60,8 @@ public:
 
     // One account's open sales are read this many at a time, in key order:
     // what the pass holds is one stretch, the keys of one account's open
-    // sales and that account's collections.
+    // sales and that account's collections. When the choice judges the
+    // account, it holds the account's sales whole, as the choice does.
     static constexpr int VentasPorTramo = 2000;
     void VentasPorTramoDe(int ventas) { ventasPorTramo_ = ventas; }
 
@@ -68,7 +69,20 @@ private:
     friend class EleccionCobro;
     bool Confirmar() const;
     std::vector<QStringList> CuentasConVentas() const;
-    std::vector<qint64> VentasDeCuenta(const QStringList& variantes);
+    // When the choice judges the account, the read that hands it the
+    // account's open sales keeps what the pass needs of each, and the pass
+    // walks them from there rather than reading them all again: a sale that
+    // another station paired meanwhile is met by the write, which only takes
+    // open movements.
+    struct VentaLeida {
+        qint64 Id = 0;
+        QString Cuenta;
+        std::pair<QString, qint64> Clave;
+    };
+    // The keys of the account's open sales; when the choice judges it, none,
+    // and the sales themselves in `leidas`.
+    std::vector<qint64> VentasDeCuenta(const QStringList& variantes,
+                                       std::vector<VentaLeida>& leidas);
     void TramoDeVentas(const std::vector<qint64>& ids, size_t desde, Recordset& ventas) const;
     bool RecorrerCuenta(const QStringList& variantes);
     // Stands for a missing (NULL) account among an account's spellings.
@@ -155,17 +169,6 @@ private:
     std::unique_ptr<EleccionCobro> eleccion_;
     std::unique_ptr<RegistroPases> registro_;
     int ventasPorTramo_ = VentasPorTramo;
-    // When the choice judges the account, the read that hands it the
-    // account's open sales keeps what the pass needs of each, and the pass
-    // walks them from here rather than reading them all again: a sale that
-    // another station paired meanwhile is met by the write, which only takes
-    // open movements.
-    struct VentaLeida {
-        qint64 Id = 0;
-        QString Cuenta;
-        ClaveCobro Clave;
-    };
-    std::vector<VentaLeida> ventasLeidas_;
     // The condition on the account under way (its spellings).
     QString condicionCuenta_;
 };

@@ -100,7 +100,15 @@ void EleccionCobro::Iniciar(const QString& cuenta) {
     entradas_.clear();
 }
 
-void EleccionCobro::Agregar(bool venta, qint64 id, const Clave* clave, const QVariant& fecha) {
+std::optional<EleccionCobro::Clave> EleccionCobro::ClaveCompleta(const QVariant& tarjeta,
+                                                                 const QVariant& importe) {
+    if (!tarjeta.isValid() || !importe.isValid())
+        return std::nullopt;
+    return ClaveDe(tarjeta, importe);
+}
+
+void EleccionCobro::Agregar(bool venta, qint64 id, const std::optional<Clave>& clave,
+                            const QVariant& fecha) {
     const Lado lado{id, DiaDe(fecha)};
     if (parametros_.DiasFecha)
         dias_.insert(lado.Id, lado.Dia);
@@ -186,11 +194,8 @@ void EleccionCobro::Preparar(const QString& cuenta) {
         const bool venta = clase.compare(QStringLiteral("RTA"), Qt::CaseInsensitive) == 0;
         if (!venta && clase.compare(QStringLiteral("COBR"), Qt::CaseInsensitive) != 0)
             continue;
-        const QVariant tarjeta = rs.Valor(socio);
-        const QVariant monto = rs.Valor(importe);
-        const bool conClave = tarjeta.isValid() && monto.isValid();
-        const Clave clave = conClave ? ClaveDe(tarjeta, monto) : Clave();
-        Agregar(venta, rs.Valor(id).toLongLong(), conClave ? &clave : nullptr, rs.Valor(fecha));
+        Agregar(venta, rs.Valor(id).toLongLong(), ClaveCompleta(rs.Valor(socio), rs.Valor(importe)),
+                rs.Valor(fecha));
     }
     sesion_.db.CierraRecordset(rs);
     Juzgar();

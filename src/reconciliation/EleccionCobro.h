@@ -36,6 +36,9 @@ public:
     // The card and amount of a movement as the pass compares them.
     using Clave = std::pair<QString, qint64>;
     static Clave ClaveDe(const QVariant& tarjeta, const QVariant& importe);
+    // The same, none when the card or the amount is missing: such a
+    // movement equals nothing.
+    static std::optional<Clave> ClaveCompleta(const QVariant& tarjeta, const QVariant& importe);
 
     EleccionCobro(Sesion& sesion, Parametros parametros);
 
@@ -50,9 +53,8 @@ public:
     // next pass.
     bool Necesita(const QString& cuenta) const;
     void Iniciar(const QString& cuenta);
-    // `clave` is the movement's card and amount as ClaveDe gives them, none
-    // when either is missing.
-    void Agregar(bool venta, qint64 id, const Clave* clave, const QVariant& fecha);
+    // `clave` is the movement's card and amount as ClaveCompleta gives them.
+    void Agregar(bool venta, qint64 id, const std::optional<Clave>& clave, const QVariant& fecha);
     void Juzgar();
 
     // The position in `cola` (open collections of the sale's card and
